@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+#include "storage/row.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/**
+ * Cagri: one call, a value that is never changed in place; a renewal or a closing builds a
+ * new record with copyWith(). It has no id: an open call is known by (butonkodu, tus).
+ * durum: 0 active, 1 closed by staff, 2 cancelled by the button's cancel key,
+ * 3 completed automatically, 4 cancelled by a bulk-cancel button.
+ */
+class Cagri {
+public:
+    Cagri(QString butonkodu, QString masaadi, QString zaman, int durum, QString tus, QString istek,
+          QString completetime, QString onaylayan, int count);
+
+    /** Reads a `cagri` row; fails on a missing, NULL or wrongly typed value of the nine. */
+    static Result<Cagri> fromMap(const Row& row);
+
+    struct Changes {
+        std::optional<int> durum;
+        std::optional<QString> completetime;
+        std::optional<QString> onaylayan;
+        std::optional<int> count;
+    };
+    Cagri copyWith(const Changes& changes) const;
+
+    const QString& butonkodu() const { return butonkodu_; }
+    const QString& masaadi() const { return masaadi_; }
+    const QString& zaman() const { return zaman_; }
+    int durum() const { return durum_; }
+    const QString& tus() const { return tus_; }
+    const QString& istek() const { return istek_; }
+    const QString& completetime() const { return completetime_; }
+    const QString& onaylayan() const { return onaylayan_; }
+    int count() const { return count_; }
+
+    bool operator==(const Cagri&) const = default;
+
+private:
+    QString butonkodu_;
+    QString masaadi_;
+    QString zaman_;
+    int durum_;
+    QString tus_;
+    QString istek_;
+    QString completetime_;
+    QString onaylayan_;
+    int count_;
+};
+
+/** Lists hold shared records so that "the very record taken from the list" has an identity. */
+using CagriPtr = std::shared_ptr<const Cagri>;
+
+/**
+ * Local date-time as ISO-8601 without zone: yyyy-MM-ddTHH:mm:ss.zzz, followed by three more
+ * digits only when `microsWithinMilli` (0..999) is not zero.
+ */
+QString isoDateTimeText(const QDateTime& local, int microsWithinMilli = 0);
+
+/** Reads the text written by isoDateTimeText (3 or 6 fractional digits, or none) as local. */
+std::optional<QDateTime> parseIsoDateTime(const QString& text);

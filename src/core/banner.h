@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+enum class BannerKind { Success, Info, Warning, Error };
+enum class BannerPlace { TopRight, BottomLeft };
+
+/** One notification banner as the core asks for it; how it looks is the presenter's. */
+struct Banner {
+    QString title;
+    QString message;
+    BannerKind kind = BannerKind::Info;
+    BannerPlace place = BannerPlace::TopRight;
+    bool dark = false;
+
+    bool operator==(const Banner&) const = default;
+};
+
+/** Identifies one page instance on screen; a new instance of the same page gets a new id. */
+using PageId = std::uint64_t;
+
+/**
+ * BannerPresenter: the banner seam. The window's banner host implements it; tests record.
+ * show() is ignored unless `page` is still the page on screen.
+ */
+class BannerPresenter {
+public:
+    virtual ~BannerPresenter() = default;
+    virtual void show(const Banner& banner, PageId page) = 0;
+    virtual void removeAll() = 0;
+    /** The page currently on screen, or none while no page exists (no window yet). */
+    virtual std::optional<PageId> currentPage() const = 0;
+};
+
+/**
+ * The page that asked for an operation, as the core sees it: where its banners go. A default
+ * PageRef has no presenter, so nothing is shown through it.
+ */
+struct PageRef {
+    BannerPresenter* presenter = nullptr;
+    PageId page = 0;
+
+    void show(const Banner& banner) const {
+        if (presenter)
+            presenter->show(banner, page);
+    }
+};

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/audio_player.h"
+#include "core/banner.h"
+#include "core/controller.h"
+#include "core/observable.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class DatabaseHelper;
+class PortManagerController;
+
+/**
+ * Navigator: where code without a page of its own shows banners. The window attaches its
+ * banner host once it exists; until then there is no context and nothing is shown.
+ */
+class Navigator {
+public:
+    void attach(BannerPresenter* presenter) { presenter_ = presenter; }
+    BannerPresenter* presenter() const { return presenter_; }
+    /** The page on screen, as a PageRef; none while no window or no page exists. */
+    std::optional<PageRef> context() const;
+
+private:
+    BannerPresenter* presenter_ = nullptr;
+};
+
+/**
+ * SettingsController: the settings in memory as observables, loaded from and saved to the
+ * settings row. Thresholds are decimal text of seconds ("0" is off).
+ */
+class SettingsController : public Controller {
+public:
+    explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr);
+    ~SettingsController() override;
+
+    void onInit() override;
+
+    Observable<QString> selectedGecikme{QStringLiteral("0")};
+    Observable<QString> selectedHatirlatma{QStringLiteral("0")};
+    Observable<QString> selectedOtomatik{QStringLiteral("0")};
+    Observable<QString> selectedSound{QStringLiteral("1")};
+    Observable<bool> bluetoothEnabled{false};
+    Navigator navigatorKey;
+
+    void loadSettings();
+    void saveSettings(PageRef page);
+
+    void updateSelectedGecikme(const QString& text) { selectedGecikme.set(text); }
+    void updateSelectedHatirlatma(const QString& text) { selectedHatirlatma.set(text); }
+    void updateSelectedOtomatik(const QString& text) { selectedOtomatik.set(text); }
+    void updateSelectedSound(const QString& text) { selectedSound.set(text); }
+    void updateBluetoothEnabled(bool on) { bluetoothEnabled.set(on); }
+
+    void playSound(const QString& number);
+    static QString formatDuration(std::chrono::milliseconds duration);
+    std::optional<PageRef> context() const { return navigatorKey.context(); }
+
+private:
+    DatabaseHelper& databaseHelper;
+    PortManagerController& portManager;
+    std::unique_ptr<AudioPlayer> audioPlayer;
+    Subscription bluetoothSubscription;
+};

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+#include "storage/row.h"
+
+#include <QString>
+
+struct sqlite3;
+
+/**
+ * SqliteDb: a thin RAII owner of one SQLite connection. Every connection is opened with the
+ * defensive settings for files that came from elsewhere (SQLITE_DBCONFIG_DEFENSIVE on,
+ * trusted_schema off). Statements take positional parameters only; errors come back as text.
+ */
+class SqliteDb {
+public:
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    /** Opens read-write, creating the file when absent; closes any earlier connection. */
+    Status open(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    /** Runs one statement and returns its rows (none for statements without a result). */
+    Result<Rows> query(const QString& sql, const Params& params = {});
+    /** Runs one statement that returns no rows. */
+    Status exec(const QString& sql, const Params& params = {});
+    qint64 lastInsertId() const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
