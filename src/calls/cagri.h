@@ -25,10 +25,10 @@ public:
     static Result<Cagri> fromMap(const Row& row);
 
     struct Changes {
-        std::optional<int> durum;
-        std::optional<QString> completetime;
-        std::optional<QString> onaylayan;
-        std::optional<int> count;
+        std::optional<int> durum = std::nullopt;
+        std::optional<QString> completetime = std::nullopt;
+        std::optional<QString> onaylayan = std::nullopt;
+        std::optional<int> count = std::nullopt;
     };
     Cagri copyWith(const Changes& changes) const;
 

@@ -9,6 +9,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QTimer;
 

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "receiver/port_manager_controller.h"
+
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "receiver/lib_serialport_manager_controller.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+
+PortManagerController::PortManagerController() = default;
+PortManagerController::~PortManagerController() = default;
+
+QString PortManagerController::btnBnO(qint64 number) {
+    // Work on the magnitude as unsigned so that the most negative number has one too.
+    const auto magnitude = number < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(number)
+                                      : static_cast<std::uint64_t>(number);
+    const QString digits = QString::number(magnitude, 2);
+    return number < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+std::optional<QString> PortManagerController::btnBn(qint64 number) {
+    const QString binary = btnBnO(number);
+    if (binary.size() < 5)
+        return std::nullopt;
+    return binary.chopped(5);
+}
+
+namespace {
+
+/** Reads base-2 digits with an optional leading "-"; none for "", "-" or overflow. */
+std::optional<qint64> parseSignedBinary(const QString& text) {
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? text.mid(1) : text;
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong magnitude = digits.toULongLong(&ok, 2);
+    if (!ok)
+        return std::nullopt;
+    if (negative && magnitude <= (qulonglong(1) << 63))
+        return static_cast<qint64>(std::uint64_t(0) - magnitude);
+    if (!negative && magnitude <= qulonglong(INT64_MAX))
+        return static_cast<qint64>(magnitude);
+    return std::nullopt;
+}
+
+} // namespace
+
+QVariantMap PortManagerController::usbGetJson(qint64 number) {
+    const QString btntam = btnBnO(number);
+    if (btntam.size() < 4)
+        return {};
+    const QString tus = btntam.right(4);
+    const auto bBinary = btnBn(number);
+    if (!bBinary)
+        return {};
+    const auto decimal = parseSignedBinary(*bBinary);
+    if (!decimal)
+        return {};
+    return {{QStringLiteral("btntam"), btntam},
+            {QStringLiteral("b_binary"), *bBinary},
+            {QStringLiteral("decimal"), *decimal},
+            {QStringLiteral("tus"), tus}};
+}
+
+namespace {
+QString jsonString(const QString& text) {
+    // Let Qt do the escaping, then strip the array brackets around the one string.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+} // namespace
+
+QString PortManagerController::signalJson(const QVariantMap& signal) {
+    static const char* const order[] = {"btntam", "b_binary", "decimal", "tus"};
+    QStringList members;
+    for (const char* key : order) {
+        const auto it = signal.constFind(QLatin1String(key));
+        if (it == signal.constEnd())
+            continue;
+        const QString value = it->typeId() == QMetaType::QString
+                                  ? jsonString(it->toString())
+                                  : QString::number(it->toLongLong());
+        members << jsonString(QLatin1String(key)) + QLatin1Char(':') + value;
+    }
+    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+void PortManagerController::updatePortStatus(bool connected) {
+    isConnected.set(connected);
+    if (!connected)
+        stopPingPong();
+}
+
+void PortManagerController::updateAvailablePorts(std::vector<DeviceModel> ports) {
+    availablePorts.set(std::move(ports));
+}
+
+void PortManagerController::updateReceivedData() {
+    receivedData.set(QStringLiteral("Bağlantı koptu"));
+}
+
+void PortManagerController::startPingPong() {
+    using namespace std::chrono_literals;
+    pingTimer = std::make_unique<QTimer>();
+    pingTimer->setInterval(5s);
+    QObject::connect(pingTimer.get(), &QTimer::timeout, [this] { sendPing(); });
+    pingTimer->start();
+}
+
+void PortManagerController::stopPingPong() {
+    pingTimer.reset();
+}
+
+bool PortManagerController::isPinging() const {
+    return pingTimer && pingTimer->isActive();
+}
+
+void PortManagerController::sendPing() {
+    consolelog::line(QStringLiteral("Ping gönderiliyor..."));
+    if (auto* link = Registry::instance().find<LibSerialportManagerController>())
+        link->sendPing();
+}

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "calls/cagri.h"
+
+#include <QTest>
+
+namespace {
+Row fullRow() {
+    return {{"id", qlonglong(7)},         {"butonkodu", "5"},
+            {"masaadi", "Masa 1"},        {"zaman", "2025-03-05T09:07:03.120"},
+            {"durum", qlonglong(4)},      {"tus", "1000"},
+            {"istek", "Hesap"},           {"completetime", "2025-03-05T09:08:00.000"},
+            {"onaylayan", "Kasa Butonu"}, {"count", qlonglong(2)}};
+}
+} // namespace
+
+class TestCagri : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsARowAndIgnoresItsId() {
+        const auto call = Cagri::fromMap(fullRow());
+        QVERIFY2(call.ok(), qPrintable(call.error()));
+        QCOMPARE(call->durum(), 4);
+        QCOMPARE(call->onaylayan(), QString("Kasa Butonu"));
+        QCOMPARE(call->count(), 2);
+    }
+
+    void refusesBadRows_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("missing text") << "masaadi" << QVariant() << true;
+        QTest::newRow("missing integer") << "count" << QVariant() << true;
+        QTest::newRow("NULL text") << "zaman" << QVariant() << false;
+        QTest::newRow("NULL integer") << "durum" << QVariant() << false;
+        QTest::newRow("integer for text") << "butonkodu" << QVariant(qlonglong(5)) << false;
+        QTest::newRow("text for integer") << "durum" << QVariant(QString("0")) << false;
+    }
+    void refusesBadRows() {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, remove);
+        Row row = fullRow();
+        if (remove)
+            row.remove(key);
+        else
+            row[key] = value;
+        const auto call = Cagri::fromMap(row);
+        QVERIFY(!call.ok());
+        QVERIFY(call.error().contains(key));
+    }
+
+    void copyKeepsWhatIsNotGiven() {
+        const Cagri fresh("5", "Masa 1", "2025-03-05T09:07:03.120", 0, "1000", "Servis", "", "", 1);
+        const Cagri renewed = fresh.copyWith({.count = 2});
+        QCOMPARE(renewed.count(), 2);
+        QCOMPARE(renewed.zaman(), fresh.zaman());
+        QCOMPARE(renewed.durum(), 0);
+        QCOMPARE(renewed.onaylayan(), QString());
+        const Cagri closed = renewed.copyWith(
+            {.durum = 3, .completetime = "2025-03-05T09:08:04.000", .onaylayan = "Otomatik"});
+        QCOMPARE(closed.count(), 2);
+        QCOMPARE(closed.zaman(), fresh.zaman());
+        QCOMPARE(closed.onaylayan(), QString("Otomatik"));
+    }
+
+    void isoText_data() {
+        QTest::addColumn<int>("millis");
+        QTest::addColumn<int>("micros");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole millisecond") << 120 << 0 << "2025-03-05T09:07:03.120";
+        QTest::newRow("zero fraction") << 0 << 0 << "2025-03-05T09:07:03.000";
+        QTest::newRow("with microseconds") << 120 << 5 << "2025-03-05T09:07:03.120005";
+    }
+    void isoText() {
+        QFETCH(int, millis);
+        QFETCH(int, micros);
+        QFETCH(QString, text);
+        const QDateTime at(QDate(2025, 3, 5), QTime(9, 7, 3, millis));
+        QCOMPARE(isoDateTimeText(at, micros), text);
+        QCOMPARE(parseIsoDateTime(text).value(), at);
+    }
+
+    void parseRefusesGarbage() {
+        QVERIFY(!parseIsoDateTime("yesterday").has_value());
+        QVERIFY(!parseIsoDateTime("2025-13-40T99:00:00.000").has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCagri)
+#include "test_cagri.moc"

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "receiver/port_manager_controller.h"
+
+#include <QTest>
+
+#include <limits>
+
+class TestDecoding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodes_data() {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("json");
+        QTest::newRow("168: key A of button 5")
+            << qint64(168) << R"({"btntam":"10101000","b_binary":"101","decimal":5,"tus":"1000"})";
+        QTest::newRow("184: the dropped bit changes nothing")
+            << qint64(184) << R"({"btntam":"10111000","b_binary":"101","decimal":5,"tus":"1000"})";
+        QTest::newRow("1234")
+            << qint64(1234)
+            << R"({"btntam":"10011010010","b_binary":"100110","decimal":38,"tus":"0010"})";
+        QTest::newRow("32: smallest decodable")
+            << qint64(32) << R"({"btntam":"100000","b_binary":"1","decimal":1,"tus":"0000"})";
+        QTest::newRow("31: five digits") << qint64(31) << "{}";
+        QTest::newRow("16") << qint64(16) << "{}";
+        QTest::newRow("7: fewer than four digits") << qint64(7) << "{}";
+        QTest::newRow("0") << qint64(0) << "{}";
+        QTest::newRow("-1") << qint64(-1) << "{}";
+        QTest::newRow("-16") << qint64(-16) << "{}";
+        QTest::newRow("-31") << qint64(-31) << "{}";
+        QTest::newRow("-32: smallest negative decodable")
+            << qint64(-32) << R"({"btntam":"-100000","b_binary":"-1","decimal":-1,"tus":"0000"})";
+        QTest::newRow("-40") << qint64(-40)
+                             << R"({"btntam":"-101000","b_binary":"-1","decimal":-1,"tus":"1000"})";
+        QTest::newRow("-1234")
+            << qint64(-1234)
+            << R"({"btntam":"-10011010010","b_binary":"-100110","decimal":-38,"tus":"0010"})";
+        const QString ones63 = QString(63, QLatin1Char('1'));
+        QTest::newRow("largest 64-bit")
+            << std::numeric_limits<qint64>::max()
+            << QString(
+                   R"({"btntam":"%1","b_binary":"%2","decimal":288230376151711743,"tus":"1111"})")
+                   .arg(ones63, QString(58, QLatin1Char('1')));
+        QTest::newRow("smallest 64-bit")
+            << std::numeric_limits<qint64>::min()
+            << QString(
+                   R"({"btntam":"-1%1","b_binary":"-1%2","decimal":-288230376151711744,"tus":"0000"})")
+                   .arg(QString(63, QLatin1Char('0')), QString(58, QLatin1Char('0')));
+    }
+    void decodes() {
+        QFETCH(qint64, number);
+        QFETCH(QString, json);
+        QCOMPARE(PortManagerController::signalJson(PortManagerController::usbGetJson(number)),
+                 json);
+    }
+
+    void everyNumberUpToFiveDigitsIsEmpty() {
+        for (qint64 n = -31; n <= 31; ++n)
+            QVERIFY2(PortManagerController::usbGetJson(n).isEmpty(),
+                     qPrintable(QString::number(n)));
+    }
+
+    void btnBnNeedsFiveDigits() {
+        QVERIFY(!PortManagerController::btnBn(15).has_value());
+        QCOMPARE(PortManagerController::btnBn(16).value(), QString(""));
+        QCOMPARE(PortManagerController::btnBnO(0), QString("0"));
+    }
+
+    void portStatusOffStopsThePing() {
+        PortManagerController manager;
+        manager.startPingPong();
+        manager.updatePortStatus(true);
+        QVERIFY(manager.isPinging());
+        manager.updatePortStatus(false);
+        QVERIFY(!manager.isPinging());
+    }
+
+    void sameReceivedTextNotifiesOnce() {
+        PortManagerController manager;
+        int seen = 0;
+        auto sub = manager.receivedData.subscribe([&](const QString&) { ++seen; });
+        const QString json =
+            PortManagerController::signalJson(PortManagerController::usbGetJson(168));
+        manager.receivedData.set(json);
+        manager.receivedData.set(json);
+        QCOMPARE(seen, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecoding)
+#include "test_decoding.moc"

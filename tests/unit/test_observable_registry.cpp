@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "core/observable.h"
+#include "core/registry.h"
+
+#include <QTest>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct Probe : Controller {
+    explicit Probe(std::vector<QString>* events, QString name)
+        : events(events)
+        , name(std::move(name)) {}
+    void onInit() override { events->push_back(name + ":init"); }
+    void onClose() override { events->push_back(name + ":close"); }
+    std::vector<QString>* events;
+    QString name;
+};
+
+struct Other : Controller {};
+
+} // namespace
+
+class TestObservableRegistry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstAssignmentAlwaysNotifies_data() {
+        QTest::addColumn<QList<int>>("assignments");
+        QTest::addColumn<int>("notifications");
+        QTest::newRow("initial value once") << QList<int>{0} << 1;
+        QTest::newRow("same value twice") << QList<int>{5, 5} << 1;
+        QTest::newRow("initial then same") << QList<int>{0, 0, 0} << 1;
+        QTest::newRow("changes") << QList<int>{1, 2, 1} << 3;
+        QTest::newRow("change then repeat") << QList<int>{1, 1, 2, 2} << 2;
+    }
+    void firstAssignmentAlwaysNotifies() {
+        QFETCH(QList<int>, assignments);
+        QFETCH(int, notifications);
+        Observable<int> value(0);
+        int seen = 0;
+        auto sub = value.subscribe([&](const int&) { ++seen; });
+        for (int v : assignments)
+            value.set(v);
+        QCOMPARE(seen, notifications);
+    }
+
+    void subscriberRunsInsideAssignmentAndSeesNewValue() {
+        Observable<QString> text;
+        QString inside;
+        auto sub = text.subscribe([&](const QString& v) { inside = v + "|" + text.value(); });
+        text.set("a");
+        QCOMPARE(inside, QString("a|a"));
+    }
+
+    void subscribingDoesNotCallBack() {
+        Observable<int> value(3);
+        value.set(4);
+        int seen = 0;
+        auto sub = value.subscribe([&](const int&) { ++seen; });
+        QCOMPARE(seen, 0);
+    }
+
+    void subscriptionEndsWithItsHandle() {
+        Observable<int> value;
+        int seen = 0;
+        {
+            auto sub = value.subscribe([&](const int&) { ++seen; });
+            value.set(1);
+        }
+        value.set(2);
+        QCOMPARE(seen, 1);
+    }
+
+    void subscriberMayCancelAnotherDuringNotification() {
+        Observable<int> value;
+        Subscription second;
+        int secondSeen = 0;
+        auto first = value.subscribe([&](const int&) { second.reset(); });
+        second = value.subscribe([&](const int&) { ++secondSeen; });
+        value.set(1);
+        QCOMPARE(secondSeen, 0);
+    }
+
+    void handleMayOutliveObservable() {
+        Subscription sub;
+        {
+            Observable<int> value;
+            sub = value.subscribe([](const int&) {});
+        }
+        sub.reset(); // must not touch the destroyed observable
+        QVERIFY(!sub.active());
+    }
+
+    void listNotifiesOnEveryAssignmentAndRefresh() {
+        ObservableList<int> list;
+        int seen = 0;
+        auto sub = list.subscribe([&] { ++seen; });
+        list.set({});
+        list.set({});
+        list.items().push_back(1);
+        list.refresh();
+        QCOMPARE(seen, 3);
+        QCOMPARE(list.value().size(), std::size_t(1));
+    }
+
+    void registryKeepsFirstInstanceAndDropsSecondUninitialised() {
+        Registry registry;
+        std::vector<QString> events;
+        Probe& first = registry.put(std::make_unique<Probe>(&events, "first"));
+        Probe& kept = registry.put(std::make_unique<Probe>(&events, "second"));
+        QCOMPARE(&kept, &first);
+        QCOMPARE(&registry.get<Probe>(), &first);
+        QCOMPARE(events, (std::vector<QString>{"first:init"}));
+        registry.clear();
+    }
+
+    void registryLookupOfAbsentClassIsAnError() {
+        Registry registry;
+        QVERIFY(!registry.isRegistered<Other>());
+        QVERIFY(registry.find<Other>() == nullptr);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, registry.get<Other>());
+    }
+
+    void registryRemovalClosesOnceAndForgets() {
+        Registry registry;
+        std::vector<QString> events;
+        registry.put(std::make_unique<Probe>(&events, "p"));
+        registry.remove<Probe>();
+        registry.remove<Probe>();
+        QCOMPARE(events, (std::vector<QString>{"p:init", "p:close"}));
+        QVERIFY(!registry.isRegistered<Probe>());
+        registry.put(std::make_unique<Probe>(&events, "again"));
+        QCOMPARE(events.back(), QString("again:init"));
+        registry.clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestObservableRegistry)
+#include "test_observable_registry.moc"
