@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/observable.h"
+#include "i18n/translation_file.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +29,10 @@ public:
 
     /** Reads the stored locale and the system's, and loads the chosen file. */
     bool initialise();
-    /** Loads a locale's file from the assets folder; false when it cannot be read. */
+    /**
+     * Loads a locale's file from the assets folder and makes it the current language (`locale`
+     * follows); false, with the texts and `locale` unchanged, when it cannot be read.
+     */
     bool load(const QString& locale);
     /** Switches language, stores it under "locale" and notifies; same locale does nothing. */
     void changeLocale(const QString& locale);
@@ -38,5 +43,7 @@ public:
     Observable<QString> locale{QStringLiteral("en-US")};
 
 private:
-    QHash<QString, QString> texts_;
+    TranslationTable texts_;
+    // A view redraws every second; one warning per missing key keeps the debug log readable.
+    mutable QSet<QString> warnedKeys_;
 };

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "i18n/translation_keys.h"
+
+const QStringList& translationKeys() {
+    // Grouped by the place of first use; a key shared by several places is listed once.
+    static const QStringList keys{
+        // Main window and its close dialog
+        QStringLiteral("title"),
+        QStringLiteral("monitoring"),
+        QStringLiteral("add_button"),
+        QStringLiteral("button_list"),
+        QStringLiteral("log_record"),
+        QStringLiteral("bulk_cancel"),
+        QStringLiteral("bulk_cancel_log"),
+        QStringLiteral("settings"),
+        QStringLiteral("closing"),
+        QStringLiteral("close_confirmation"),
+        QStringLiteral("yes"),
+        QStringLiteral("no"),
+
+        // Active calls screen
+        QStringLiteral("no_active_call"),
+        QStringLiteral("disconnect_warning"),
+        QStringLiteral("close_call"),
+        QStringLiteral("close_call_confirmation"),
+
+        // Notification titles of the call engine
+        QStringLiteral("new_call"),
+        QStringLiteral("call_updated"),
+        QStringLiteral("call_completed"),
+        QStringLiteral("all_calls_canceled"),
+        QStringLiteral("auto_completion"),
+
+        // Button definition page
+        QStringLiteral("button_name"),
+        QStringLiteral("transmitter_name_placeholder"),
+        QStringLiteral("button_code"),
+        QStringLiteral("button_id_placeholder"),
+        QStringLiteral("a_button_name"),
+        QStringLiteral("b_button_name"),
+        QStringLiteral("c_button_name"),
+        QStringLiteral("d_button_name"),
+        QStringLiteral("select_placeholder"),
+        QStringLiteral("service"),
+        QStringLiteral("bill"),
+        QStringLiteral("call"),
+        QStringLiteral("custom_name"),
+        QStringLiteral("cancel"),
+        QStringLiteral("button_press_instruction"),
+        QStringLiteral("add"),
+        QStringLiteral("clear"),
+
+        // Button list page
+        QStringLiteral("no_buttons"),
+        QStringLiteral("button_a"),
+        QStringLiteral("button_b"),
+        QStringLiteral("button_c"),
+        QStringLiteral("button_d"),
+        QStringLiteral("actions"),
+        QStringLiteral("delete_button"),
+        QStringLiteral("confirm_delete"),
+
+        // Bulk-cancel buttons page
+        QStringLiteral("button_id"),
+        QStringLiteral("key_id"),
+
+        // Bulk-cancel log page
+        QStringLiteral("no_call_history"),
+        QStringLiteral("date"),
+        QStringLiteral("time"),
+        QStringLiteral("button_info"),
+
+        // Call history page
+        QStringLiteral("call_history"),
+        QStringLiteral("call_time"),
+        QStringLiteral("duration"),
+        QStringLiteral("approval"),
+        QStringLiteral("not_completed"),
+        QStringLiteral("automatic"),
+        QStringLiteral("canceled"),
+        QStringLiteral("approved_by_app"),
+        QStringLiteral("unknown"),
+
+        // Settings page
+        QStringLiteral("bluetooth"),
+        QStringLiteral("tarno_port"),
+        QStringLiteral("port_not_selected"),
+        QStringLiteral("ensure_port_connected"),
+        QStringLiteral("port_connected"),
+        QStringLiteral("port_not_connected"),
+        QStringLiteral("delay_time"),
+        QStringLiteral("notifications_turn_red"),
+        QStringLiteral("call_reminder_time"),
+        QStringLiteral("reminder_after_time"),
+        QStringLiteral("auto_call_completion"),
+        QStringLiteral("incomplete_notification_auto"),
+        QStringLiteral("no_delay"),
+        QStringLiteral("delay_1_min"),
+        QStringLiteral("delay_5_min"),
+        QStringLiteral("delay_10_min"),
+        QStringLiteral("delay_15_min"),
+        QStringLiteral("delay_30_min"),
+        QStringLiteral("delay_60_min"),
+        QStringLiteral("delay_120_min"),
+        QStringLiteral("no_reminder"),
+        QStringLiteral("reminder_1_min"),
+        QStringLiteral("reminder_5_min"),
+        QStringLiteral("reminder_10_min"),
+        QStringLiteral("reminder_15_min"),
+        QStringLiteral("reminder_30_min"),
+        QStringLiteral("reminder_60_min"),
+        QStringLiteral("reminder_120_min"),
+        QStringLiteral("no_auto_completion"),
+        QStringLiteral("auto_completion_1_min"),
+        QStringLiteral("auto_completion_5_min"),
+        QStringLiteral("auto_completion_10_min"),
+        QStringLiteral("auto_completion_15_min"),
+        QStringLiteral("auto_completion_30_min"),
+        QStringLiteral("auto_completion_60_min"),
+        QStringLiteral("auto_completion_120_min"),
+        QStringLiteral("notification_sounds"),
+        QStringLiteral("sound_1"),
+        QStringLiteral("sound_2"),
+        QStringLiteral("sound_3"),
+        QStringLiteral("sound_4"),
+        QStringLiteral("select_language"),
+        QStringLiteral("database_operations"),
+        QStringLiteral("export_db"),
+        QStringLiteral("import_db"),
+        QStringLiteral("database_export_success"),
+        QStringLiteral("database_import_success"),
+        QStringLiteral("save"),
+    };
+    return keys;
+}

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: MIT
+#include "i18n/translation_file.h"
+#include "i18n/translation_keys.h"
+#include "i18n/translator.h"
+#include "support/temp_home.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Args = QHash<QString, QString>;
+
+/** A folder of language files written by the test, used as the assets folder while it lives. */
+class LanguageFolder {
+public:
+    LanguageFolder()
+        : oldAssets_(qgetenv("CALLCONSOLE_ASSETS")) {
+        QDir(dir_.path()).mkpath(QStringLiteral("lang"));
+        qputenv("CALLCONSOLE_ASSETS", QFile::encodeName(dir_.path()));
+    }
+    ~LanguageFolder() { qputenv("CALLCONSOLE_ASSETS", oldAssets_); }
+
+    void write(const QString& locale, const QByteArray& content) {
+        QFile file(dir_.filePath(QStringLiteral("lang/%1.json").arg(locale)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void write(const QString& locale, const QJsonObject& texts) {
+        write(locale, QJsonDocument(texts).toJson());
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldAssets_;
+};
+
+QSettings preferences() {
+    return QSettings(QStringLiteral("CallConsole"), QStringLiteral("CallConsole"));
+}
+
+QString sourceDir() {
+    return qEnvironmentVariable("CALLCONSOLE_SOURCE_DIR");
+}
+
+QStringList keysOfFile(const QString& locale) {
+    const QString path = sourceDir() + QStringLiteral("/assets/lang/%1.json").arg(locale);
+    const auto table = readTranslationFile(path);
+    if (!table.ok())
+        qWarning().noquote() << table.error();
+    return table.ok() ? table->keys() : QStringList{};
+}
+
+QString describeDifference(const QSet<QString>& expected, const QSet<QString>& actual) {
+    QStringList missing = (expected - actual).values();
+    QStringList extra = (actual - expected).values();
+    missing.sort();
+    extra.sort();
+    return QStringLiteral("missing: [%1] extra: [%2]")
+        .arg(missing.join(QStringLiteral(", ")), extra.join(QStringLiteral(", ")));
+}
+
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("\\{[^{}]*\\}"));
+    QStringList found;
+    for (const auto& match : placeholder.globalMatch(text))
+        found << match.captured();
+    found.sort();
+    return found;
+}
+
+// The two shapes in which code names a translation key: a direct lookup, and a key kept in a
+// table for a later lookup.
+QStringList keysUsedIn(const QString& source) {
+    static const QRegularExpression use(QStringLiteral(
+        "\\btext\\(\\s*QStringLiteral\\(\\s*\"([^\"]*)\"|\\btrKey\\(\\s*\"([^\"]*)\""));
+    QStringList keys;
+    for (const auto& match : use.globalMatch(source))
+        keys << (match.captured(1).isNull() ? match.captured(2) : match.captured(1));
+    return keys;
+}
+
+} // namespace
+
+class TestTranslator : public QObject {
+    Q_OBJECT
+
+    // One home for the whole program: Qt settles the preferences folder at its first use.
+    std::unique_ptr<TempHome> home_;
+
+private slots:
+    void initTestCase() { home_ = std::make_unique<TempHome>(); }
+    void init() { preferences().remove(QStringLiteral("locale")); }
+
+    void choosesLocale_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("chosen");
+        const auto row = [](const char* name, const char* stored, const char* system,
+                            const char* chosen) {
+            QTest::newRow(name) << QString(stored) << QString(system) << QString(chosen);
+        };
+        row("stored Turkish wins over an English system", "tr_TR", "en_US", "tr-TR");
+        row("stored English wins over a Turkish system", "en_US", "tr_TR", "en-US");
+        row("nothing stored, German system", "", "de_DE", "en-US");
+        row("nothing stored, Turkish system", "", "tr_TR", "tr-TR");
+        row("Turkish of another country", "", "tr_CY", "tr-TR");
+        row("English of another country", "", "en_GB", "en-US");
+        row("bare language code", "", "tr", "tr-TR");
+        row("dash separator, any case", "TR-tr", "en_US", "tr-TR");
+        row("script between language and country", "", "tr_Latn_TR", "tr-TR");
+        row("unsupported stored one is matched, not the system", "fr_FR", "tr_TR", "en-US");
+        row("blank stored value counts as none", "  ", "tr_TR", "tr-TR");
+        row("C locale", "", "C", "en-US");
+        row("nothing known", "", "", "en-US");
+    }
+    void choosesLocale() {
+        QFETCH(QString, stored);
+        QFETCH(QString, system);
+        QFETCH(QString, chosen);
+        QCOMPARE(Translator::chooseLocale(stored, system), chosen);
+    }
+
+    void looksUpWithArguments_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Args>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain text") << "plain" << Args{} << "Plain";
+        QTest::newRow("argument put in")
+            << "confirm" << Args{{"table_name", "Table 5"}} << "Close Table 5 now?";
+        QTest::newRow("every occurrence replaced") << "twice" << Args{{"name", "A"}} << "A and A";
+        QTest::newRow("unknown and unclosed braces kept")
+            << "other" << Args{{"name", "A"}} << "{other} A {name";
+        QTest::newRow("value holding braces is not expanded again")
+            << "pair" << Args{{"a", "{b}"}, {"b", "x"}} << "{b}x";
+        QTest::newRow("placeholder left as is without arguments")
+            << "confirm" << Args{} << "Close {table_name} now?";
+    }
+    void looksUpWithArguments() {
+        QFETCH(QString, key);
+        QFETCH(Args, args);
+        QFETCH(QString, expected);
+        LanguageFolder folder;
+        folder.write("en-US", QJsonObject{{"plain", "Plain"},
+                                          {"confirm", "Close {table_name} now?"},
+                                          {"twice", "{name} and {name}"},
+                                          {"other", "{other} {name} {name"},
+                                          {"pair", "{a}{b}"}});
+        Translator translator;
+        QVERIFY(translator.load("en-US"));
+        QCOMPARE(translator.text(key, args), expected);
+    }
+
+    void missingKeyShowsAsItselfInThatLanguageOnly() {
+        LanguageFolder folder;
+        folder.write("en-US", QJsonObject{{"only_english", "English only"}});
+        folder.write("tr-TR", QJsonObject{{"other", "Başka"}});
+        Translator translator;
+        QVERIFY(translator.load("en-US"));
+        QCOMPARE(translator.text("only_english"), QString("English only"));
+
+        translator.changeLocale("tr-TR");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("only_english"));
+        QCOMPARE(translator.text("only_english"), QString("only_english"));
+        // The screens redraw every second: the warning is given once, not on every draw.
+        QTest::failOnWarning(QRegularExpression("only_english"));
+        QCOMPARE(translator.text("only_english"), QString("only_english"));
+    }
+
+    void changeOfLocaleNotifiesOnceAndSurvivesRestart() {
+        Translator translator;
+        QVERIFY(translator.load("en-US"));
+        int notified = 0;
+        auto sub = translator.locale.subscribe([&](const QString&) { ++notified; });
+
+        translator.changeLocale("tr-TR");
+        translator.changeLocale("tr-TR");
+        QCOMPARE(notified, 1);
+        QCOMPARE(translator.currentLocale(), QString("tr-TR"));
+        QCOMPARE(translator.text("yes"), QString("Evet"));
+        QCOMPARE(preferences().value("locale").toString(), QString("tr_TR"));
+
+        Translator restarted;
+        QVERIFY(restarted.initialise());
+        QCOMPARE(restarted.currentLocale(), QString("tr-TR"));
+        QCOMPARE(restarted.text("yes"), QString("Evet"));
+    }
+
+    void refusedChangeKeepsLanguageAndStoresNothing_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("turkishFile"); // empty: no file
+        QTest::newRow("unsupported locale") << "fr-FR" << QByteArray("{\"yes\": \"Evet\"}");
+        QTest::newRow("missing file") << "tr-TR" << QByteArray();
+        QTest::newRow("not JSON") << "tr-TR" << QByteArray("{\"yes\": ");
+        QTest::newRow("not an object") << "tr-TR" << QByteArray("[\"Evet\"]");
+        QTest::newRow("value that is not text") << "tr-TR" << QByteArray("{\"yes\": 1}");
+    }
+    void refusedChangeKeepsLanguageAndStoresNothing() {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, turkishFile);
+        LanguageFolder folder;
+        folder.write("en-US", QJsonObject{{"yes", "Yes"}});
+        if (!turkishFile.isEmpty())
+            folder.write("tr-TR", turkishFile);
+        Translator translator;
+        QVERIFY(translator.load("en-US"));
+        int notified = 0;
+        auto sub = translator.locale.subscribe([&](const QString&) { ++notified; });
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("."));
+        translator.changeLocale(target);
+        QCOMPARE(notified, 0);
+        QCOMPARE(translator.currentLocale(), QString("en-US"));
+        QCOMPARE(translator.text("yes"), QString("Yes"));
+        QVERIFY(!preferences().contains("locale"));
+    }
+
+    void turkishLettersComeThroughUnchanged_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ç ğ ı") << "title" << QString::fromUtf8("Çağrı Konsolu");
+        QTest::newRow("capital dotted İ") << "cancel" << QString::fromUtf8("İptal");
+        QTest::newRow("ş") << "database_export_success"
+                           << QString::fromUtf8("Veritabanı başarıyla dışa aktarıldı.");
+        QTest::newRow("ö") << "transmitter_name_placeholder"
+                           << QString::fromUtf8("Verici adı, örn. Masa 5");
+        QTest::newRow("ü") << "duration" << QString::fromUtf8("Süre");
+        QTest::newRow("ü ç in an argument text")
+            << "close_call_confirmation"
+            << QString::fromUtf8("Bahçe Üstü çağrısını kapatmak istediğinizden emin misiniz?");
+    }
+    void turkishLettersComeThroughUnchanged() {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        Translator translator;
+        QVERIFY(translator.load("tr-TR"));
+        QCOMPARE(translator.text(key, {{"table_name", QString::fromUtf8("Bahçe Üstü")}}), expected);
+    }
+
+    void catalogueAndBothFilesHoldTheSameKeys() {
+        const QStringList& catalogue = translationKeys();
+        const QSet<QString> expected(catalogue.begin(), catalogue.end());
+        QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
+        QCOMPARE(catalogue.size(), 109);
+        for (const QString locale : {"en-US", "tr-TR"}) {
+            const QStringList keys = keysOfFile(locale);
+            const QSet<QString> actual(keys.begin(), keys.end());
+            QVERIFY2(actual == expected,
+                     qPrintable(locale + ".json " + describeDifference(expected, actual)));
+        }
+    }
+
+    void bothLanguagesGiveEveryKeyTextWithTheSamePlaceholders() {
+        const auto english = readTranslationFile(sourceDir() + "/assets/lang/en-US.json");
+        const auto turkish = readTranslationFile(sourceDir() + "/assets/lang/tr-TR.json");
+        QVERIFY2(english.ok() && turkish.ok(), qPrintable(english.error() + turkish.error()));
+        for (const QString& key : translationKeys()) {
+            const QString en = english->value(key);
+            const QString tr = turkish->value(key);
+            QVERIFY2(!en.trimmed().isEmpty() && !tr.trimmed().isEmpty(), qPrintable(key));
+            QVERIFY2(placeholders(en) == placeholders(tr), qPrintable(key));
+            const QStringList expected =
+                key == "close_call_confirmation" ? QStringList{"{table_name}"} : QStringList{};
+            QVERIFY2(placeholders(en) == expected, qPrintable(key));
+        }
+    }
+
+    void sourceScanFindsBothShapes_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("direct lookup")
+            << "label->setText(translator.text(QStringLiteral(\"save\")));" << QStringList{"save"};
+        QTest::newRow("lookup with arguments and spaces")
+            << "t.text( QStringLiteral( \"close_call_confirmation\" ), {{a, b}})"
+            << QStringList{"close_call_confirmation"};
+        QTest::newRow("key kept in a table")
+            << "{trKey(\"monitoring\"), 0xE80F}, {trKey(\"settings\"), 0xE713}"
+            << QStringList{"monitoring", "settings"};
+        QTest::newRow("other calls are not lookups")
+            << "context(QStringLiteral(\"x\")); setText(QStringLiteral(\"y\")); text();"
+            << QStringList{};
+    }
+    void sourceScanFindsBothShapes() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, keys);
+        QCOMPARE(keysUsedIn(source), keys);
+    }
+
+    void everyKeyTheSourcesUseIsCatalogued() {
+        QVERIFY2(!sourceDir().isEmpty(), "CALLCONSOLE_SOURCE_DIR is not set (run through ctest)");
+        const QString srcDir = sourceDir() + "/src";
+        QVERIFY2(QDir(srcDir).exists(), qPrintable(srcDir + " does not exist"));
+        QStringList unknown;
+        int filesRead = 0;
+        QDirIterator files(srcDir, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            ++filesRead;
+            for (const QString& key : keysUsedIn(QString::fromUtf8(file.readAll()))) {
+                if (!translationKeys().contains(key))
+                    unknown << QDir(srcDir).relativeFilePath(file.fileName()) + ": " + key;
+            }
+        }
+        QVERIFY(filesRead > 0);
+        QVERIFY2(unknown.isEmpty(), qPrintable("keys not catalogued: " + unknown.join(", ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslator)
+#include "test_translator.moc"
