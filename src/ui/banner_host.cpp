@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "ui/banner_host.h"
+
+#include "ui/banner_widget.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+QEasingCurve easeInOut() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+} // namespace
+
+BannerHost::BannerHost(QWidget* window)
+    : window_(window) {
+    window_->installEventFilter(this);
+}
+
+BannerHost::~BannerHost() {
+    removeAll();
+}
+
+PageId BannerHost::enterPage() {
+    current_ = ++lastPage_;
+    return *current_;
+}
+
+void BannerHost::setTopInset(int inset) {
+    topInset_ = inset;
+    restack(false);
+}
+
+void BannerHost::show(const Banner& banner, PageId page) {
+    if (current_ != page)
+        return;
+    auto* widget = new BannerWidget(banner, page, window_);
+    entries_.push_back({widget, false});
+    restack(true);
+    const QPoint resting = widget->pos();
+    widget->move(outsidePlace(*widget, resting));
+    widget->show();
+    widget->raise();
+    slide(*widget, resting);
+    QTimer::singleShot(timing_.display, widget, [this, widget] { expire(widget); });
+}
+
+void BannerHost::removeAll() {
+    for (Entry& entry : std::exchange(entries_, {}))
+        delete entry.widget.data();
+}
+
+std::vector<BannerWidget*> BannerHost::shownBanners() const {
+    std::vector<BannerWidget*> shown;
+    for (const Entry& entry : entries_)
+        if (entry.widget)
+            shown.push_back(entry.widget);
+    return shown;
+}
+
+void BannerHost::expire(BannerWidget* widget) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [widget](const Entry& e) { return e.widget == widget; });
+    if (it == entries_.end() || it->leaving)
+        return;
+    it->leaving = true;
+    slide(*widget, outsidePlace(*widget, widget->pos()), [this, widget] { forget(widget); });
+}
+
+void BannerHost::forget(BannerWidget* widget) {
+    std::erase_if(entries_, [widget](const Entry& e) { return e.widget == widget; });
+    widget->deleteLater();
+    restack(true);
+}
+
+void BannerHost::restack(bool animated) {
+    int topOffset = 0;
+    int bottomOffset = 0;
+    for (const Entry& entry : entries_) {
+        BannerWidget* widget = entry.widget;
+        if (!widget || entry.leaving)
+            continue;
+        int& offset = widget->banner().place == BannerPlace::TopRight ? topOffset : bottomOffset;
+        const QPoint target = restingPlace(*widget, offset);
+        offset += widget->height() + gap;
+        if (!widget->isVisible())
+            widget->move(target); // not slid in yet: show() starts its slide from here
+        else if (animated)
+            slide(*widget, target);
+        else
+            widget->move(target);
+    }
+}
+
+QPoint BannerHost::restingPlace(const BannerWidget& widget, int offset) const {
+    if (widget.banner().place == BannerPlace::TopRight)
+        return {window_->width() - margin - widget.width(), topInset_ + margin + offset};
+    return {margin, window_->height() - margin - widget.height() - offset};
+}
+
+QPoint BannerHost::outsidePlace(const BannerWidget& widget, QPoint resting) const {
+    if (widget.banner().place == BannerPlace::TopRight)
+        return {window_->width(), resting.y()};
+    return {-widget.width(), resting.y()};
+}
+
+void BannerHost::slide(BannerWidget& widget, QPoint to, std::function<void()> done) {
+    // A new slide replaces one still running, unless that one already goes there: a restack
+    // must not restart a banner's slide-in.
+    for (auto* running : widget.findChildren<QPropertyAnimation*>()) {
+        if (running->state() != QAbstractAnimation::Running)
+            continue;
+        if (running->endValue().toPoint() == to && !done)
+            return;
+        running->stop();
+    }
+    if (widget.pos() == to && !done)
+        return;
+    auto* animation = new QPropertyAnimation(&widget, "pos", &widget);
+    animation->setDuration(int(timing_.slide.count()));
+    animation->setEasingCurve(easeInOut());
+    animation->setEndValue(to);
+    if (done)
+        connect(animation, &QPropertyAnimation::finished, this, std::move(done));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool BannerHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize)
+        restack(false);
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/banner.h"
+
+#include <QWidget>
+
+/** BannerWidget: one notification drawn: the kind's colour and icon, title and message. */
+class BannerWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int bannerWidth = 360;
+
+    BannerWidget(const Banner& banner, PageId page, QWidget* parent);
+
+    const Banner& banner() const { return banner_; }
+    PageId page() const { return page_; }
+    /** The colour the banner is filled with, which tells its kind at a glance. */
+    QColor background() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor accent() const;
+    void paintIcon(QPainter& painter, const QRectF& box) const;
+    int layoutHeight() const;
+
+    Banner banner_;
+    PageId page_;
+};

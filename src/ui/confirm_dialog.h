@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+/** One answer of a ConfirmDialog; every answer closes the dialog after its action. */
+struct DialogChoice {
+    QString text;
+    bool accent = false;
+    std::function<void()> action = {};
+};
+
+/**
+ * ConfirmDialog: a modal question drawn over the whole window on a dimmed barrier, the way the
+ * console asks before anything is closed. A click on the barrier does nothing; Escape answers
+ * nothing and only closes. Several can be open at once; the newest is on top. It deletes
+ * itself when it closes.
+ */
+class ConfirmDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int maxCardWidth = 368;
+
+    ConfirmDialog(QWidget* window, const QString& title, const QString& message,
+                  std::vector<DialogChoice> choices, bool centredTitle = false);
+
+    /** Shows the dialog on top of everything in its window and focuses its first accent. */
+    void open();
+
+    QString title() const;
+    QString message() const;
+    /** Presses the answer whose text is `text`; false when there is none (for tests). */
+    bool choose(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* buildCard(const QString& title, const QString& message, bool centredTitle);
+    QWidget* buildFooter();
+    void answer(const DialogChoice& choice);
+
+    std::vector<DialogChoice> choices_;
+    QLabel* title_ = nullptr;
+    QLabel* message_ = nullptr;
+    std::vector<QPushButton*> buttons_;
+    bool answered_ = false;
+};

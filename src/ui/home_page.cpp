@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "ui/home_page.h"
+
+#include "i18n/translator.h"
+#include "ui/banner_host.h"
+#include "ui/caption_bar.h"
+#include "ui/confirm_dialog.h"
+#include "ui/navigation_pane.h"
+#include "ui/page_factory.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+HomePage::HomePage(Translator& translator, BannerHost& banners, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator)
+    , banners_(banners)
+    , caption_(buildCustomAppBar(translator, this))
+    , pane_(new NavigationPane(translator, this))
+    , pageArea_(new QWidget(this)) {
+    pageArea_->setObjectName(QStringLiteral("PageArea"));
+    pageArea_->setAttribute(Qt::WA_StyledBackground);
+    auto* pageLayout = new QVBoxLayout(pageArea_);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(pane_);
+    body->addWidget(pageArea_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(caption_);
+    column->addLayout(body, 1);
+
+    connect(pane_, &NavigationPane::itemChosen, this, &HomePage::select);
+    select(MonitoringPosition);
+}
+
+void HomePage::select(int position) {
+    if (position < 0 || position >= int(navItems.size()))
+        return;
+    selectedIndex_ = position;
+    pane_->setSelected(position);
+    // Take the old page off screen before the new one exists, so that no banner meant for
+    // the old page can land on the new one.
+    banners_.leavePage();
+    delete page_.data();
+    const PageId id = banners_.enterPage();
+    page_ = createPage(NavPosition(position), PageContext{translator_, PageRef{&banners_, id}},
+                       pageArea_);
+    pageArea_->layout()->addWidget(page_);
+    page_->show();
+}
+
+void HomePage::onWindowClose() {
+    auto* dialog = new ConfirmDialog(
+        window(), translator_.text(QStringLiteral("closing")),
+        translator_.text(QStringLiteral("close_confirmation")),
+        {{translator_.text(QStringLiteral("yes")), true, [this] { emit closeConfirmed(); }},
+         {translator_.text(QStringLiteral("no"))}});
+    dialog->open();
+}
+
+void HomePage::resizeEvent(QResizeEvent* event) {
+    pane_->followWindowWidth(width());
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/nav_items.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class BannerHost;
+class CaptionBar;
+class NavigationPane;
+class Translator;
+
+/**
+ * HomePage: the window's content: caption bar, navigation pane and the selected page. Only
+ * the selected page exists; choosing an entry destroys the page on screen (its timers and
+ * forms with it) and creates the chosen one anew.
+ */
+class HomePage : public QWidget {
+    Q_OBJECT
+public:
+    HomePage(Translator& translator, BannerHost& banners, QWidget* parent = nullptr);
+
+    int selectedIndex() const { return selectedIndex_; }
+    void select(int position);
+    QWidget* currentPage() const { return page_; }
+    CaptionBar* captionBar() const { return caption_; }
+    NavigationPane* navigationPane() const { return pane_; }
+
+    /** A request to close the window: ask first; only "yes" lets it go. */
+    void onWindowClose();
+
+signals:
+    void closeConfirmed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Translator& translator_;
+    BannerHost& banners_;
+    CaptionBar* caption_;
+    NavigationPane* pane_;
+    QWidget* pageArea_;
+    QPointer<QWidget> page_;
+    int selectedIndex_ = -1;
+};

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "ui/main_window.h"
+
+#include "ui/banner_host.h"
+#include "ui/caption_bar.h"
+#include "ui/frameless_resizer.h"
+#include "ui/home_page.h"
+#include "ui/sizing.h"
+
+#include <QCloseEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(Translator& translator, QWidget* parent)
+    : QWidget(parent)
+    , banners_(new BannerHost(this))
+    , sizing_(new SizingLayer(this)) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setMinimumSize(minimumWidth, minimumHeight);
+    homePage_ = new HomePage(translator, *banners_);
+    sizing_->setContent(homePage_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sizing_);
+    banners_->setTopInset(CaptionBar::barHeight);
+    new FramelessResizer(this);
+
+    // A frameless window gets no Alt+F4 from every window system: ask for the close here too.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    altF4->setContext(Qt::WindowShortcut);
+    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+    connect(homePage_, &HomePage::closeConfirmed, this, &MainWindow::closeForGood);
+}
+
+MainWindow::~MainWindow() {
+    delete banners_;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeConfirmed_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    homePage_->onWindowClose();
+}
+
+void MainWindow::closeForGood() {
+    closeConfirmed_ = true;
+    close();
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+class BannerHost;
+class HomePage;
+class SizingLayer;
+class Translator;
+
+/**
+ * MainWindow: the console's one window, frameless with our own caption. Every request to
+ * close it (caption button, Alt+F4, the window system) asks for confirmation first; only
+ * "yes" closes it, which ends the program.
+ */
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int minimumWidth = 500;
+    static constexpr int minimumHeight = 600;
+
+    explicit MainWindow(Translator& translator, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    HomePage* homePage() const { return homePage_; }
+    SizingLayer* sizingLayer() const { return sizing_; }
+    BannerHost& banners() const { return *banners_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void closeForGood();
+
+    BannerHost* banners_;
+    SizingLayer* sizing_;
+    HomePage* homePage_;
+    bool closeConfirmed_ = false;
+};

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "ui/my_app.h"
+
+#include "core/registry.h"
+#include "i18n/translator.h"
+#include "settings/settings_controller.h"
+#include "ui/banner_host.h"
+#include "ui/main_window.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace {
+
+Navigator* navigator() {
+    auto* settings = Registry::instance().find<SettingsController>();
+    return settings ? &settings->navigatorKey : nullptr;
+}
+
+} // namespace
+
+MyApp::MyApp(Translator& translator)
+    : translator_(translator) {
+    qApp->setStyleSheet(theme::styleSheet());
+    window_ = std::make_unique<MainWindow>(translator_);
+    if (Navigator* nav = navigator())
+        nav->attach(&window_->banners());
+    followLocale();
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { followLocale(); });
+}
+
+MyApp::~MyApp() {
+    if (Navigator* nav = navigator(); nav && nav->presenter() == &window_->banners())
+        nav->attach(nullptr);
+}
+
+void MyApp::show() {
+    if (window_->isMinimized())
+        window_->showNormal();
+    else
+        window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void MyApp::followLocale() {
+    const QLocale locale(translator_.currentLocale());
+    QLocale::setDefault(locale);
+    window_->setLocale(locale);
+    const QString title = translator_.text(QStringLiteral("title"));
+    QApplication::setApplicationDisplayName(title);
+    window_->setWindowTitle(title);
+}

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "ui/navigation_pane.h"
+
+#include "i18n/translator.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int itemHeight = 44;
+constexpr int navIconSize = 20;
+constexpr int iconLeft = (NavigationPane::compactWidth - navIconSize) / 2;
+
+QFont labelFont() {
+    QFont font;
+    font.setPixelSize(15);
+    return font;
+}
+
+QFrame* separator(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 64);"));
+    return line;
+}
+
+} // namespace
+
+NavButton::NavButton(const NavItem& item, QWidget* parent)
+    : QAbstractButton(parent)
+    , item_(item) {
+    setCheckable(true);
+    setAutoExclusive(false);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(itemHeight);
+}
+
+void NavButton::setCompact(bool compact) {
+    compact_ = compact;
+    setToolTip(compact ? text() : QString());
+    update();
+}
+
+QSize NavButton::sizeHint() const {
+    return {compact_ ? NavigationPane::compactWidth : NavigationPane::openWidth, itemHeight};
+}
+
+void NavButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void NavButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void NavButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = QRectF(rect()).adjusted(4, 2, -4, -2);
+    if (isChecked() || hovered_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, isChecked() ? 0x2E : 0x18));
+        painter.drawRoundedRect(plate, 4, 4);
+    }
+    if (isChecked()) {
+        painter.setBrush(Qt::white); // the pane's highlight
+        painter.drawRoundedRect(QRectF(plate.left(), plate.center().y() - 8, 3, 16), 1.5, 1.5);
+    }
+    const int iconTop = (height() - navIconSize) / 2;
+    painter.drawPixmap(iconLeft, iconTop,
+                       icons::render(item_.glyph, QString::fromLatin1(item_.iconFile), navIconSize,
+                                     devicePixelRatioF()));
+    if (compact_)
+        return;
+    painter.setPen(Qt::white);
+    painter.setFont(labelFont());
+    const QRect labelBox(NavigationPane::compactWidth + 4, 0,
+                         width() - NavigationPane::compactWidth - 12, height());
+    painter.drawText(
+        labelBox, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(labelFont()).elidedText(text(), Qt::ElideRight, labelBox.width()));
+}
+
+NavigationPane::NavigationPane(Translator& translator, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(2);
+    auto addButton = [this, column](const NavItem& item) {
+        auto* button = new NavButton(item, this);
+        connect(button, &QAbstractButton::clicked, this, [this, &item] {
+            setSelected(item.position);
+            emit itemChosen(item.position);
+        });
+        column->addWidget(button);
+        buttons_.push_back(button);
+    };
+    for (const NavItem& item : navItems)
+        if (!item.inFooter)
+            addButton(item);
+    column->addStretch(1);
+    column->addWidget(separator(this));
+    for (const NavItem& item : navItems)
+        if (item.inFooter)
+            addButton(item);
+    retranslate();
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    followWindowWidth(openFromWindowWidth);
+}
+
+void NavigationPane::setSelected(int position) {
+    selected_ = position;
+    for (NavButton* button : buttons_)
+        button->setChecked(button->item().position == position);
+}
+
+void NavigationPane::followWindowWidth(int windowWidth) {
+    compact_ = windowWidth < openFromWindowWidth;
+    setFixedWidth(compact_ ? compactWidth : openWidth);
+    for (NavButton* button : buttons_)
+        button->setCompact(compact_);
+}
+
+void NavigationPane::retranslate() {
+    for (NavButton* button : buttons_) {
+        button->setText(navLabel(translator_, button->item().position));
+        button->setCompact(compact_);
+    }
+}
+
+void NavigationPane::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), theme::paneBlue);
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/sizing.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+
+class Cagri;
+class QPainter;
+
+/** What one call's card shows at a given moment; equal models draw the same pixels. */
+struct CallCardModel {
+    QString name;        // masaadi
+    QString request;     // istek
+    QString clockText;   // HH:mm of the first press
+    QString elapsedText; // formatDuration of the time since then
+    bool late = false;   // waited longer than the delay setting
+    int count = 1;       // presses so far
+
+    QColor background() const;
+    bool operator==(const CallCardModel&) const = default;
+};
+
+/** The delay setting as seconds; text that is not a whole number counts as 0 (off). */
+int delayThreshold(const QString& selectedGecikme);
+
+/** The card of `call` at `now` with the delay threshold `delaySeconds` (0 is off). */
+CallCardModel _buildCallCard(const Cagri& call, const QDateTime& now, int delaySeconds);
+
+/** Text sizes of the cards, scaled with the window. */
+struct CardFonts {
+    QFont name, request, small, badge;
+    int badgeDiameter = 28;
+
+    static CardFonts forSizing(const Sizing& sizing);
+};
+
+/** Paints one card into `box`; the count badge reaches beyond its top-right corner. */
+void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& card,
+                   const CardFonts& fonts);

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "ui/pages/home_content.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "i18n/translator.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "ui/confirm_dialog.h"
+#include "ui/pages/call_grid.h"
+#include "ui/sizing.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+HomeContent::HomeContent(Translator& translator, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator)
+    , callController_(Registry::instance().get<CallController>())
+    , portManager_(Registry::instance().get<PortManagerController>())
+    , settings_(Registry::instance().get<SettingsController>()) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    emptyText_ = new QLabel(this);
+    emptyText_->setObjectName(QStringLiteral("QuietText"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    emptyText_->setWordWrap(true);
+    grid_ = new CallGrid;
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CallScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(grid_);
+    scroll->viewport()->setAutoFillBackground(false);
+    stack_ = new QStackedWidget(this);
+    stack_->addWidget(emptyText_);
+    stack_->addWidget(scroll);
+    column->addWidget(stack_, 1);
+    column->addWidget(buildDisconnectStrip());
+
+    connect(grid_, &CallGrid::cardTapped, this, [this](int index) {
+        const auto& calls = callController_.callList.value();
+        if (index < int(calls.size()))
+            _showConfirmationDialog(calls[index]);
+    });
+    callsSubscription_ = callController_.callList.subscribe([this] { refreshCards(); });
+    connectionSubscription_ =
+        portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    retranslate();
+    followConnection(portManager_.isConnected.value());
+    refreshCards();
+
+    refreshTimer_.setInterval(1000);
+    connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::tick);
+    refreshTimer_.start();
+}
+
+QWidget* HomeContent::buildDisconnectStrip() {
+    strip_ = new QLabel(this);
+    strip_->setObjectName(QStringLiteral("DisconnectStrip"));
+    strip_->setAlignment(Qt::AlignCenter);
+    strip_->setWordWrap(true);
+    strip_->setContentsMargins(12, 10, 12, 10);
+    return strip_;
+}
+
+bool HomeContent::showsEmptyText() const {
+    return stack_->currentWidget() == emptyText_;
+}
+
+bool HomeContent::showsDisconnectStrip() const {
+    return !strip_->isHidden();
+}
+
+void HomeContent::tick() {
+    refreshCards();
+    callController_.checkAndCloseExpiredCalls();
+}
+
+void HomeContent::refreshCards() {
+    const auto& calls = callController_.callList.value();
+    const QDateTime now = callController_.clock().now();
+    const int delay = delayThreshold(settings_.selectedGecikme.value());
+    std::vector<CallCardModel> cards;
+    cards.reserve(calls.size());
+    for (const CagriPtr& call : calls)
+        cards.push_back(_buildCallCard(*call, now, delay));
+    grid_->setCards(std::move(cards));
+    stack_->setCurrentIndex(calls.empty() ? 0 : 1);
+}
+
+void HomeContent::followConnection(bool connected) {
+    strip_->setVisible(!connected);
+}
+
+void HomeContent::retranslate() {
+    emptyText_->setText(translator_.text(QStringLiteral("no_active_call")));
+    strip_->setText(translator_.text(QStringLiteral("disconnect_warning")));
+}
+
+void HomeContent::resizeEvent(QResizeEvent* event) {
+    const Sizing sizing = sizingOf(this);
+    grid_->setSizing(sizing);
+    QFont quiet = emptyText_->font();
+    quiet.setPixelSize(qMax(16, qRound(sizing.textSize(14))));
+    emptyText_->setFont(quiet);
+    QFont warning = strip_->font();
+    warning.setPixelSize(qMax(15, qRound(sizing.textSize(12))));
+    warning.setWeight(QFont::DemiBold);
+    strip_->setFont(warning);
+    QWidget::resizeEvent(event);
+}
+
+void HomeContent::_showConfirmationDialog(const CagriPtr& call) {
+    CallController& calls = callController_;
+    const QString code = call->butonkodu();
+    const QString key = call->tus();
+    auto* dialog =
+        new ConfirmDialog(window(), translator_.text(QStringLiteral("close_call")),
+                          translator_.text(QStringLiteral("close_call_confirmation"),
+                                           {{QStringLiteral("table_name"), call->masaadi()}}),
+                          {{translator_.text(QStringLiteral("no"))},
+                           {translator_.text(QStringLiteral("yes")), true,
+                            [&calls, code, key] { calls.closeCall(code, key); }}},
+                          true);
+    dialog->open();
+}
