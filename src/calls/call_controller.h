@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calls/cagri.h"
+#include "calls/call_history.h"
 #include "core/audio_player.h"
 #include "core/banner.h"
 #include "core/clock.h"
@@ -9,6 +10,7 @@
 #include "core/observable.h"
 #include "storage/row.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -23,7 +25,8 @@ class Translator;
 /**
  * CallController: the call engine. Owns the active calls, the history and the definition
  * lists, and turns every decoded key press into a new call, a renewal, a cancel or a bulk
- * cancel. Reads the time only through its Clock.
+ * cancel. Reads the time only through its Clock. Storage failures end the operation that met
+ * them, are written to the console log, and leave the lists as their operation describes.
  */
 class CallController : public Controller {
 public:
@@ -34,10 +37,11 @@ public:
     void onInit() override;
 
     ObservableList<CagriPtr> callList;
+    /** The closed calls, newest row id first; read on demand (see CallHistory). */
+    CallHistory callHistory;
     ObservableList<Row> buttonList;
     ObservableList<Row> bulkCancelButtonList;
     ObservableList<Row> bulkCancelLogs;
-    // callHistory: see the engine's history model (paged, newest row id first)
 
     void loadCallList();
     void loadCallHistroy();
@@ -55,4 +59,42 @@ public:
     void addCallFromPort(const QVariantMap& signal);
 
     const Clock& clock() const { return clock_; }
+    bool isBulkCancelRunning() const { return isBulkCancelRunning_; }
+
+private:
+    bool _shouldShowReminder(const QDateTime& now) const;
+    void _showSnackBar(const QString& title, const QString& message, BannerKind kind);
+    QString tr(const char* key) const;
+    QString nowText() const;
+
+    // closing
+    Status closeOne(const CagriPtr& call, int durum, const QString& closer, const QString& at);
+    bool writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name);
+    void finishBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& code,
+                          const QString& name);
+    void removeCalls(const std::vector<CagriPtr>& calls);
+
+    // expiry and reminders
+    bool completeExpiredCalls(const QDateTime& now, qint64 otomatik);
+    void remindIfWaiting(const QDateTime& now, qint64 hatirlatma);
+
+    // incoming signals
+    bool isDebounced(const QString& signalKey, const QDateTime& now);
+    bool handleBulkCancelButton(const QString& code, const QString& tus);
+    void handleCallButton(const Row& button, const QString& code, const QString& tus,
+                          const QString& meaning);
+    void addNewCall(const Row& button, const QString& code, const QString& tus,
+                    const QString& meaning);
+    void renewCall(std::size_t index, const Row& button, const QString& meaning);
+
+    const Translator& translator_;
+    const Clock& clock_;
+    DatabaseHelper& databaseHelper;
+    SettingsController& settingsController;
+    std::unique_ptr<AudioPlayer> audioPlayer;
+
+    std::optional<QDateTime> lastReminderTime;
+    QHash<QString, QDateTime> lastSignalTimes;
+    bool isCheckingExpiredCalls_ = false;
+    bool isBulkCancelRunning_ = false;
 };

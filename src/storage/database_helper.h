@@ -4,6 +4,7 @@
 #include "calls/cagri.h"
 #include "core/banner.h"
 #include "core/result.h"
+#include "storage/open_call_rows.h"
 #include "storage/row.h"
 #include "storage/sqlite_db.h"
 
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /**
@@ -58,15 +60,45 @@ public:
     Status insertCagri(const Cagri& call);
     Status updateCagri(const Cagri& call);
 
+    // the history in windows, for a million closed calls without reading them all
+    struct HistoryRow {
+        qint64 id = 0;
+        CagriPtr call;
+    };
+    /** Closed calls with an id below `beforeId` (all when none), highest id first. */
+    Result<std::vector<HistoryRow>> getCallHistoryPage(std::optional<qint64> beforeId, int limit);
+    /** The closed calls among the given row ids, highest id first. */
+    Result<std::vector<HistoryRow>> getClosedCallsByIds(const std::vector<qint64>& ids);
+    /** Number of closed calls: counted once per connection, then kept by our own writes. */
+    Result<qint64> countCallHistory();
+    /**
+     * What happened to the history since the last take: the ids of the rows our closes
+     * wrote, or `unknown` when that cannot be told (a new connection, a close by scan).
+     */
+    struct HistoryChanges {
+        std::vector<qint64> closedIds;
+        bool unknown = false;
+    };
+    HistoryChanges takeHistoryChanges();
+
     // bulk-cancel log
     Result<Rows> getBulkCancelLogs();
     /** `now` is read once by the caller, so the log's date and time agree. */
     Status insertBulkCancelLog(const QString& code, const QString& name, const QDateTime& now);
 
+    /** For tests: see SqliteDb::setFailureHook. */
+    void setFailureHook(SqliteDb::FailureHook hook) { db_.setFailureHook(std::move(hook)); }
+
 private:
     DatabaseHelper() = default;
     Status createTables();
+    Result<std::vector<HistoryRow>> readHistoryRows(const QString& sql, const Params& params);
+    Status updateOpenRows(const Cagri& call, const std::vector<qint64>& ids);
+    void noteClosed(const std::vector<qint64>& ids, int changed);
 
     SqliteDb db_;
     QString path_;
+    OpenCallRows openRows_;
+    std::optional<qint64> closedCount_;
+    HistoryChanges historyChanges_;
 };

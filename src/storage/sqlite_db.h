@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 struct sqlite3;
 
 /**
@@ -30,7 +33,17 @@ public:
     /** Runs one statement that returns no rows. */
     Status exec(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
+    /** Rows changed by the last INSERT, UPDATE or DELETE. */
+    int changes() const;
+
+    /**
+     * For tests: called with each statement's text before it runs; an error text fails that
+     * statement as SQLite would. Lets a test break the n-th write of an operation.
+     */
+    using FailureHook = std::function<std::optional<QString>(const QString& sql)>;
+    void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
 
 private:
     sqlite3* db_ = nullptr;
+    FailureHook failureHook_;
 };

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// DatabaseHelper: the calls, their history and the bulk-cancel log.
+#include "storage/database_helper.h"
+
+#include <QStringList>
+
+namespace {
+
+// Past this many closes without a look at the history, telling them apart is not worth it.
+constexpr std::size_t maxJournalledCloses = 1000;
+
+QString placeholders(std::size_t count) {
+    QStringList marks;
+    for (std::size_t i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+Params cagriParams(const Cagri& call) {
+    return {call.butonkodu(), call.masaadi(),      call.zaman(),     call.durum(), call.tus(),
+            call.istek(),     call.completetime(), call.onaylayan(), call.count()};
+}
+
+Result<std::vector<Cagri>> readCalls(const Rows& rows) {
+    std::vector<Cagri> calls;
+    calls.reserve(static_cast<std::size_t>(rows.size()));
+    for (const Row& row : rows) {
+        Result<Cagri> call = Cagri::fromMap(row);
+        if (!call.ok())
+            return Result<std::vector<Cagri>>::failure(call.error());
+        calls.push_back(std::move(call).value());
+    }
+    return calls;
+}
+
+} // namespace
+
+Result<std::vector<Cagri>> DatabaseHelper::getCallList() {
+    const Result<Rows> rows = db_.query(QStringLiteral("SELECT * FROM cagri where durum = 0"));
+    if (!rows.ok())
+        return Result<std::vector<Cagri>>::failure(rows.error());
+    Result<std::vector<Cagri>> calls = readCalls(*rows);
+    if (!calls.ok())
+        return calls;
+    // This read saw every open row, so from here on their ids can be kept up to date.
+    openRows_.startFromScan();
+    for (const Row& row : *rows)
+        openRows_.add(row.value(QStringLiteral("butonkodu")).toString(),
+                      row.value(QStringLiteral("tus")).toString(),
+                      row.value(QStringLiteral("id")).toLongLong());
+    return calls;
+}
+
+Result<std::vector<Cagri>> DatabaseHelper::getCallHistory() {
+    const Result<Rows> rows =
+        db_.query(QStringLiteral("SELECT * FROM cagri WHERE durum != 0 order by id desc"));
+    if (!rows.ok())
+        return Result<std::vector<Cagri>>::failure(rows.error());
+    return readCalls(*rows);
+}
+
+Status DatabaseHelper::insertCagri(const Cagri& call) {
+    const Status inserted = db_.exec(
+        QStringLiteral("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
+                       "completetime, onaylayan, count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        cagriParams(call));
+    if (!inserted.ok())
+        return inserted;
+    const qint64 id = db_.lastInsertId();
+    if (call.durum() == 0)
+        openRows_.add(call.butonkodu(), call.tus(), id);
+    else
+        noteClosed({id}, 1);
+    return {};
+}
+
+Status DatabaseHelper::updateCagri(const Cagri& call) {
+    if (openRows_.known())
+        return updateOpenRows(call, openRows_.ids(call.butonkodu(), call.tus()));
+    const Status updated =
+        db_.exec(QStringLiteral("UPDATE cagri SET durum = ?, completetime = ?, onaylayan = ?, "
+                                "count = ? WHERE butonkodu = ? AND tus = ? AND durum = 0"),
+                 {call.durum(), call.completetime(), call.onaylayan(), call.count(),
+                  call.butonkodu(), call.tus()});
+    if (updated.ok() && call.durum() != 0 && db_.changes() > 0) {
+        if (closedCount_)
+            *closedCount_ += db_.changes();
+        historyChanges_ = {{}, true};
+    }
+    return updated;
+}
+
+// The same update as above, led to its rows by their ids instead of a scan of the table. The
+// conditions on the pair and the state stay, so a stale id can never touch another row.
+Status DatabaseHelper::updateOpenRows(const Cagri& call, const std::vector<qint64>& ids) {
+    if (ids.empty())
+        return {};
+    Params params{call.durum(), call.completetime(), call.onaylayan(),
+                  call.count(), call.butonkodu(),    call.tus()};
+    for (qint64 id : ids)
+        params << id;
+    const Status updated = db_.exec(
+        QStringLiteral("UPDATE cagri SET durum = ?, completetime = ?, onaylayan = ?, count = ? "
+                       "WHERE butonkodu = ? AND tus = ? AND durum = 0 AND id IN (%1)")
+            .arg(placeholders(ids.size())),
+        params);
+    if (!updated.ok() || call.durum() == 0)
+        return updated;
+    const int changed = db_.changes();
+    openRows_.removePair(call.butonkodu(), call.tus());
+    noteClosed(ids, changed);
+    return {};
+}
+
+void DatabaseHelper::noteClosed(const std::vector<qint64>& ids, int changed) {
+    if (closedCount_)
+        *closedCount_ += changed;
+    if (historyChanges_.unknown)
+        return;
+    auto& journal = historyChanges_.closedIds;
+    journal.insert(journal.end(), ids.begin(), ids.end());
+    if (journal.size() > maxJournalledCloses)
+        historyChanges_ = {{}, true};
+}
+
+DatabaseHelper::HistoryChanges DatabaseHelper::takeHistoryChanges() {
+    return std::exchange(historyChanges_, {});
+}
+
+Result<qint64> DatabaseHelper::countCallHistory() {
+    if (closedCount_)
+        return *closedCount_;
+    const Result<Rows> rows =
+        db_.query(QStringLiteral("SELECT COUNT(*) AS closed FROM cagri WHERE durum != 0"));
+    if (!rows.ok())
+        return Result<qint64>::failure(rows.error());
+    closedCount_ = rows->first().value(QStringLiteral("closed")).toLongLong();
+    return *closedCount_;
+}
+
+Result<std::vector<DatabaseHelper::HistoryRow>>
+DatabaseHelper::getCallHistoryPage(std::optional<qint64> beforeId, int limit) {
+    if (!beforeId)
+        return readHistoryRows(
+            QStringLiteral("SELECT * FROM cagri WHERE durum != 0 ORDER BY id DESC LIMIT ?"),
+            {limit});
+    return readHistoryRows(
+        QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND id < ? ORDER BY id DESC LIMIT ?"),
+        {*beforeId, limit});
+}
+
+Result<std::vector<DatabaseHelper::HistoryRow>>
+DatabaseHelper::getClosedCallsByIds(const std::vector<qint64>& ids) {
+    if (ids.empty())
+        return std::vector<HistoryRow>();
+    Params params;
+    for (qint64 id : ids)
+        params << id;
+    return readHistoryRows(QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND id IN (%1) "
+                                          "ORDER BY id DESC")
+                               .arg(placeholders(ids.size())),
+                           params);
+}
+
+Result<std::vector<DatabaseHelper::HistoryRow>>
+DatabaseHelper::readHistoryRows(const QString& sql, const Params& params) {
+    const Result<Rows> rows = db_.query(sql, params);
+    if (!rows.ok())
+        return Result<std::vector<HistoryRow>>::failure(rows.error());
+    std::vector<HistoryRow> history;
+    history.reserve(static_cast<std::size_t>(rows->size()));
+    for (const Row& row : *rows) {
+        Result<Cagri> call = Cagri::fromMap(row);
+        if (!call.ok())
+            return Result<std::vector<HistoryRow>>::failure(call.error());
+        history.push_back({row.value(QStringLiteral("id")).toLongLong(),
+                           std::make_shared<const Cagri>(std::move(call).value())});
+    }
+    return history;
+}
+
+Result<Rows> DatabaseHelper::getBulkCancelLogs() {
+    return db_.query(QStringLiteral("SELECT * FROM toplu_iptal_log ORDER BY id DESC"));
+}
+
+Status DatabaseHelper::insertBulkCancelLog(const QString& code, const QString& name,
+                                           const QDateTime& now) {
+    const QString date = now.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString time = now.toString(QStringLiteral("HH:mm:ss"));
+    return db_.exec(
+        QStringLiteral(
+            "INSERT INTO toplu_iptal_log(btncode, btnadi, tarih, saat) VALUES (?, ?, ?, ?)"),
+        {code, name, date, time});
+}

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#include "storage/sqlite_db.h"
+
+#include <QByteArray>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+QString errorText(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool isInteger(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int bindOne(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index);
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, utf8.constData(),
+                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    if (isInteger(value))
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    if (value.typeId() == QMetaType::Double)
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(),
+                                   static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+    }
+    return SQLITE_MISMATCH;
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QByteArray(data, sqlite3_column_bytes(statement, column));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+Row readRow(sqlite3_stmt* statement) {
+    Row row;
+    const int columns = sqlite3_column_count(statement);
+    for (int column = 0; column < columns; ++column)
+        row.insert(QString::fromUtf8(sqlite3_column_name(statement, column)),
+                   columnValue(statement, column));
+    return row;
+}
+
+} // namespace
+
+SqliteDb::~SqliteDb() {
+    close();
+}
+
+Status SqliteDb::open(const QString& path) {
+    close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString error = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return Status::failure(error);
+    }
+    db_ = db;
+    // The file may come from elsewhere (an import): refuse what a crafted schema could do.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    const Status pragma = exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+    if (!pragma.ok()) {
+        close();
+        return pragma;
+    }
+    return {};
+}
+
+void SqliteDb::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+Result<Rows> SqliteDb::query(const QString& sql, const Params& params) {
+    if (!db_)
+        return Result<Rows>::failure(QStringLiteral("database is not open"));
+    if (failureHook_) {
+        if (auto injected = failureHook_(sql))
+            return Result<Rows>::failure(*injected);
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, &tail) !=
+        SQLITE_OK)
+        return Result<Rows>::failure(errorText(db_));
+    Statement statement(raw);
+    if (!statement)
+        return Result<Rows>::failure(QStringLiteral("empty statement"));
+    if (QByteArray(tail).trimmed().size() > 0)
+        return Result<Rows>::failure(QStringLiteral("only one statement may be run at a time"));
+    if (sqlite3_bind_parameter_count(statement.get()) != params.size())
+        return Result<Rows>::failure(QStringLiteral("statement expects %1 parameters, got %2")
+                                         .arg(sqlite3_bind_parameter_count(statement.get()))
+                                         .arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const int rc = bindOne(statement.get(), i + 1, params.at(i));
+        if (rc == SQLITE_MISMATCH)
+            return Result<Rows>::failure(
+                QStringLiteral("parameter %1 has an unsupported type").arg(i + 1));
+        if (rc != SQLITE_OK)
+            return Result<Rows>::failure(errorText(db_));
+    }
+    Rows rows;
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_ROW) {
+            rows.append(readRow(statement.get()));
+            continue;
+        }
+        if (rc == SQLITE_DONE)
+            return rows;
+        return Result<Rows>::failure(errorText(db_));
+    }
+}
+
+Status SqliteDb::exec(const QString& sql, const Params& params) {
+    const Result<Rows> result = query(sql, params);
+    return result.ok() ? Status() : Status::failure(result.error());
+}
+
+qint64 SqliteDb::lastInsertId() const {
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int SqliteDb::changes() const {
+    return db_ ? sqlite3_changes(db_) : 0;
+}
