@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The rules every input must keep through line assembly, reading and decoding. Shared by the
+// libFuzzer target and the unit test that replays the kept corpus, so both check the same.
+
+#include "receiver/line_assembler.h"
+#include "receiver/port_manager_controller.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace fuzzcheck {
+
+/** Cuts data into chunks of 1 to 64 bytes, chosen by a generator seeded from the data. */
+inline QList<QByteArray> chunksOf(const QByteArray& data) {
+    QList<QByteArray> chunks;
+    std::uint32_t state = 2166136261u ^ std::uint32_t(data.size());
+    for (qsizetype at = 0; at < data.size();) {
+        state = state * 1664525u + 1013904223u + std::uint8_t(data[at]);
+        const qsizetype size = qsizetype(state >> 26) + 1;
+        chunks << data.mid(at, size);
+        at += size;
+    }
+    return chunks;
+}
+
+/** Feeds the chunks and collects the lines; the first broken rule goes to error. */
+inline QStringList assemble(const QList<QByteArray>& chunks, QString& error) {
+    LineAssembler assembler;
+    QStringList lines;
+    for (const QByteArray& chunk : chunks) {
+        for (const auto& item : assembler.feed(chunk)) {
+            if (item.kind != LineAssembler::Item::Kind::Line) {
+                if (item.droppedBytes <= 0)
+                    error = QStringLiteral("an overflow that dropped nothing");
+                continue;
+            }
+            if (item.line.isEmpty() || item.line != item.line.trimmed() ||
+                item.line.contains(QLatin1Char('\n')) ||
+                item.line.size() > LineAssembler::maxPendingBytes)
+                error = QStringLiteral("a line that is empty, untrimmed, overlong or has a LF");
+            lines << item.line;
+        }
+        if (assembler.pending().size() > LineAssembler::maxPendingBytes)
+            error = QStringLiteral("pending text above the bound");
+    }
+    return lines;
+}
+
+/** A decoded signal must be the number's bits: the code above bit 5, the key bits below 4. */
+inline QString checkDecoding(qint64 number) {
+    const QVariantMap signal = PortManagerController::usbGetJson(number);
+    const std::uint64_t magnitude =
+        number < 0 ? std::uint64_t(0) - std::uint64_t(number) : std::uint64_t(number);
+    if (signal.isEmpty())
+        return magnitude < 32 ? QString() : QStringLiteral("no signal for %1").arg(number);
+    const qint64 decimal = signal.value(QStringLiteral("decimal")).toLongLong();
+    const std::uint64_t code =
+        decimal < 0 ? std::uint64_t(0) - std::uint64_t(decimal) : std::uint64_t(decimal);
+    const QString keys = QString::number(magnitude & 15u, 2).rightJustified(4, QLatin1Char('0'));
+    if (magnitude < 32 || code != magnitude >> 5 || (decimal < 0) != (number < 0) ||
+        signal.value(QStringLiteral("tus")).toString() != keys)
+        return QStringLiteral("wrong signal for %1").arg(number);
+    return {};
+}
+
+/** A decimal line must read as Qt reads it; any number read must decode by its bits. */
+inline QString checkNumber(const QString& line) {
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    const auto number = parseReceivedNumber(line);
+    if (decimal.match(line).hasMatch()) {
+        bool ok = false;
+        const qint64 reference = line.toLongLong(&ok, 10);
+        if (ok != number.has_value() || (ok && reference != *number))
+            return QStringLiteral("decimal line read wrongly: ") + line;
+    }
+    return number ? checkDecoding(*number) : QString();
+}
+
+/** Every rule for one input; an empty text when all hold. */
+inline QString check(const QByteArray& data) {
+    QString error;
+    const QStringList split = assemble(chunksOf(data), error);
+    const QStringList whole = assemble({data}, error);
+    // Carriage returns cut differently by where a chunk ends; without them, chunks don't matter.
+    if (!data.contains('\r') && split != whole)
+        error = QStringLiteral("the lines depend on the chunks");
+    for (const QString& line : whole) {
+        if (error.isEmpty())
+            error = checkNumber(line);
+    }
+    return error;
+}
+
+} // namespace fuzzcheck

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+#include "receiver/lib_serialport_manager_controller.h"
+
+#include "calls/call_controller.h"
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "receiver/port_manager_controller.h"
+#include "receiver/serial_line_decoder.h"
+#include "receiver/usb_permission_requester.h"
+
+#include <QTimer>
+
+#include <libserialport.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+void log(const QString& text) {
+    consolelog::line(text);
+}
+
+/** A port counts as open while its handle is valid (a descriptor above zero on POSIX). */
+bool handleIsValid(sp_port* port) {
+    if (!port)
+        return false;
+#ifdef _WIN32
+    void* handle = nullptr;
+    return sp_get_port_handle(port, &handle) == SP_OK && handle != nullptr &&
+           handle != reinterpret_cast<void*>(std::intptr_t(-1));
+#else
+    int fd = -1;
+    return sp_get_port_handle(port, &fd) == SP_OK && fd > 0;
+#endif
+}
+
+QString faultPrefix(SerialFault::Kind kind) {
+    switch (kind) {
+    case SerialFault::Kind::Library:
+        return QStringLiteral("SerialPortError: ");
+    case SerialFault::Kind::General:
+        return QStringLiteral("Genel Hata: ");
+    case SerialFault::Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("Bilinmeyen Hata: ");
+}
+
+} // namespace
+
+void LibSerialportManagerController::PortDeleter::operator()(sp_port* port) const {
+    if (handleIsValid(port))
+        sp_close(port);
+    sp_free_port(port);
+}
+
+LibSerialportManagerController::LibSerialportManagerController()
+    : portManager(Registry::instance().get<PortManagerController>())
+    , callController(Registry::instance().get<CallController>()) {}
+
+LibSerialportManagerController::~LibSerialportManagerController() = default;
+
+void LibSerialportManagerController::onInit() {
+    Controller::onInit();
+    listAvailablePorts();
+    startPortCheck();
+    UsbPermissionRequester().requestUsbPermission();
+    selectedPortSubscription =
+        portManager.selectedPort.subscribe([this](const QString& value) { onSelectedPort(value); });
+}
+
+void LibSerialportManagerController::onClose() {
+    portCheckTimer.reset();
+    selectedPortSubscription.reset();
+    if (portReader)
+        portReader->close();
+    _closePort();
+}
+
+void LibSerialportManagerController::onSelectedPort(const QString& value) {
+    log(QStringLiteral("portManager.selectedPort.value"));
+    log(value);
+    log(QStringLiteral("portManager.selectedPort.value"));
+    // An empty choice closes nothing here: the port check does that on its next tick.
+    if (value.isEmpty())
+        return;
+    _closePort();
+    startListeningToPort(value);
+}
+
+void LibSerialportManagerController::listAvailablePorts() {
+    std::vector<DeviceModel> ports;
+    sp_port** list = nullptr;
+    if (sp_list_ports(&list) == SP_OK) {
+        for (sp_port** entry = list; *entry; ++entry) {
+            const QString name = QString::fromUtf8(sp_get_port_name(*entry));
+            log(name);
+            ports.emplace_back(name, name);
+        }
+    }
+    sp_free_port_list(list);
+    portManager.updateAvailablePorts(std::move(ports));
+}
+
+void LibSerialportManagerController::startPortCheck() {
+    portCheckTimer = std::make_unique<QTimer>();
+    portCheckTimer->setInterval(portCheckIntervalMs);
+    QObject::connect(portCheckTimer.get(), &QTimer::timeout, [this] { checkPort(); });
+    portCheckTimer->start();
+}
+
+void LibSerialportManagerController::checkPort() {
+    log(QStringLiteral("burası çalışıyor hala timer"));
+    listAvailablePorts();
+    const QString selected = portManager.selectedPort();
+    const auto& ports = portManager.availablePorts();
+    const bool listed = std::any_of(ports.begin(), ports.end(), [&](const DeviceModel& port) {
+        return port.deviceId() == selected;
+    });
+    if (!listed) {
+        portManager.updatePortStatus(false);
+        _closePort();
+    } else if (!portManager.isConnected() && !selected.isEmpty()) {
+        startListeningToPort(selected);
+    }
+}
+
+void LibSerialportManagerController::startListeningToPort(const QString& name) {
+    log(QStringLiteral("Port dinlemeye başlıyor: ") + name);
+    _closePort();
+    sp_port* port = nullptr;
+    if (sp_get_port_by_name(name.toUtf8().constData(), &port) != SP_OK) {
+        failToStart(SerialFault::fromLastError());
+        return;
+    }
+    serialPort.reset(port);
+    if (sp_open(port, SP_MODE_READ_WRITE) != SP_OK) {
+        log(QStringLiteral("Port açılamadı: ") + name);
+        portManager.updatePortStatus(false);
+        return;
+    }
+    configurePort();
+    portManager.startPingPong();
+    try {
+        listenToReader();
+    } catch (const std::exception& error) {
+        failToStart({SerialFault::Kind::General, QString::fromLocal8Bit(error.what())});
+        return;
+    }
+    portManager.updatePortStatus(true);
+}
+
+void LibSerialportManagerController::configurePort() {
+    sp_port_config* config = nullptr;
+    const bool configured =
+        sp_new_config(&config) == SP_OK && sp_set_config_baudrate(config, 9600) == SP_OK &&
+        sp_set_config_bits(config, 8) == SP_OK && sp_set_config_stopbits(config, 1) == SP_OK &&
+        sp_set_config_parity(config, SP_PARITY_NONE) == SP_OK &&
+        sp_set_config(serialPort.get(), config) == SP_OK;
+    if (configured)
+        log(QStringLiteral("Baud rate 9600 olarak ayarlandı."));
+    else
+        log(QStringLiteral("Port konfigürasyonu sırasında hata: ") +
+            SerialFault::fromLastError().text);
+    if (config)
+        sp_free_config(config);
+}
+
+void LibSerialportManagerController::listenToReader() {
+    // Each opening reads into a fresh line buffer.
+    lineDecoder = std::make_unique<SerialLineDecoder>(
+        [this](const QVariantMap& signal) { handleSignal(signal); });
+    portReader = std::make_unique<SerialReader>(serialPort.get());
+    SerialReader* reader = portReader.get();
+    QObject::connect(reader, &SerialReader::chunkReceived, reader,
+                     [this](const QByteArray& bytes) { lineDecoder->feed(bytes); });
+    QObject::connect(reader, &SerialReader::failed, reader, [this](const SerialFault& fault) {
+        log(QStringLiteral("Hata: ") + fault.text);
+        handleError(fault);
+    });
+    reader->start();
+}
+
+void LibSerialportManagerController::failToStart(const SerialFault& error) {
+    log(QStringLiteral("Portu başlatırken hata oluştu: ") + error.text);
+    handleError(error);
+}
+
+void LibSerialportManagerController::handleSignal(const QVariantMap& signal) {
+    callController.addCallFromPort(signal);
+    portManager.receivedData.set(PortManagerController::signalJson(signal));
+}
+
+void LibSerialportManagerController::handleError(const SerialFault& error) {
+    portManager.updatePortStatus(false);
+    log(QStringLiteral("Port hatası: ") + error.text);
+    _closePort();
+    log(faultPrefix(error.kind) + error.text);
+}
+
+void LibSerialportManagerController::sendPing() {
+    if (!isPortOpen()) {
+        log(QStringLiteral("Port açık değil, ping gönderilemiyor."));
+        return;
+    }
+    static const char ping[] = {'o', '\n'};
+    if (sp_nonblocking_write(serialPort.get(), ping, sizeof ping) < 0)
+        log(QStringLiteral("Ping gönderirken hata oluştu: ") + SerialFault::fromLastError().text);
+    else
+        log(QStringLiteral("Ping gönderildi"));
+}
+
+bool LibSerialportManagerController::isPortOpen() const {
+    return handleIsValid(serialPort.get());
+}
+
+void LibSerialportManagerController::_closePort() {
+    if (isPortOpen()) {
+        const QString name = QString::fromUtf8(sp_get_port_name(serialPort.get()));
+        if (portReader)
+            portReader->close();
+        if (sp_close(serialPort.get()) != SP_OK) {
+            log(QStringLiteral("Port kapatılırken hata oluştu: ") +
+                SerialFault::fromLastError().text);
+        } else {
+            portManager.updateAvailablePorts({});
+            log(QStringLiteral("Port kapatıldı: ") + name);
+        }
+    }
+    // The reader may be closing the port from inside its own delivery, so it is deleted
+    // once that delivery has returned; it is already stopped and delivers nothing more.
+    if (portReader)
+        portReader.release()->deleteLater();
+    lineDecoder.reset();
+    serialPort.reset();
+    portManager.updatePortStatus(false);
+}

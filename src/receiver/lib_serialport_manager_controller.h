@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/controller.h"
+#include "core/observable.h"
+#include "receiver/serial_reader.h"
+
+#include <QString>
+
+#include <memory>
+
+class CallController;
+class PortManagerController;
+class QTimer;
+class SerialLineDecoder;
+struct sp_port;
+
+/**
+ * LibSerialportManagerController: the serial receiver link. Lists the serial ports into
+ * PortManagerController, opens the chosen one (9600 baud, 8 data bits, 1 stop bit, no
+ * parity), reads it through a SerialReader and hands every decoded line to the call engine.
+ * A 2-second port check closes the link when the port has gone and opens it again when it
+ * comes back. Everything here runs on the GUI thread; only the reader waits elsewhere.
+ * Failures are console lines and end in "no port" with isConnected off. onClose may run
+ * twice (the link switch closes it, then the registry's removal does again).
+ */
+class LibSerialportManagerController : public Controller {
+public:
+    static constexpr int portCheckIntervalMs = 2000;
+
+    /** Looks up PortManagerController and CallController, which must be registered. */
+    LibSerialportManagerController();
+    ~LibSerialportManagerController() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    void listAvailablePorts();
+    void startPortCheck();
+    void startListeningToPort(const QString& name);
+    void handleError(const SerialFault& error);
+    void sendPing();
+
+    /** Whether a port is open now (its handle is valid). */
+    bool isPortOpen() const;
+
+private:
+    struct PortDeleter {
+        void operator()(sp_port* port) const;
+    };
+
+    void checkPort();
+    void onSelectedPort(const QString& value);
+    void configurePort();
+    void listenToReader();
+    void failToStart(const SerialFault& error);
+    void handleSignal(const QVariantMap& signal);
+    void _closePort();
+
+    PortManagerController& portManager;
+    CallController& callController;
+    std::unique_ptr<sp_port, PortDeleter> serialPort;
+    std::unique_ptr<SerialReader> portReader;
+    std::unique_ptr<SerialLineDecoder> lineDecoder; // holds this opening's line buffer
+    std::unique_ptr<QTimer> portCheckTimer;
+    Subscription selectedPortSubscription;
+};
