@@ -64,14 +64,12 @@ public:
 private:
     bool _shouldShowReminder(const QDateTime& now) const;
     void _showSnackBar(const QString& title, const QString& message, BannerKind kind);
-    QString tr(const char* key) const;
     QString nowText() const;
 
     // closing
     Status closeOne(const CagriPtr& call, int durum, const QString& closer, const QString& at);
     bool writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name);
-    void finishBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& code,
-                          const QString& name);
+    void finishBulkCancel(const QString& code, const QString& name);
     void removeCalls(const std::vector<CagriPtr>& calls);
 
     // expiry and reminders
@@ -83,9 +81,9 @@ private:
     bool handleBulkCancelButton(const QString& code, const QString& tus);
     void handleCallButton(const Row& button, const QString& code, const QString& tus,
                           const QString& meaning);
-    void addNewCall(const Row& button, const QString& code, const QString& tus,
+    bool addNewCall(const Row& button, const QString& code, const QString& tus,
                     const QString& meaning);
-    void renewCall(std::size_t index, const Row& button, const QString& meaning);
+    bool renewCall(const CagriPtr& found, const Row& button, const QString& meaning);
 
     const Translator& translator_;
     const Clock& clock_;

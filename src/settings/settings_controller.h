@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/observable.h"
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -48,7 +49,9 @@ public:
     Observable<bool> bluetoothEnabled{false};
     Navigator navigatorKey;
 
+    /** Reads the settings row on the next turn of the event loop (start-up does not wait). */
     void loadSettings();
+    /** Stores every setting; the banner tells the outcome once the row was written. */
     void saveSettings(PageRef page);
 
     void updateSelectedGecikme(const QString& text) { selectedGecikme.set(text); }
@@ -62,8 +65,15 @@ public:
     std::optional<PageRef> context() const { return navigatorKey.context(); }
 
 private:
+    void applyStoredSettings();
+    void receiverLinkFollowsBluetooth(bool on);
+
     DatabaseHelper& databaseHelper;
     PortManagerController& portManager;
     std::unique_ptr<AudioPlayer> audioPlayer;
     Subscription bluetoothSubscription;
+    QObject loadContext_; // posted loads die with the controller
 };
+
+/** Plays sounds/<number>.mp3 on `player`; a number that is not plain digits plays nothing. */
+void playAlertSound(AudioPlayer& player, const QString& number);

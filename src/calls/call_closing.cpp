@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// CallController: closing one call, cancelling a button's calls, and the bulk cancel.
+#include "calls/call_controller.h"
+
+#include "core/console_log.h"
+#include "i18n/translator.h"
+#include "storage/database_helper.h"
+
+#include <algorithm>
+
+namespace {
+
+/** Sets a flag for the life of the scope, so every way out of an operation clears it. */
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag)
+        : flag_(flag) {
+        flag_ = true;
+    }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+const QString staffCloser = QStringLiteral("YourName");
+
+} // namespace
+
+Status CallController::closeOne(const CagriPtr& call, int durum, const QString& closer,
+                                const QString& at) {
+    const Status written = databaseHelper.updateCagri(call->copyWith({durum, at, closer, {}}));
+    if (!written.ok())
+        consolelog::line(QStringLiteral("Çağrı kapatılamadı: ") + written.error());
+    return written;
+}
+
+void CallController::closeCall(const QString& butonkodu, const QString& tus) {
+    const auto& calls = callList();
+    const auto samePair = [&](const CagriPtr& call) {
+        return call->butonkodu() == butonkodu && call->tus() == tus;
+    };
+    const auto found = std::find_if(calls.begin(), calls.end(), samePair);
+    if (found == calls.end()) {
+        consolelog::line(QStringLiteral("Çağrı bulunamadı!"));
+        return;
+    }
+    if (!closeOne(*found, 1, staffCloser, nowText()).ok())
+        return;
+    std::erase_if(callList.items(), samePair);
+    callList.refresh();
+    loadCallHistroy();
+    _showSnackBar(translator_.text(QStringLiteral("call_completed")),
+                  QStringLiteral("Çağrı başarıyla tamamlandı!"), BannerKind::Success);
+}
+
+void CallController::cancelCalls(const QString& code) {
+    std::vector<CagriPtr> snapshot;
+    std::copy_if(
+        callList().begin(), callList().end(), std::back_inserter(snapshot),
+        [&](const CagriPtr& call) { return call->butonkodu() == code && call->durum() == 0; });
+    if (snapshot.empty())
+        return;
+    std::vector<CagriPtr> cancelled;
+    for (const CagriPtr& call : snapshot) {
+        if (!closeOne(call, 2, staffCloser, nowText()).ok())
+            break;
+        removeCalls({call});
+        cancelled.push_back(call);
+    }
+    if (cancelled.empty())
+        return;
+    // Those cancelled before a failure are closed in storage: show them so, without a banner.
+    loadCallHistroy();
+    callList.refresh();
+    if (cancelled.size() == snapshot.size())
+        _showSnackBar(translator_.text(QStringLiteral("all_calls_canceled")),
+                      QStringLiteral("Tüm ilgili çağrılar iptal edildi."), BannerKind::Warning);
+}
+
+void CallController::triggerBulkCancel(const QString& code, const QString& name) {
+    if (isBulkCancelRunning_)
+        return;
+    if (callList().empty()) {
+        consolelog::line(QStringLiteral("Bulk cancel ignored: No active calls."));
+        return;
+    }
+    FlagGuard running(isBulkCancelRunning_);
+    const std::vector<CagriPtr> snapshot = callList();
+    if (!writeBulkCancel(snapshot, name))
+        return;
+    removeCalls(snapshot);
+    callList.refresh();
+    loadCallHistroy();
+    finishBulkCancel(code, name);
+}
+
+bool CallController::writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name) {
+    for (const CagriPtr& call : snapshot) {
+        if (!closeOne(call, 4, name, nowText()).ok())
+            return false;
+    }
+    return true;
+}
+
+void CallController::finishBulkCancel(const QString& code, const QString& name) {
+    const Status logged = databaseHelper.insertBulkCancelLog(code, name, clock_.now());
+    if (!logged.ok()) {
+        consolelog::line(QStringLiteral("Toplu iptal kaydı yazılamadı: ") + logged.error());
+        return;
+    }
+    loadBulkCancelLogs();
+    _showSnackBar(translator_.text(QStringLiteral("bulk_cancel")),
+                  name + QStringLiteral(" tarafından tüm çağrılar iptal edildi."),
+                  BannerKind::Warning);
+    playSound();
+}

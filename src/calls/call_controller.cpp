@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// CallController: construction, the five lists, the two deletions, the sound and banners.
+#include "calls/call_controller.h"
+
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "i18n/translator.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+
+#include <algorithm>
+
+CallController::CallController(const Translator& translator, const Clock& clock,
+                               std::unique_ptr<AudioPlayer> player)
+    : callHistory(DatabaseHelper::instance())
+    , translator_(translator)
+    , clock_(clock)
+    , databaseHelper(DatabaseHelper::instance())
+    , settingsController(Registry::instance().get<SettingsController>())
+    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
+
+CallController::~CallController() = default;
+
+void CallController::onInit() {
+    Controller::onInit();
+    loadCallList();
+    loadCallHistroy();
+    loadButtonList();
+    loadBulkCancelButtonList();
+    loadBulkCancelLogs();
+}
+
+void CallController::loadCallList() {
+    const Result<std::vector<Cagri>> calls = databaseHelper.getCallList();
+    if (!calls.ok()) {
+        consolelog::line(QStringLiteral("Aktif çağrılar okunamadı: ") + calls.error());
+        return;
+    }
+    std::vector<CagriPtr> open;
+    for (const Cagri& call : *calls) {
+        if (call.durum() == 0)
+            open.push_back(std::make_shared<const Cagri>(call));
+    }
+    callList.set(std::move(open));
+}
+
+void CallController::loadCallHistroy() {
+    callHistory.refresh();
+}
+
+namespace {
+void loadRows(ObservableList<Row>& list, const Result<Rows>& rows, const QString& what) {
+    if (!rows.ok()) {
+        consolelog::line(what + QStringLiteral(" okunamadı: ") + rows.error());
+        return;
+    }
+    list.set(std::vector<Row>(rows->begin(), rows->end()));
+}
+} // namespace
+
+void CallController::loadButtonList() {
+    loadRows(buttonList, databaseHelper.getButtonList(), QStringLiteral("Buton listesi"));
+}
+
+void CallController::loadBulkCancelButtonList() {
+    loadRows(bulkCancelButtonList, databaseHelper.getBulkCancelButtonList(),
+             QStringLiteral("Toplu iptal butonları"));
+}
+
+void CallController::loadBulkCancelLogs() {
+    loadRows(bulkCancelLogs, databaseHelper.getBulkCancelLogs(),
+             QStringLiteral("Toplu iptal kayıtları"));
+}
+
+void CallController::deleteButton(qint64 id, PageRef page) {
+    if (const Status deleted = databaseHelper.deleteButton(id); !deleted.ok()) {
+        consolelog::line(QStringLiteral("Buton silinemedi: ") + deleted.error());
+        return;
+    }
+    loadButtonList();
+    page.show(Banner{QStringLiteral("Silme İşlemi"), QStringLiteral("Buton Başarıyla Silindi"),
+                     BannerKind::Success, BannerPlace::BottomLeft, true});
+}
+
+void CallController::deleteBulkCancelButton(qint64 id, PageRef page) {
+    if (const Status deleted = databaseHelper.deleteBulkCancelButton(id); !deleted.ok()) {
+        consolelog::line(QStringLiteral("Toplu iptal butonu silinemedi: ") + deleted.error());
+        return;
+    }
+    loadBulkCancelButtonList();
+    page.show(Banner{QStringLiteral("Silme İşlemi"),
+                     QStringLiteral("Toplu İptal Butonu Başarıyla Silindi"), BannerKind::Success,
+                     BannerPlace::BottomLeft, true});
+}
+
+void CallController::playSound() {
+    playAlertSound(*audioPlayer, settingsController.selectedSound());
+}
+
+void CallController::_showSnackBar(const QString& title, const QString& message, BannerKind kind) {
+    if (const std::optional<PageRef> page = settingsController.context())
+        page->show(Banner{title, message, kind, BannerPlace::TopRight, false});
+}
+
+QString CallController::nowText() const {
+    return isoDateTimeText(clock_.now());
+}
+
+void CallController::removeCalls(const std::vector<CagriPtr>& calls) {
+    auto& items = callList.items();
+    for (const CagriPtr& call : calls) {
+        if (auto it = std::find(items.begin(), items.end(), call); it != items.end())
+            items.erase(it);
+    }
+}

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// CallController: the one-second check that completes old calls and reminds of waiting ones.
+#include "calls/call_controller.h"
+
+#include "i18n/translator.h"
+#include "settings/settings_controller.h"
+
+#include <algorithm>
+
+namespace {
+
+qint64 wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+/** Age in whole seconds, the fraction cut off; none when `zaman` can't be read. */
+std::optional<qint64> ageSeconds(const Cagri& call, const QDateTime& now) {
+    const std::optional<QDateTime> created = parseIsoDateTime(call.zaman());
+    if (!created)
+        return std::nullopt;
+    return created->msecsTo(now) / 1000;
+}
+
+bool olderThan(const Cagri& call, const QDateTime& now, qint64 seconds) {
+    const std::optional<qint64> age = ageSeconds(call, now);
+    return call.durum() == 0 && age && *age > seconds;
+}
+
+} // namespace
+
+void CallController::checkAndCloseExpiredCalls() {
+    if (isCheckingExpiredCalls_)
+        return;
+    isCheckingExpiredCalls_ = true;
+    const qint64 otomatik = wholeNumber(settingsController.selectedOtomatik());
+    const qint64 hatirlatma = wholeNumber(settingsController.selectedHatirlatma());
+    const QDateTime now = clock_.now();
+    const bool completed = otomatik <= 0 || completeExpiredCalls(now, otomatik);
+    if (completed && hatirlatma > 0)
+        remindIfWaiting(now, hatirlatma);
+    isCheckingExpiredCalls_ = false;
+}
+
+bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik) {
+    const std::vector<CagriPtr> snapshot = callList();
+    std::vector<CagriPtr> completed;
+    const QString at = isoDateTimeText(now);
+    for (const CagriPtr& call : snapshot) {
+        const auto& current = callList();
+        if (std::find(current.begin(), current.end(), call) == current.end())
+            continue; // closed another way meanwhile
+        if (!olderThan(*call, now, otomatik))
+            continue;
+        if (!closeOne(call, 3, QStringLiteral("Otomatik"), at).ok())
+            return false;
+        completed.push_back(call);
+        _showSnackBar(translator_.text(QStringLiteral("auto_completion")),
+                      call->masaadi() + QStringLiteral(" çağrısı otomatik olarak kapatıldı."),
+                      BannerKind::Warning);
+        loadCallHistroy();
+    }
+    if (!completed.empty()) {
+        removeCalls(completed);
+        callList.refresh();
+    }
+    return true;
+}
+
+void CallController::remindIfWaiting(const QDateTime& now, qint64 hatirlatma) {
+    const auto& calls = callList();
+    const bool anyWaiting = std::any_of(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return olderThan(*call, now, hatirlatma);
+    });
+    // One reminder for all waiting calls, naming none of them.
+    if (!anyWaiting || !_shouldShowReminder(now))
+        return;
+    lastReminderTime = now;
+    playSound();
+    _showSnackBar(QStringLiteral("Bakılmamış Çağrılar Var!"),
+                  QStringLiteral("Bazı çağrılara henüz bakılmadı."), BannerKind::Info);
+}
+
+bool CallController::_shouldShowReminder(const QDateTime& now) const {
+    return !lastReminderTime || lastReminderTime->msecsTo(now) / 60000 >= 1;
+}

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// CallController: one decoded key press, from repeat suppression to the new or renewed call.
+#include "calls/call_controller.h"
+
+#include "core/console_log.h"
+#include "i18n/translator.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 debounceMs = 1000;
+// Beyond this many signal keys, the ones whose window has passed are dropped: they can no
+// longer suppress anything, and a noisy receiver could otherwise grow the table without end.
+constexpr qsizetype signalKeysKept = 4096;
+
+std::optional<QString> buttonCode(const QVariant& decimal) {
+    switch (decimal.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return decimal.toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> meaningColumn(const QString& tus) {
+    static const QHash<QString, QString> columns{
+        {QStringLiteral("1000"), QStringLiteral("button_a")},
+        {QStringLiteral("0100"), QStringLiteral("button_b")},
+        {QStringLiteral("0010"), QStringLiteral("button_c")},
+        {QStringLiteral("0001"), QStringLiteral("button_d")},
+        {QStringLiteral("1111"), QStringLiteral("button_d")},
+    };
+    const auto it = columns.find(tus);
+    return it == columns.end() ? std::nullopt : std::optional<QString>(*it);
+}
+
+bool isUndefined(const QVariant& meaning) {
+    if (meaning.typeId() != QMetaType::QString)
+        return true;
+    const QString text = meaning.toString();
+    return text == QStringLiteral("-") || text.trimmed().isEmpty();
+}
+
+QString tableName(const Row& button) {
+    const QVariant name = button.value(QStringLiteral("btnadi"));
+    if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+        return QStringLiteral("Bilinmeyen Masa");
+    return name.toString();
+}
+
+} // namespace
+
+void CallController::addCallFromPort(const QVariantMap& signal) {
+    if (BannerPresenter* banners = settingsController.navigatorKey.presenter())
+        banners->removeAll();
+    const std::optional<QString> code = buttonCode(signal.value(QStringLiteral("decimal")));
+    const QVariant tusValue = signal.value(QStringLiteral("tus"));
+    if (!code || tusValue.typeId() != QMetaType::QString)
+        return;
+    const QString tus = tusValue.toString();
+    if (isDebounced(*code + QLatin1Char('-') + tus, clock_.now()))
+        return;
+    if (handleBulkCancelButton(*code, tus))
+        return;
+
+    const Result<std::optional<Row>> button = databaseHelper.getButtonByCode(*code);
+    if (!button.ok()) {
+        consolelog::line(QStringLiteral("Buton okunamadı: ") + button.error());
+        return;
+    }
+    if (!button->has_value()) {
+        consolelog::line(QStringLiteral("Buton kodu veritabanında bulunamadı: ") + *code);
+        return;
+    }
+    const std::optional<QString> column = meaningColumn(tus);
+    if (!column) {
+        consolelog::line(QStringLiteral("Bilinmeyen tuş sinyali (Sinyal Karışması): ") + tus);
+        return;
+    }
+    const QVariant meaning = (*button)->value(*column);
+    if (isUndefined(meaning)) {
+        consolelog::line(QStringLiteral("Tanımsız tuş fonksiyonu: ") + tus);
+        return;
+    }
+    handleCallButton(**button, *code, tus, meaning.toString());
+}
+
+bool CallController::isDebounced(const QString& signalKey, const QDateTime& now) {
+    const auto last = lastSignalTimes.constFind(signalKey);
+    if (last != lastSignalTimes.constEnd()) {
+        const qint64 elapsed = last->msecsTo(now);
+        // A clock set back makes `elapsed` negative: that is no repeat.
+        if (elapsed >= 0 && elapsed < debounceMs) {
+            consolelog::line(QStringLiteral("Signal debounced: ") + signalKey);
+            return true;
+        }
+    }
+    if (lastSignalTimes.size() >= signalKeysKept) {
+        lastSignalTimes.removeIf([&](const auto& entry) {
+            const qint64 age = entry.value().msecsTo(now);
+            return age < 0 || age >= debounceMs;
+        });
+    }
+    lastSignalTimes.insert(signalKey, now);
+    return false;
+}
+
+bool CallController::handleBulkCancelButton(const QString& code, const QString& tus) {
+    const Result<std::optional<Row>> bulk = databaseHelper.getBulkCancelButtonByCode(code, tus);
+    if (!bulk.ok()) {
+        consolelog::line(QStringLiteral("Toplu iptal butonu okunamadı: ") + bulk.error());
+        return true;
+    }
+    if (!bulk->has_value())
+        return false;
+    triggerBulkCancel(code, (*bulk)->value(QStringLiteral("btnadi")).toString());
+    return true;
+}
+
+void CallController::handleCallButton(const Row& button, const QString& code, const QString& tus,
+                                      const QString& meaning) {
+    if (meaning == QStringLiteral("cancel")) {
+        cancelCalls(code);
+        playSound();
+        return;
+    }
+    const auto& calls = callList();
+    const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return call->butonkodu() == code && call->tus() == tus && call->durum() == 0;
+    });
+    const bool stored = open == calls.end() ? addNewCall(button, code, tus, meaning)
+                                            : renewCall(*open, button, meaning);
+    if (stored)
+        playSound();
+}
+
+bool CallController::addNewCall(const Row& button, const QString& code, const QString& tus,
+                                const QString& meaning) {
+    const QString name = tableName(button);
+    auto call = std::make_shared<const Cagri>(code, name, nowText(), 0, tus, meaning, QString(),
+                                              QString(), 1);
+    // On screen at once: a second press while the row is written renews this call.
+    callList.items().push_back(call);
+    callList.refresh();
+    if (const Status inserted = databaseHelper.insertCagri(*call); !inserted.ok()) {
+        consolelog::line(QStringLiteral("Çağrı kaydedilemedi: ") + inserted.error());
+        return false;
+    }
+    _showSnackBar(translator_.text(QStringLiteral("new_call")),
+                  name + QStringLiteral(" Yeni ") + meaning + QStringLiteral(" çağrısı yaptı."),
+                  BannerKind::Success);
+    return true;
+}
+
+bool CallController::renewCall(const CagriPtr& found, const Row& button, const QString& meaning) {
+    auto renewed = std::make_shared<const Cagri>(found->copyWith({{}, {}, {}, found->count() + 1}));
+    if (const Status updated = databaseHelper.updateCagri(*renewed); !updated.ok()) {
+        consolelog::line(QStringLiteral("Çağrı yenilenemedi: ") + updated.error());
+        return false;
+    }
+    auto& items = callList.items();
+    if (auto at = std::find(items.begin(), items.end(), found); at != items.end())
+        *at = renewed;
+    callList.refresh();
+    _showSnackBar(translator_.text(QStringLiteral("call_updated")),
+                  tableName(button) + QLatin1Char(' ') + meaning +
+                      QStringLiteral(" çağrısı yeniledi."),
+                  BannerKind::Info);
+    return true;
+}

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "settings/settings_controller.h"
+
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
+#include "storage/row_text.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+/** The decimal text of an integer column; none for NULL, text or anything else. */
+std::optional<QString> integerText(const Row& row, const QString& column) {
+    const QVariant value = row.value(column);
+    if (value.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    return QString::number(value.toLongLong());
+}
+
+std::optional<QString> text(const Row& row, const QString& column) {
+    const QVariant value = row.value(column);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+void assignIfPresent(Observable<QString>& target, const std::optional<QString>& value) {
+    if (value)
+        target.set(*value);
+}
+
+std::optional<qint64> seconds(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<PageRef> Navigator::context() const {
+    if (!presenter_)
+        return std::nullopt;
+    const std::optional<PageId> page = presenter_->currentPage();
+    if (!page)
+        return std::nullopt;
+    return PageRef{presenter_, *page};
+}
+
+SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player)
+    : databaseHelper(DatabaseHelper::instance())
+    , portManager(Registry::instance().get<PortManagerController>())
+    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
+
+SettingsController::~SettingsController() = default;
+
+void SettingsController::onInit() {
+    Controller::onInit();
+    loadSettings();
+    bluetoothSubscription =
+        bluetoothEnabled.subscribe([this](bool on) { receiverLinkFollowsBluetooth(on); });
+}
+
+void SettingsController::receiverLinkFollowsBluetooth(bool on) {
+    // Hook for the receiver link switching: while `on` the Bluetooth LE link is to be the
+    // registered link, otherwise the serial link. The swap lands with the Bluetooth LE link.
+    Q_UNUSED(on);
+}
+
+void SettingsController::loadSettings() {
+    // Posted, so that start-up registers its receiver link before the stored values arrive
+    // and the link then follows them, as it does when the operator flips the switch.
+    QTimer::singleShot(0, &loadContext_, [this] { applyStoredSettings(); });
+}
+
+void SettingsController::applyStoredSettings() {
+    const Result<std::optional<Row>> stored = databaseHelper.getSettings();
+    if (!stored.ok()) {
+        consolelog::line(QStringLiteral("Ayarlar okunamadı: ") + stored.error());
+        return;
+    }
+    consolelog::line(QStringLiteral("settings"));
+    consolelog::line(stored->has_value() ? rowText(**stored) : QStringLiteral("null"));
+    consolelog::line(QStringLiteral("settings"));
+    if (!stored->has_value())
+        return;
+    // A row brought in from elsewhere may hold NULL or text where a number belongs: such a
+    // column keeps the value in memory instead of turning into "null".
+    const Row& row = **stored;
+    assignIfPresent(selectedGecikme, integerText(row, QStringLiteral("geciken")));
+    assignIfPresent(selectedHatirlatma, integerText(row, QStringLiteral("hatirlatma")));
+    assignIfPresent(selectedOtomatik, integerText(row, QStringLiteral("otomatik")));
+    assignIfPresent(selectedSound, text(row, QStringLiteral("sound")));
+    assignIfPresent(portManager.selectedPort, text(row, QStringLiteral("port")));
+    // Last: its subscriber may start a receiver link, which reads the port assigned above.
+    const QVariant bluetooth = row.value(QStringLiteral("bluetoothEnabled"));
+    bluetoothEnabled.set(bluetooth.typeId() == QMetaType::LongLong && bluetooth.toLongLong() == 1);
+}
+
+void SettingsController::saveSettings(PageRef page) {
+    const auto geciken = seconds(selectedGecikme());
+    const auto hatirlatma = seconds(selectedHatirlatma());
+    const auto otomatik = seconds(selectedOtomatik());
+    const Status saved =
+        !(geciken && hatirlatma && otomatik)
+            ? Status::failure(QStringLiteral("a threshold is not a whole number"))
+            : databaseHelper.saveSettings(portManager.selectedPort(), *geciken, *hatirlatma,
+                                          *otomatik, selectedSound(), bluetoothEnabled() ? 1 : 0);
+    if (!saved.ok()) {
+        consolelog::line(QStringLiteral("Ayarlar kaydedilemedi: ") + saved.error());
+        page.show(Banner{QStringLiteral("Ayarlar"), QStringLiteral("Ayarlar kaydedilemedi."),
+                         BannerKind::Error, BannerPlace::TopRight, false});
+        return;
+    }
+    page.show(Banner{QStringLiteral("Ayarlar"), QStringLiteral("Başarıyla Kaydedildi."),
+                     BannerKind::Success, BannerPlace::TopRight, false});
+}
+
+void SettingsController::playSound(const QString& number) {
+    playAlertSound(*audioPlayer, number);
+}
+
+QString SettingsController::formatDuration(std::chrono::milliseconds duration) {
+    const qint64 totalSeconds = duration.count() / 1000;
+    if (totalSeconds >= 3600)
+        return QStringLiteral("60+ dk");
+    if (totalSeconds < 60)
+        return QStringLiteral("%1sn").arg(totalSeconds);
+    return QStringLiteral("%1dk %2sn").arg(totalSeconds / 60).arg(totalSeconds % 60);
+}
+
+void playAlertSound(AudioPlayer& player, const QString& number) {
+    // The number names a shipped file; it may come from a settings row made elsewhere, so it
+    // must not be able to lead the path out of the sounds folder.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (!digits.match(number).hasMatch()) {
+        consolelog::line(QStringLiteral("Geçersiz ses numarası: ") + number);
+        return;
+    }
+    player.play(QStringLiteral("sounds/") + number + QStringLiteral(".mp3"));
+}
