@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "calls/call_controller.h"
+#include "core/clock.h"
+#include "core/registry.h"
+#include "i18n/translator.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+#include "support/fake_audio_player.h"
+#include "support/fresh_database.h"
+
+#include <QTest>
+
+#include <memory>
+
+/**
+ * ConsoleFixture: what start-up gives the window, for widget tests: a fresh database, English
+ * texts, and the three controllers registered, the call engine on a clock the test moves.
+ */
+struct ConsoleFixture {
+    FreshDatabase database;
+    Translator translator;
+    ManualClock clock{QDateTime(QDate(2024, 5, 6), QTime(12, 0))};
+    std::shared_ptr<QStringList> sounds = std::make_shared<QStringList>();
+    PortManagerController& port;
+    SettingsController& settings;
+    CallController& calls;
+
+    ConsoleFixture()
+        : port(Registry::instance().put(std::make_unique<PortManagerController>()))
+        , settings(Registry::instance().put(
+              std::make_unique<SettingsController>(FakeAudioPlayer::recordingInto(sounds))))
+        , calls(Registry::instance().put(std::make_unique<CallController>(
+              translator, clock, FakeAudioPlayer::recordingInto(sounds)))) {
+        if (!translator.load(QStringLiteral("en-US")))
+            qFatal("cannot load the English texts");
+        // Settings load without being waited for; let them land before the test sets any.
+        QCoreApplication::processEvents();
+    }
+    ~ConsoleFixture() { Registry::instance().clear(); }
+    ConsoleFixture(const ConsoleFixture&) = delete;
+    ConsoleFixture& operator=(const ConsoleFixture&) = delete;
+
+    /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
+    CagriPtr openCall(const QString& code, const QString& table, qint64 secondsAgo = 0,
+                      int count = 1, const QString& tus = QStringLiteral("1000")) {
+        const Cagri call(code, table, isoDateTimeText(clock.now().addSecs(-secondsAgo)), 0, tus,
+                         QStringLiteral("Service"), QString(), QString(), count);
+        const Status stored = DatabaseHelper::instance().insertCagri(call);
+        if (!stored.ok())
+            qFatal("cannot store a call: %s", qPrintable(stored.error()));
+        calls.loadCallList();
+        return calls.callList.value().back();
+    }
+};

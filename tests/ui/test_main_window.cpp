@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "console_fixture.h"
+
+#include "ui/banner_host.h"
+#include "ui/banner_widget.h"
+#include "ui/caption_bar.h"
+#include "ui/confirm_dialog.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/navigation_pane.h"
+#include "ui/pages/home_content.h"
+#include "ui/pages/placeholder_page.h"
+#include "ui/window_buttons.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+
+/** The window as start-up builds it: navigation, page lifecycle, caption and closing. */
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ConsoleFixture> console;
+    std::unique_ptr<MyApp> app;
+
+    MainWindow& window() { return app->window(); }
+    HomePage& home() { return *window().homePage(); }
+    NavigationPane& pane() { return *home().navigationPane(); }
+    QList<ConfirmDialog*> openDialogs() {
+        QList<ConfirmDialog*> open;
+        for (ConfirmDialog* dialog : window().findChildren<ConfirmDialog*>())
+            if (dialog->isVisible())
+                open.append(dialog);
+        return open;
+    }
+
+private slots:
+    void init() {
+        console = std::make_unique<ConsoleFixture>();
+        app = std::make_unique<MyApp>(console->translator);
+        window().resize(1200, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+
+    void cleanup() {
+        app.reset();
+        console.reset();
+    }
+
+    void opensFramelessOnTheMonitoringScreen() {
+        QVERIFY(window().windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window().minimumSize(), QSize(500, 600));
+        QCOMPARE(home().selectedIndex(), 0);
+        QVERIFY(qobject_cast<HomeContent*>(home().currentPage()));
+        QVERIFY(pane().button(0)->isChecked());
+        QCOMPARE(home().captionBar()->height(), 50);
+        QCOMPARE(home().captionBar()->title(), QStringLiteral("Call Console"));
+        QCOMPARE(home().captionBar()->windowButtons()->size(), QSize(138, 50));
+    }
+
+    void choosingAnEntryReplacesThePage_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("add button") << 1 << "Add Button";
+        QTest::newRow("button list") << 2 << "Button List";
+        QTest::newRow("call history") << 3 << "Call History";
+        QTest::newRow("bulk cancel") << 4 << "Bulk Cancel";
+        QTest::newRow("bulk cancel log") << 5 << "Bulk Cancel Log";
+        QTest::newRow("settings, in the footer") << 6 << "Settings";
+    }
+    void choosingAnEntryReplacesThePage() {
+        QFETCH(int, position);
+        QFETCH(QString, title);
+        QPointer<QWidget> monitoring = home().currentPage();
+        QTest::mouseClick(pane().button(position), Qt::LeftButton);
+        QCOMPARE(home().selectedIndex(), position);
+        QVERIFY(pane().button(position)->isChecked());
+        QVERIFY(!pane().button(0)->isChecked());
+        QVERIFY(monitoring.isNull());
+        auto* page = qobject_cast<PlaceholderPage*>(home().currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->title(), title);
+    }
+
+    void theSettingsEntryStandsInTheFooterBelowTheOthers() {
+        for (int position = 0; position < 6; ++position)
+            QVERIFY(pane().button(position)->y() < pane().button(6)->y());
+        QVERIFY(pane().button(6)->geometry().bottom() > pane().height() - 60);
+    }
+
+    void comingBackStartsANewMonitoringScreenWithAFreshTimer() {
+        QPointer<HomeContent> first = qobject_cast<HomeContent*>(home().currentPage());
+        QVERIFY(first->refreshTimer().isActive());
+        home().select(6);
+        QVERIFY(first.isNull()); // its timer went with it
+        home().select(0);
+        auto* second = qobject_cast<HomeContent*>(home().currentPage());
+        QVERIFY(second);
+        QVERIFY(second->refreshTimer().isActive());
+        QCOMPARE(second->refreshTimer().interval(), 1000);
+        QVERIFY(second->refreshTimer().remainingTime() > 900);
+    }
+
+    void everyCloseRequestAsksFirst_data() {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("caption close button") << "button";
+        QTest::newRow("Alt+F4") << "alt-f4";
+        QTest::newRow("window system") << "system";
+    }
+    void everyCloseRequestAsksFirst() {
+        QFETCH(QString, request);
+        if (request == "button")
+            QTest::mouseClick(home().captionBar()->windowButtons()->closeButton(), Qt::LeftButton);
+        else if (request == "alt-f4")
+            QTest::keyClick(&window(), Qt::Key_F4, Qt::AltModifier);
+        else
+            window().close();
+        QTRY_COMPARE(openDialogs().size(), 1);
+        ConfirmDialog* dialog = openDialogs().first();
+        QCOMPARE(dialog->title(), QStringLiteral("Close Console"));
+        QCOMPARE(dialog->message(), QStringLiteral("Are you sure you want to close the console?"));
+        QVERIFY(window().isVisible());
+
+        QVERIFY(dialog->choose(QStringLiteral("No")));
+        QTRY_VERIFY(openDialogs().isEmpty());
+        QVERIFY(window().isVisible());
+    }
+
+    void aSecondRequestOpensASecondDialogAndYesCloses() {
+        window().close();
+        window().close();
+        QCOMPARE(openDialogs().size(), 2);
+        ConfirmDialog* top = openDialogs().last();
+        QVERIFY(top->geometry() == window().rect());
+        QVERIFY(top->choose(QStringLiteral("Yes")));
+        QTRY_VERIFY(!window().isVisible());
+    }
+
+    void captionButtonsMaximiseRestoreAndMinimise() {
+        WindowButtons* buttons = home().captionBar()->windowButtons();
+        QTest::mouseClick(buttons->maximiseButton(), Qt::LeftButton);
+        QTRY_VERIFY(window().isMaximized());
+        QCOMPARE(buttons->maximiseButton()->glyph(), CaptionButton::Glyph::Restore);
+        QTest::mouseClick(buttons->maximiseButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window().isMaximized());
+        QCOMPARE(buttons->maximiseButton()->glyph(), CaptionButton::Glyph::Maximise);
+
+        QTest::mouseDClick(home().captionBar(), Qt::LeftButton, {}, QPoint(100, 25));
+        QTRY_VERIFY(window().isMaximized());
+        QTest::mouseDClick(home().captionBar(), Qt::LeftButton, {}, QPoint(100, 25));
+        QTRY_VERIFY(!window().isMaximized());
+
+        QTest::mouseClick(buttons->minimiseButton(), Qt::LeftButton);
+        QTRY_VERIFY(window().isMinimized());
+    }
+
+    void thePaneIsCompactOnNarrowWindows() {
+        QVERIFY(!pane().isCompact());
+        QCOMPARE(pane().width(), NavigationPane::openWidth);
+        window().resize(500, 600);
+        QTRY_VERIFY(pane().isCompact());
+        QCOMPARE(pane().width(), NavigationPane::compactWidth);
+        QTRY_COMPARE(home().currentPage()->width(), 500 - NavigationPane::compactWidth);
+    }
+
+    void theWholeWindowFollowsAChangeOfLanguage() {
+        home().select(6);
+        console->translator.changeLocale(QStringLiteral("tr-TR"));
+        QCOMPARE(home().captionBar()->title(), QStringLiteral("Çağrı Konsolu"));
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Çağrı Konsolu"));
+        QCOMPARE(pane().button(0)->text(), QStringLiteral("İzleme"));
+        QCOMPARE(qobject_cast<PlaceholderPage*>(home().currentPage())->title(),
+                 QStringLiteral("Ayarlar"));
+        window().close();
+        QCOMPARE(openDialogs().first()->title(), QStringLiteral("Konsolu Kapat"));
+    }
+
+    void engineBannersReachOnlyThePageOnScreen() {
+        const std::optional<PageRef> monitoring = console->settings.context();
+        QVERIFY(monitoring.has_value());
+        const Banner banner{QStringLiteral("Yeni"), QStringLiteral("Masa 1"), BannerKind::Info};
+        monitoring->show(banner);
+        QCOMPARE(window().banners().shownBanners().size(), 1u);
+        home().select(1);
+        monitoring->show(banner);
+        QCOMPARE(window().banners().shownBanners().size(), 1u);
+        console->settings.context()->show(banner);
+        QCOMPARE(window().banners().shownBanners().size(), 2u);
+        QVERIFY(window().banners().shownBanners()[1]->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

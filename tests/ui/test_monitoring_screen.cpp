@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "console_fixture.h"
+
+#include "ui/confirm_dialog.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/pages/call_grid.h"
+#include "ui/pages/home_content.h"
+#include "ui/theme.h"
+
+#include <QLabel>
+
+/** The monitoring screen inside the real window, on the engine's clock. */
+class TestMonitoringScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ConsoleFixture> console;
+    std::unique_ptr<MyApp> app;
+
+    HomePage& home() { return *app->window().homePage(); }
+    HomeContent& screen() { return *qobject_cast<HomeContent*>(home().currentPage()); }
+    CallGrid& grid() { return *screen().grid(); }
+
+    /** The colour painted in the middle of the top edge of card `index`. */
+    QColor paintedColour(int index) {
+        const QRect card = grid().cardRect(index);
+        return grid().grab(card).toImage().pixelColor(card.width() / 2, 3);
+    }
+    ConfirmDialog* openDialog() {
+        for (ConfirmDialog* dialog : app->window().findChildren<ConfirmDialog*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    void tap(int index) {
+        QTest::mouseClick(&grid(), Qt::LeftButton, {}, grid().cardRect(index).center());
+    }
+
+private slots:
+    void init() {
+        console = std::make_unique<ConsoleFixture>();
+        app = std::make_unique<MyApp>(console->translator);
+        app->window().resize(1200, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+    }
+
+    void cleanup() {
+        app.reset();
+        console.reset();
+    }
+
+    void withoutCallsItSaysSo() {
+        QVERIFY(screen().showsEmptyText());
+        auto* text = screen().findChild<QLabel*>(QStringLiteral("QuietText"));
+        QCOMPARE(text->text(), QStringLiteral("No active calls"));
+    }
+
+    void cardsFollowTheListInOrderFourToARow() {
+        for (int i = 1; i <= 5; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i));
+        QVERIFY(!screen().showsEmptyText());
+        QCOMPARE(grid().cards().size(), 5u);
+        QCOMPARE(grid().cards()[4].name, QStringLiteral("Masa 5"));
+        QCOMPARE(grid().cardRect(3).y(), grid().cardRect(0).y());
+        QVERIFY(grid().cardRect(3).x() > grid().cardRect(2).x());
+        QVERIFY(grid().cardRect(4).y() > grid().cardRect(0).bottom());
+        QCOMPARE(grid().cardRect(4).x(), grid().cardRect(0).x());
+    }
+
+    void theCardShowsNameRequestClockAndElapsedTime() {
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 7"), 65);
+        const CallCardModel card = grid().cards().front();
+        QCOMPARE(card.name, QStringLiteral("Masa 7"));
+        QCOMPARE(card.request, QStringLiteral("Service"));
+        QCOMPARE(card.clockText, QStringLiteral("11:58"));
+        QCOMPARE(card.elapsedText, QStringLiteral("1dk 5sn"));
+        QCOMPARE(card.count, 1);
+    }
+
+    void aCardTurnsRedOnlyPastTheDelay_data() {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("lateAtFirstTick");
+        QTest::newRow("delay 60, 60 s becomes 61 s: red") << "60" << 60 << true;
+        QTest::newRow("delay 60, 59 s becomes 60 s: blue") << "60" << 59 << false;
+        QTest::newRow("delay off: never red") << "0" << 7200 << false;
+        QTest::newRow("delay not a number counts as off") << "soon" << 7200 << false;
+    }
+    void aCardTurnsRedOnlyPastTheDelay() {
+        QFETCH(QString, delay);
+        QFETCH(int, age);
+        QFETCH(bool, lateAtFirstTick);
+        console->settings.updateSelectedGecikme(delay);
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), age);
+        QVERIFY(!grid().cards().front().late);
+        QCOMPARE(paintedColour(0), theme::cardBlue);
+
+        console->clock.advanceSecs(1);
+        QTRY_COMPARE_WITH_TIMEOUT(grid().cards().front().elapsedText,
+                                  SettingsController::formatDuration(std::chrono::seconds(age + 1)),
+                                  1500);
+        QCOMPARE(grid().cards().front().late, lateAtFirstTick);
+        QCOMPARE(paintedColour(0), lateAtFirstTick ? theme::cardRed : theme::cardBlue);
+    }
+
+    void aRenewalChangesOnlyTheBadge() {
+        console->settings.updateSelectedGecikme(QStringLiteral("60"));
+        const CagriPtr call =
+            console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 90);
+        const CallCardModel before = grid().cards().front();
+        QVERIFY(before.late);
+        QCOMPARE(before.count, 1);
+        auto& list = console->calls.callList;
+        list.items().front() = std::make_shared<const Cagri>(call->copyWith({.count = 2}));
+        list.refresh();
+        CallCardModel after = grid().cards().front();
+        QCOMPARE(after.count, 2);
+        after.count = before.count;
+        QCOMPARE(after, before);
+        // The badge is drawn over the card's top-right corner and beyond it.
+        const QRect card = grid().cardRect(0);
+        const QImage image = grid().grab().toImage();
+        QCOMPARE(image.pixelColor(card.right() + 2, card.top() - 2), theme::badgeGrey);
+    }
+
+    void theStripFollowsTheConnection() {
+        QVERIFY(screen().showsDisconnectStrip());
+        auto* strip = screen().findChild<QLabel*>(QStringLiteral("DisconnectStrip"));
+        QCOMPARE(strip->text(),
+                 QStringLiteral("Receiver not connected. Check the receiver's connection."));
+        console->port.updatePortStatus(true);
+        QVERIFY(!screen().showsDisconnectStrip());
+        console->port.updatePortStatus(false);
+        QVERIFY(screen().showsDisconnectStrip());
+    }
+
+    void tappingACardAsksAndOnlyYesCloses() {
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 3"));
+        tap(0);
+        ConfirmDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Close Call"));
+        QVERIFY(dialog->message().contains(QStringLiteral("Masa 3")));
+        QVERIFY(dialog->choose(QStringLiteral("No")));
+        QCOMPARE(console->calls.callList.value().size(), 1u);
+
+        tap(0);
+        dialog = openDialog();
+        QVERIFY(dialog && dialog->choose(QStringLiteral("Yes")));
+        QTRY_VERIFY(console->calls.callList.value().empty());
+        QVERIFY(screen().showsEmptyText());
+        QVERIFY(!openDialog());
+    }
+
+    void expiryRunsOnlyWhileTheScreenIsShown() {
+        console->settings.updateSelectedOtomatik(QStringLiteral("60"));
+        home().select(6);
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 120);
+        QTest::qWait(1300);
+        QCOMPARE(console->calls.callList.value().size(), 1u);
+        home().select(0);
+        QTRY_VERIFY_WITH_TIMEOUT(console->calls.callList.value().empty(), 1500);
+    }
+};
+
+QTEST_MAIN(TestMonitoringScreen)
+#include "test_monitoring_screen.moc"
