@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "storage/database_helper.h"
+#include "support/engine_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+const QString reminderTitle = QStringLiteral("Bakılmamış Çağrılar Var!");
+
+void startWithButtons(EngineFixture& f, const QString& otomatik, const QString& hatirlatma) {
+    f.addButton("1", "Bahçe", "Servis");
+    f.addButton("2", "Salon", "Servis");
+    f.start();
+    f.settings().updateSelectedOtomatik(otomatik);
+    f.settings().updateSelectedHatirlatma(hatirlatma);
+}
+
+} // namespace
+
+class TestCallExpiry : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Auto-completion 60, a call made at 12:00:00.000: its age at each tick, and whether the
+    // tick completes it.
+    void completesOnceOlderThanTheLimit_data() {
+        QTest::addColumn<int>("tickMs");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("60.5 s: age 60") << 60500 << false;
+        QTest::newRow("60.999 s: age 60") << 60999 << false;
+        QTest::newRow("61 s: age 61") << 61000 << true;
+    }
+    void completesOnceOlderThanTheLimit() {
+        QFETCH(int, tickMs);
+        QFETCH(bool, completed);
+        EngineFixture f;
+        startWithButtons(f, "60", "0");
+        f.press(1, "1000");
+        f.banners.banners.clear();
+        f.clock.advanceMs(tickMs);
+        f.engine().checkAndCloseExpiredCalls();
+        QCOMPARE(f.engine().callList().empty(), completed);
+        if (!completed)
+            return;
+        const Row row = f.db.peek("SELECT * FROM cagri").first();
+        QCOMPARE(row.value("durum").toLongLong(), 3);
+        QCOMPARE(row.value("onaylayan").toString(), "Otomatik");
+        QCOMPARE(row.value("completetime").toString(), "2025-03-05T12:01:01.000");
+        QCOMPARE(f.banners.banners.size(), std::size_t(1));
+        QCOMPARE(f.banners.banners[0].title, "Completed Automatically");
+        QCOMPARE(f.banners.banners[0].message, "Bahçe çağrısı otomatik olarak kapatıldı.");
+        QCOMPARE(f.banners.banners[0].kind, BannerKind::Warning);
+        QCOMPARE(f.engine().callHistory.at(0)->durum(), 3);
+    }
+
+    void callsCompletedTogetherShareTheirTime() {
+        EngineFixture f;
+        startWithButtons(f, "60", "0");
+        f.press(1, "1000");
+        f.press(2, "1000");
+        f.clock.advanceSecs(30);
+        f.press(1, "1000"); // a renewal does not postpone completion
+        f.banners.banners.clear();
+        int listChanges = 0;
+        Subscription watch = f.engine().callList.subscribe([&] { ++listChanges; });
+        f.clock.advanceMs(31500);
+        f.engine().checkAndCloseExpiredCalls();
+        QVERIFY(f.engine().callList().empty());
+        QCOMPARE(listChanges, 1);
+        QCOMPARE(f.banners.banners.size(), std::size_t(2));
+        const Rows rows = f.db.peek("SELECT DISTINCT completetime FROM cagri");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("completetime").toString(), "2025-03-05T12:01:01.500");
+    }
+
+    void nothingHappensWithBothTimesOff() {
+        EngineFixture f;
+        startWithButtons(f, "0", "0");
+        f.press(1, "1000");
+        f.banners.banners.clear();
+        f.sounds->clear();
+        f.clock.advanceSecs(100000);
+        f.engine().checkAndCloseExpiredCalls();
+        QCOMPARE(f.engine().callList().size(), std::size_t(1));
+        QVERIFY(f.banners.banners.empty());
+        QVERIFY(f.sounds->isEmpty());
+    }
+
+    void oneReminderAMinuteForAllWaitingCalls() {
+        EngineFixture f;
+        startWithButtons(f, "not a number", "300");
+        f.press(1, "1000");
+        f.clock.advanceSecs(100);
+        f.press(2, "1000");
+        f.banners.banners.clear();
+        f.sounds->clear();
+        const auto tickAt = [&](int secondsAfterFirstCall) {
+            f.clock.set(QDateTime(QDate(2025, 3, 5), QTime(12, 0)).addSecs(secondsAfterFirstCall));
+            f.engine().checkAndCloseExpiredCalls();
+            return f.takeBannerTitles();
+        };
+        QCOMPARE(tickAt(300), QStringList());              // age 300 is not over 300
+        QCOMPARE(tickAt(500), QStringList{reminderTitle}); // ages 500 and 400: one reminder
+        QCOMPARE(*f.sounds, QStringList{"sounds/1.mp3"});
+        QCOMPARE(tickAt(530), QStringList());
+        QCOMPARE(tickAt(559), QStringList());
+        QCOMPARE(tickAt(560), QStringList{reminderTitle});
+        QCOMPARE(f.sounds->size(), 2);
+        QCOMPARE(f.engine().callList().size(), std::size_t(2)); // text otomatik counts as 0
+        QCOMPARE(f.banners.banners.size(), std::size_t(0));
+    }
+
+    void reminderAfterAQuietSpellComesAtOnce() {
+        EngineFixture f;
+        startWithButtons(f, "0", "60");
+        f.press(1, "1000");
+        f.takeBannerTitles();
+        f.clock.advanceSecs(61);
+        f.engine().checkAndCloseExpiredCalls();
+        QCOMPARE(f.takeBannerTitles(), QStringList{reminderTitle});
+        f.engine().closeCall("1", "1000");
+        f.clock.advanceSecs(100);
+        f.press(2, "1000");
+        f.takeBannerTitles();
+        f.clock.advanceSecs(61);
+        f.engine().checkAndCloseExpiredCalls();
+        QCOMPARE(f.takeBannerTitles(), QStringList{reminderTitle});
+    }
+
+    void completionComesBeforeReminder() {
+        EngineFixture f;
+        startWithButtons(f, "60", "60");
+        f.press(1, "1000");
+        f.banners.banners.clear();
+        f.clock.advanceSecs(61);
+        f.engine().checkAndCloseExpiredCalls();
+        QCOMPARE(f.takeBannerTitles(), QStringList{"Completed Automatically"});
+    }
+
+    void failedCompletionEndsTheCheckAndTheNextOneFinishes() {
+        EngineFixture f;
+        startWithButtons(f, "60", "0");
+        f.press(1, "1000");
+        f.press(2, "1000");
+        f.banners.banners.clear();
+        int updates = 0;
+        DatabaseHelper::instance().setFailureHook(
+            [&](const QString& sql) -> std::optional<QString> {
+                if (sql.startsWith("UPDATE cagri") && ++updates == 2)
+                    return QStringLiteral("disk I/O error");
+                return std::nullopt;
+            });
+        f.clock.advanceSecs(61);
+        f.engine().checkAndCloseExpiredCalls();
+        // The first is closed in storage but, as the check ended, still listed.
+        QCOMPARE(f.engine().callList().size(), std::size_t(2));
+        QCOMPARE(f.db.peek("SELECT id FROM cagri WHERE durum = 3").size(), 1);
+        DatabaseHelper::instance().setFailureHook({});
+        f.clock.advanceSecs(1);
+        f.engine().checkAndCloseExpiredCalls();
+        QVERIFY(f.engine().callList().empty());
+        QCOMPARE(f.db.peek("SELECT id FROM cagri WHERE durum = 3").size(), 2);
+        QCOMPARE(f.engine().callHistory.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCallExpiry)
+#include "test_call_expiry.moc"

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "calls/call_history.h"
+#include "storage/database_helper.h"
+#include "support/engine_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+void storeCall(const FreshDatabase& db, const QString& code, int durum) {
+    db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
+            "onaylayan, count) VALUES (?, 'M', '2025-03-05T11:00:00.000', ?, '1000', 'Servis', "
+            "'', '', 1)",
+            {code, durum});
+}
+
+QStringList codes(const std::vector<CagriPtr>& calls) {
+    QStringList shown;
+    for (const CagriPtr& call : calls)
+        shown << call->butonkodu();
+    return shown;
+}
+
+} // namespace
+
+class TestCallLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startLoadsEveryList() {
+        EngineFixture f;
+        const QList<std::pair<const char*, int>> stored{{"a", 0}, {"b", 1}, {"c", 0},
+                                                        {"d", 4}, {"e", 7}, {"f", 0}};
+        for (const auto& [code, durum] : stored)
+            storeCall(f.db, code, durum);
+        f.addButton("1", "Bahçe", "Servis");
+        f.addBulkCancelButton("9", "Kasa", "1000");
+        f.db.peek("INSERT INTO toplu_iptal_log (btncode, btnadi, tarih, saat) VALUES "
+                  "('9', 'old', '01.01.2025', '10:00:00'), ('9', 'new', '02.01.2025', '10:00:00')");
+        f.start();
+        CallController& engine = f.engine();
+        QCOMPARE(codes(engine.callList()), QStringList({"a", "c", "f"}));
+        QCOMPARE(codes(engine.callHistory.range(0, 10)), QStringList({"e", "d", "b"}));
+        QCOMPARE(engine.callHistory.size(), 3);
+        QCOMPARE(engine.buttonList().size(), std::size_t(1));
+        QCOMPARE(engine.bulkCancelButtonList().front().value("btnadi").toString(), "Kasa");
+        QCOMPARE(engine.bulkCancelLogs().front().value("btnadi").toString(), "new");
+    }
+
+    void unreadableRowKeepsTheListAsItWas() {
+        EngineFixture f;
+        storeCall(f.db, "a", 0);
+        f.start();
+        f.db.peek("INSERT INTO cagri (butonkodu, durum) VALUES ('broken', 0)");
+        f.engine().loadCallList();
+        QCOMPARE(codes(f.engine().callList()), QStringList({"a"}));
+        QVERIFY(f.console.lines.last().startsWith("Aktif çağrılar okunamadı: "));
+    }
+
+    void deletionsReloadAndShowDarkBannersBottomLeft_data() {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("call button") << false << "Buton Başarıyla Silindi";
+        QTest::newRow("bulk-cancel button") << true << "Toplu İptal Butonu Başarıyla Silindi";
+    }
+    void deletionsReloadAndShowDarkBannersBottomLeft() {
+        QFETCH(bool, bulk);
+        QFETCH(QString, message);
+        EngineFixture f;
+        f.addButton("1", "Bahçe", "Servis");
+        f.addBulkCancelButton("9", "Kasa", "1000");
+        f.start();
+        CallController& engine = f.engine();
+        ObservableList<Row>& list = bulk ? engine.bulkCancelButtonList : engine.buttonList;
+        const qint64 id = list().front().value("id").toLongLong();
+        bulk ? engine.deleteBulkCancelButton(id, f.banners.ref())
+             : engine.deleteButton(id, f.banners.ref());
+        QVERIFY(list().empty());
+        QCOMPARE(f.banners.banners.size(), std::size_t(1));
+        const Banner expected{"Silme İşlemi", message, BannerKind::Success, BannerPlace::BottomLeft,
+                              true};
+        QCOMPARE(f.banners.banners[0], expected);
+    }
+
+    void failedDeletionShowsNothing() {
+        EngineFixture f;
+        f.addButton("1", "Bahçe", "Servis");
+        f.start();
+        f.db.peek("DROP TABLE butonlar");
+        f.engine().deleteButton(1, f.banners.ref());
+        QVERIFY(f.banners.banners.empty());
+        QCOMPARE(f.engine().buttonList().size(), std::size_t(1));
+    }
+
+    void soundFollowsTheSetting() {
+        EngineFixture f;
+        f.start();
+        f.settings().updateSelectedSound("3");
+        f.engine().playSound();
+        f.settings().updateSelectedSound("1");
+        f.engine().playSound();
+        f.settings().updateSelectedSound("../../etc/passwd"); // from a file made elsewhere
+        f.engine().playSound();
+        QCOMPARE(*f.sounds, QStringList({"sounds/3.mp3", "sounds/1.mp3"}));
+    }
+
+    // A history larger than its windows: reads reach the rows asked for, and closes merge in
+    // wherever their ids fall.
+    void historyWindowsAndMerges() {
+        FreshDatabase db;
+        for (int i = 1; i <= 25; ++i)
+            storeCall(db, QString::number(i), i % 5 == 0 ? 0 : 1); // 5, 10, .. 25 open
+        DatabaseHelper& helper = DatabaseHelper::instance();
+        QVERIFY(helper.getCallList().ok());
+        CallHistory history(helper, 4);
+        history.reload();
+        QCOMPARE(history.size(), 20);
+        QCOMPARE(codes(history.range(0, 5)), QStringList({"24", "23", "22", "21", "19"}));
+        const auto close = [&](const QString& code) {
+            const Cagri open(code, "M", "2025-03-05T11:00:00.000", 0, "1000", "Servis", "", "", 1);
+            QVERIFY(
+                helper.updateCagri(open.copyWith({1, QString("x"), QString("YourName"), {}})).ok());
+        };
+        close("25"); // newer than all: at the head
+        close("20"); // inside what was read
+        close("5");  // beyond what was read: found when reading reaches it
+        history.refresh();
+        QCOMPARE(history.size(), 23);
+        QCOMPARE(codes(history.range(0, 7)),
+                 QStringList({"25", "24", "23", "22", "21", "20", "19"}));
+        QCOMPARE(codes(history.range(17, 10)), QStringList({"6", "5", "4", "3", "2", "1"}));
+        QVERIFY(!history.at(23));
+        QVERIFY(!history.at(-1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCallLists)
+#include "test_call_lists.moc"
