@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// libFuzzer target: the serial link's line assembly, number reading and code decoding.
+#include "line_assembly_check.h"
+
+#include "core/console_log.h"
+#include "receiver/serial_line_decoder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    consolelog::setSink([](const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString broken = fuzzcheck::check(bytes);
+    if (!broken.isEmpty()) {
+        std::fprintf(stderr, "rule broken: %s\n", qPrintable(broken));
+        std::abort();
+    }
+    // The whole path the link takes, console lines included, must not fail either.
+    SerialLineDecoder decoder(
+        [](const QVariantMap& signal) { (void)PortManagerController::signalJson(signal); });
+    for (const QByteArray& chunk : fuzzcheck::chunksOf(bytes))
+        decoder.feed(chunk);
+    return 0;
+}
