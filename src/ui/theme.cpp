@@ -8,7 +8,7 @@ QString styleSheet() {
 #PageArea { background: %1; }
 #PageTitle { color: #1B1B1B; font-weight: 600; }
 #QuietText { color: %2; }
-#DisconnectStrip { background: %3; color: white; }
+#DisconnectStrip { background: %3; color: white; padding: 8px 16px; }
 #DialogCard { background: white; border: 1px solid #D0D0D0; border-radius: 8px; }
 #DialogTitle { color: #1B1B1B; font-weight: 700; }
 #DialogMessage { color: #1B1B1B; }

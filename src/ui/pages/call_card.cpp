@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <chrono>
 
@@ -42,10 +43,49 @@ QFont sizedFont(qreal pixels, int minimum, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-void drawFitted(QPainter& painter, const QRect& box, int flags, const QFont& font,
-                const QString& text) {
+/**
+ * `font`, made smaller (down to `minScale` of its size) until `width` pixels hold `text`: a
+ * long table name reads better a little smaller than cut off.
+ */
+QFont shrunkToFit(QFont font, const QString& text, int width, qreal minScale) {
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural > width && natural > 0) {
+        const int size = font.pixelSize();
+        font.setPixelSize(qMax(qCeil(size * minScale), size * width / natural));
+    }
+    return font;
+}
+
+void drawLine(QPainter& painter, const QRect& box, int flags, const QFont& font,
+              const QString& text) {
     painter.setFont(font);
     painter.drawText(box, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+}
+
+void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& card,
+                    const QFont& small) {
+    const QString both = card.clockText + QStringLiteral("  ") + card.elapsedText;
+    const QFont font = shrunkToFit(small, both, row.width(), 0.75);
+    const int clockWidth = QFontMetrics(font).horizontalAdvance(card.clockText);
+    drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
+             Qt::AlignLeft | Qt::AlignVCenter, font, card.clockText);
+    drawLine(painter, row.adjusted(clockWidth, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter, font,
+             card.elapsedText);
+}
+
+int badgeClearance(const CardFonts& fonts) {
+    return fonts.badgeDiameter * 2 / 3 - 4;
+}
+
+void paintBadge(QPainter& painter, const QRect& card, int count, const CardFonts& fonts) {
+    const int d = fonts.badgeDiameter;
+    const QRect badge(card.right() - d * 2 / 3, card.top() - d / 3, d, d);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::badgeGrey);
+    painter.drawEllipse(badge);
+    painter.setPen(Qt::black);
+    painter.setFont(shrunkToFit(fonts.badge, QString::number(count), d - 6, 0.6));
+    painter.drawText(badge, Qt::AlignCenter, QString::number(count));
 }
 
 } // namespace
@@ -53,9 +93,9 @@ void drawFitted(QPainter& painter, const QRect& box, int flags, const QFont& fon
 CardFonts CardFonts::forSizing(const Sizing& sizing) {
     CardFonts fonts;
     fonts.name = sizedFont(sizing.textSize(18), 16, QFont::Bold);
-    fonts.request = sizedFont(sizing.textSize(15), 13, QFont::DemiBold);
-    fonts.small = sizedFont(sizing.textSize(12), 11);
-    fonts.badge = sizedFont(sizing.textSize(12), 12, QFont::Bold);
+    fonts.request = sizedFont(sizing.textSize(15), 14, QFont::DemiBold);
+    fonts.small = sizedFont(sizing.textSize(13.5), 12);
+    fonts.badge = sizedFont(sizing.textSize(13), 13, QFont::Bold);
     fonts.badgeDiameter = qMax(26, qRound(fonts.badge.pixelSize() * 1.9));
     return fonts;
 }
@@ -68,30 +108,22 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& car
     painter.setBrush(card.background());
     painter.drawRoundedRect(box, 8, 8);
 
-    const int pad = qMax(8, box.width() / 16);
-    const QRect inner = box.adjusted(pad, pad, -pad, -pad);
+    const int pad = qMax(6, box.width() / 18);
+    // The name starts below the badge, so it can use the card's whole width.
+    const QRect inner = box.adjusted(pad, qMax(pad, badgeClearance(fonts)), -pad, -pad);
+    const QFont name = shrunkToFit(fonts.name, card.name, inner.width(), 0.6);
     const int nameHeight = QFontMetrics(fonts.name).height();
     const int smallHeight = QFontMetrics(fonts.small).height();
     painter.setPen(Qt::white);
-    drawFitted(painter, QRect(inner.left(), inner.top(), inner.width(), nameHeight),
-               Qt::AlignCenter, fonts.name, card.name);
+    drawLine(painter, QRect(inner.left(), inner.top(), inner.width(), nameHeight), Qt::AlignCenter,
+             name, card.name);
     const QRect middle(inner.left(), inner.top() + nameHeight, inner.width(),
                        inner.height() - nameHeight - smallHeight);
-    painter.setFont(fonts.request);
+    painter.setFont(shrunkToFit(fonts.request, card.request, inner.width(), 0.7));
     painter.drawText(middle, Qt::AlignCenter | Qt::TextWordWrap, card.request);
-    const QRect bottom(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight);
-    const int clockWidth = bottom.width() * 2 / 5;
-    drawFitted(painter, QRect(bottom.left(), bottom.top(), clockWidth, smallHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, fonts.small, card.clockText);
-    drawFitted(painter, bottom.adjusted(clockWidth, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter,
-               fonts.small, card.elapsedText);
-
-    const int d = fonts.badgeDiameter;
-    const QRect badge(box.right() - d * 2 / 3, box.top() - d / 3, d, d);
-    painter.setBrush(theme::badgeGrey);
-    painter.drawEllipse(badge);
-    painter.setPen(Qt::black);
-    painter.setFont(fonts.badge);
-    painter.drawText(badge, Qt::AlignCenter, QString::number(card.count));
+    paintBottomRow(
+        painter, QRect(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight),
+        card, fonts.small);
+    paintBadge(painter, box, card.count, fonts);
     painter.restore();
 }

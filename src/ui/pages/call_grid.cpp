@@ -53,7 +53,8 @@ CallGrid::Geometry CallGrid::geometryFor(int width) const {
     const int textHeight = QFontMetrics(fonts_.name).height() +
                            2 * QFontMetrics(fonts_.request).height() +
                            QFontMetrics(fonts_.small).height();
-    const int cardHeight = qMax(cardWidth * 4 / 5, textHeight + 2 * qMax(8, cardWidth / 16));
+    const int cardHeight = qMax(cardWidth * 4 / 5, textHeight + fonts_.badgeDiameter * 2 / 3 +
+                                                       qMax(8, cardWidth / 16));
     return {m, m, cardWidth, cardHeight, gap};
 }
 

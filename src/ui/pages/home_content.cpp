@@ -65,7 +65,6 @@ QWidget* HomeContent::buildDisconnectStrip() {
     strip_->setObjectName(QStringLiteral("DisconnectStrip"));
     strip_->setAlignment(Qt::AlignCenter);
     strip_->setWordWrap(true);
-    strip_->setContentsMargins(12, 10, 12, 10);
     return strip_;
 }
 
@@ -110,9 +109,10 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
     quiet.setPixelSize(qMax(16, qRound(sizing.textSize(14))));
     emptyText_->setFont(quiet);
     QFont warning = strip_->font();
-    warning.setPixelSize(qMax(15, qRound(sizing.textSize(12))));
+    warning.setPixelSize(qMax(16, qRound(sizing.textSize(13))));
     warning.setWeight(QFont::DemiBold);
     strip_->setFont(warning);
+    strip_->setMinimumHeight(QFontMetrics(warning).height() + 24);
     QWidget::resizeEvent(event);
 }
 

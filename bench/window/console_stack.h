@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/clock.h"
+#include "i18n/translator.h"
+
+#include <QString>
+
+#include <memory>
+
+class CallController;
+class MyApp;
+class PortManagerController;
+class SettingsController;
+
+/**
+ * ConsoleStack: the console composed the way start-up composes it (database in the
+ * documents folder, the controllers in their order, the window), for the tools that drive
+ * the window from inside: the screenshot tour and the window benchmark. The serial link is
+ * registered only when asked, since it needs a port.
+ */
+class ConsoleStack {
+public:
+    struct Options {
+        QString locale = QStringLiteral("en-US");
+        const Clock* clock = &Clock::system();
+        bool serialLink = false;
+        bool silent = true; // no alert sounds
+    };
+
+    /** Builds everything but the window; `error` says why when it could not. */
+    explicit ConsoleStack(const Options& options);
+    ~ConsoleStack();
+
+    const QString& error() const { return error_; }
+    /** Creates the window (MyApp) and shows it. */
+    MyApp& showWindow();
+    MyApp& app() { return *app_; }
+
+    Translator translator;
+    PortManagerController* port = nullptr;
+    SettingsController* settings = nullptr;
+    CallController* calls = nullptr;
+
+private:
+    QString error_;
+    std::unique_ptr<MyApp> app_;
+};
+
+/** Waits, running the event loop, for `ms` milliseconds. For tools only. */
+void settle(int ms);

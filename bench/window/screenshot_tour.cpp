@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// The screenshot tour: drives the console window through the scenes the README shows and
+// saves each as a PNG. Usage: screenshot-tour <en-US|tr-TR> <output folder>.
+// Runs under Xvfb (scripts/screenshots) and grabs what the X server shows; on other
+// platforms it renders the window itself.
+#include "console_stack.h"
+
+#include "calls/call_controller.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+#include "ui/banner_host.h"
+#include "ui/confirm_dialog.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/pages/home_content.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Table {
+    int code;
+    QString name;
+};
+
+struct Language {
+    QString tag; // file name suffix
+    QList<Table> tables;
+    QStringList meanings; // keys A to C; D cancels
+};
+
+Language languageFor(const QString& locale) {
+    if (locale == QStringLiteral("tr-TR"))
+        return {QStringLiteral("tr"),
+                {{1, "Giriş 1"},
+                 {2, "Şömine 2"},
+                 {3, "Üst Kat 3"},
+                 {4, "Bahçe 4"},
+                 {5, "Teras 5"},
+                 {6, "İç Salon 6"},
+                 {7, "Bar 7"}},
+                {QStringLiteral("Servis"), QStringLiteral("Hesap"), QStringLiteral("Çağrı")}};
+    return {QStringLiteral("en"),
+            {{1, "Table 1"},
+             {2, "Fireplace 2"},
+             {3, "Upstairs 3"},
+             {4, "Garden 4"},
+             {5, "Terrace 5"},
+             {6, "Lounge 6"},
+             {7, "Bar 7"}},
+            {QStringLiteral("Service"), QStringLiteral("Bill"), QStringLiteral("Call")}};
+}
+
+/** A decoded key press as the receiver sends it: the code, then one bit per key A..D. */
+QVariantMap press(int code, int key) {
+    return PortManagerController::usbGetJson((qint64(code) << 5) | (8 >> key));
+}
+
+class Tour {
+public:
+    Tour(ConsoleStack& stack, ManualClock& clock, Language language, QDir out)
+        : stack_(stack)
+        , clock_(clock)
+        , language_(std::move(language))
+        , out_(std::move(out)) {}
+
+    int run() {
+        defineButtons();
+        MyApp& app = stack_.showWindow();
+        window_ = &app.window();
+        window_->resize(1280, 800);
+        stack_.port->updatePortStatus(true);
+        settle(600);
+        shoot("01-monitoring-empty");
+
+        makeSixCalls();
+        shoot("02-monitoring-calls");
+        stack_.port->updatePortStatus(false);
+        settle(200);
+        shoot("03-disconnected");
+        stack_.port->updatePortStatus(true);
+
+        openCallDialog();
+        shoot("04-close-call-dialog");
+        answerDialogs();
+        window_->close();
+        settle(200);
+        shoot("05-close-window-dialog");
+        answerDialogs();
+
+        raiseBanners();
+        shoot("06-banners");
+        window_->banners().removeAll();
+
+        window_->resize(500, 600);
+        settle(1100);
+        shoot("07-narrow");
+        stack_.port->updatePortStatus(false);
+        settle(200);
+        shoot("08-narrow-disconnected");
+        stack_.port->updatePortStatus(true);
+        window_->resize(1280, 800);
+        window_->homePage()->select(6);
+        settle(300);
+        shoot("09-settings-page");
+        return failures_;
+    }
+
+private:
+    void defineButtons() {
+        const QStringList& m = language_.meanings;
+        for (const Table& table : language_.tables) {
+            const Status defined = DatabaseHelper::instance().insertButton(
+                QString::number(table.code), table.name, m[0], m[1], m[2], QStringLiteral("cancel"),
+                PageRef{});
+            if (!defined.ok())
+                fail(QStringLiteral("cannot define a button: ") + defined.error());
+        }
+        stack_.calls->loadButtonList();
+    }
+
+    void pressAt(int code, int key) { stack_.calls->addCallFromPort(press(code, key)); }
+
+    /** Six calls: the first waits long enough to be late, the third was pressed three times. */
+    void makeSixCalls() {
+        stack_.settings->updateSelectedGecikme(QStringLiteral("120"));
+        pressAt(1, 0);
+        clock_.advanceSecs(125);
+        pressAt(2, 1);
+        clock_.advanceSecs(6);
+        pressAt(3, 2);
+        clock_.advanceSecs(11);
+        pressAt(4, 0);
+        pressAt(5, 2);
+        clock_.advanceSecs(9);
+        pressAt(6, 1);
+        pressAt(3, 2); // the renewals
+        clock_.advanceSecs(17);
+        pressAt(3, 2);
+        clock_.advanceSecs(23);
+        window_->banners().removeAll();
+        settle(1200); // one tick of the screen: elapsed times and colours as of now
+    }
+
+    void openCallDialog() {
+        auto* screen = qobject_cast<HomeContent*>(window_->homePage()->currentPage());
+        screen->_showConfirmationDialog(stack_.calls->callList.value().front());
+        settle(200);
+    }
+
+    void answerDialogs() {
+        for (ConfirmDialog* dialog : window_->findChildren<ConfirmDialog*>())
+            dialog->close();
+        settle(100);
+    }
+
+    void raiseBanners() {
+        pressAt(7, 0);
+        stack_.settings->saveSettings(stack_.settings->context().value_or(PageRef{}));
+        const Result<Rows> buttons = DatabaseHelper::instance().getButtonList();
+        if (buttons.ok() && !buttons->empty())
+            stack_.calls->deleteButton(buttons->back().value(QStringLiteral("id")).toLongLong(),
+                                       stack_.settings->context().value_or(PageRef{}));
+        settle(900);
+    }
+
+    QPixmap capture() {
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+            return window_->screen()->grabWindow(window_->winId());
+        return window_->grab();
+    }
+
+    void shoot(const QString& scene) {
+        const QString path = out_.filePath(scene + QLatin1Char('-') + language_.tag + ".png");
+        if (!capture().save(path))
+            fail(QStringLiteral("cannot write ") + path);
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
+    void fail(const QString& why) {
+        std::fprintf(stderr, "screenshot-tour: %s\n", qPrintable(why));
+        ++failures_;
+    }
+
+    ConsoleStack& stack_;
+    ManualClock& clock_;
+    Language language_;
+    QDir out_;
+    MainWindow* window_ = nullptr;
+    int failures_ = 0;
+};
+
+/** A home of our own, so the tour never touches the user's documents or preferences. */
+void useHome(const QString& home) {
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screenshot-tour <en-US|tr-TR> <output folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    useHome(home.path());
+    QApplication application(argc, argv);
+    const QString locale = QString::fromLocal8Bit(argv[1]);
+    QDir out(QString::fromLocal8Bit(argv[2]));
+    out.mkpath(QStringLiteral("."));
+
+    ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
+    ConsoleStack stack({locale, &clock});
+    if (!stack.error().isEmpty()) {
+        std::fprintf(stderr, "screenshot-tour: %s\n", qPrintable(stack.error()));
+        return 1;
+    }
+    return Tour(stack, clock, languageFor(locale), out).run() == 0 ? 0 : 1;
+}
