@@ -154,11 +154,15 @@ void LibSerialportManagerController::startListeningToPort(const QString& name) {
 
 void LibSerialportManagerController::configurePort() {
     sp_port_config* config = nullptr;
-    const bool configured =
-        sp_new_config(&config) == SP_OK && sp_set_config_baudrate(config, 9600) == SP_OK &&
-        sp_set_config_bits(config, 8) == SP_OK && sp_set_config_stopbits(config, 1) == SP_OK &&
-        sp_set_config_parity(config, SP_PARITY_NONE) == SP_OK &&
-        sp_set_config(serialPort.get(), config) == SP_OK;
+    // libserialport up to 0.1.1 (Debian 12's) leaves xon_xoff uninitialised in a new config,
+    // which then fails sp_set_config at random; mark it "leave as it is", like the rest.
+    const bool configured = sp_new_config(&config) == SP_OK &&
+                            sp_set_config_xon_xoff(config, SP_XONXOFF_INVALID) == SP_OK &&
+                            sp_set_config_baudrate(config, 9600) == SP_OK &&
+                            sp_set_config_bits(config, 8) == SP_OK &&
+                            sp_set_config_stopbits(config, 1) == SP_OK &&
+                            sp_set_config_parity(config, SP_PARITY_NONE) == SP_OK &&
+                            sp_set_config(serialPort.get(), config) == SP_OK;
     if (configured)
         log(QStringLiteral("Baud rate 9600 olarak ayarlandı."));
     else

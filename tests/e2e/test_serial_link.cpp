@@ -11,7 +11,7 @@ class TestSerialLink : public QObject {
     RigSession session;
 
     static bool startsWith(const QString& line, const char* prefix) {
-        return line.startsWith(QLatin1String(prefix));
+        return line.startsWith(QString::fromUtf8(prefix));
     }
 
 private slots:

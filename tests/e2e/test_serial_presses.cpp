@@ -105,17 +105,21 @@ private slots:
     void survivesWhatAReceiverShouldNotSend_data() {
         QTest::addColumn<Chunks>("chunks");
         QTest::addColumn<QStringList>("expected"); // patterns, found in this order
-        const QStringList press{"^Processing line: '32008'$",
-                                "^Buton kodu veritabanında bulunamadı: 1000$"};
+        // Each press is of another (unknown) button, so that none is a repeat of the one before.
+        const auto press = [](int code, const QString& line) {
+            return QStringList{
+                "^Processing line: '" + QRegularExpression::escape(line) + "'$",
+                QStringLiteral("^Buton kodu veritabanında bulunamadı: %1$").arg(code)};
+        };
         const QStringList notNumber{"^Processing line: ", "^Warning: Line is not a valid integer"};
 
-        QTest::newRow("split anywhere") << Chunks{"3", "20", "08", "\r", "\n"} << press;
-        QTest::newRow("CR") << Chunks{"32008\r"} << press;
-        QTest::newRow("LF") << Chunks{"32008\n"} << press;
-        QTest::newRow("CRLF") << Chunks{"32008\r\n"} << press;
-        QTest::newRow("blanks around") << Chunks{"  32008\t \r\n"} << press;
-        QTest::newRow("0x hex") << Chunks{"0x7D08\n"}
-                                << QStringList{"^Processing line: '0x7D08'$", press[1]};
+        QTest::newRow("split anywhere")
+            << Chunks{"3", "20", "08", "\r", "\n"} << press(1000, "32008");
+        QTest::newRow("CR") << Chunks{"32040\r"} << press(1001, "32040");
+        QTest::newRow("LF") << Chunks{"32072\n"} << press(1002, "32072");
+        QTest::newRow("CRLF") << Chunks{"32104\r\n"} << press(1003, "32104");
+        QTest::newRow("blanks around") << Chunks{"  32136\t \r\n"} << press(1004, "32136");
+        QTest::newRow("0x hex") << Chunks{"0x7DA8\n"} << press(1005, "0x7DA8");
         QTest::newRow("letters") << Chunks{"abc\r\n"} << notNumber;
         QTest::newRow("beyond 64 bits") << Chunks{"18446744073709551616\n"} << notNumber;
         QTest::newRow("a megabyte without a line end")

@@ -19,7 +19,13 @@ QString errorPath(const QTemporaryDir& home) {
 }
 } // namespace
 
-ConsoleProcess::ConsoleProcess() = default;
+ConsoleProcess::ConsoleProcess() {
+    // For a look afterwards at the database and the full log and error stream.
+    if (qEnvironmentVariableIsSet("CALLCONSOLE_E2E_KEEP")) {
+        home_.setAutoRemove(false);
+        qInfo("console home kept: %s", qPrintable(home_.path()));
+    }
+}
 
 ConsoleProcess::~ConsoleProcess() {
     if (!process_)
