@@ -82,6 +82,9 @@ QString FakeReceiver::startSocat(QString& consoleEnd) {
         return QStringLiteral("socat is not installed (scripts/install-deps installs it)");
     socat_ = std::make_unique<QProcess>();
     socat_->setReadChannel(QProcess::StandardError);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_PRELOAD")); // the shim is for the port's side only
+    socat_->setProcessEnvironment(env);
     socat_->start(socat, {"-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"});
     QString output;
     const QDeadlineTimer deadline(5000);

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// The serial link controller in this process, on the real libserialport and the rig's port,
+// with the real engine behind it: the choice of port, the ping, and closing it twice.
+#include "receiver/lib_serialport_manager_controller.h"
+#include "receiver/port_manager_controller.h"
+#include "rig_session.h"
+#include "support/engine_fixture.h"
+
+#include "core/registry.h"
+
+#include <QTest>
+
+namespace {
+const QString rigPort = QString::fromLatin1(FakeReceiver::portName);
+const QString json168 = R"({"btntam":"10101000","b_binary":"101","decimal":5,"tus":"1000"})";
+} // namespace
+
+class TestSerialController : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EngineFixture> engine;
+    std::unique_ptr<FakeReceiver> receiver;
+    PortManagerController* ports = nullptr;
+    LibSerialportManagerController* link = nullptr;
+
+    QStringList linesSince(qsizetype from) const { return engine->console.lines.mid(from); }
+    bool openRigPort() {
+        ports->selectedPort.set(rigPort);
+        return link->isPortOpen() && ports->isConnected();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(e2e::rigSetupError().isEmpty(), qPrintable(e2e::rigSetupError()));
+    }
+
+    void init() {
+        engine = std::make_unique<EngineFixture>();
+        engine->start();
+        QCoreApplication::processEvents(); // the settings load that start-up posts
+        engine->addButton("5", "Masa 5", "Servis");
+        receiver = std::make_unique<FakeReceiver>();
+        const QString error = receiver->plugIn();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ports = &Registry::instance().get<PortManagerController>();
+        link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>());
+    }
+
+    void cleanup() {
+        engine.reset(); // clears the registry, which closes the link
+        receiver.reset();
+    }
+
+    void aPressReachesTheEngineBeforeReceivedDataChanges() {
+        QStringList seen;
+        const Subscription watching = ports->receivedData.subscribe([&](const QString& json) {
+            seen << QString::number(engine->engine().callList().size()) + " " + json;
+        });
+        QVERIFY(openRigPort());
+        QVERIFY(ports->isPinging());
+        QVERIFY(receiver->write("168\r\n"));
+        QTRY_COMPARE(seen, QStringList{"1 " + json168});
+    }
+
+    void choosingAnotherPortClosesTheOpenOneAndEmptiesTheList() {
+        QVERIFY(openRigPort());
+        QVERIFY(!ports->availablePorts().empty());
+        const auto from = engine->console.lines.size();
+        ports->selectedPort.set("/dev/ttyNoSuchPort");
+        QVERIFY(!link->isPortOpen());
+        QVERIFY(!ports->isConnected());
+        QVERIFY(!ports->isPinging());
+        QVERIFY(ports->availablePorts().empty());
+        const QStringList lines = linesSince(from);
+        QVERIFY(lines.contains("Port kapatıldı: " + rigPort));
+        QVERIFY(lines.contains("Port dinlemeye başlıyor: /dev/ttyNoSuchPort"));
+        QVERIFY(!lines.filter("Portu başlatırken hata oluştu: ").isEmpty());
+        // The next port check lists the ports again.
+        QTRY_VERIFY_WITH_TIMEOUT(!ports->availablePorts().empty(), 3000);
+    }
+
+    void choosingTheChosenPortAgainDoesNothing() {
+        QVERIFY(openRigPort());
+        const auto from = engine->console.lines.size();
+        ports->selectedPort.set(rigPort);
+        QCOMPARE(linesSince(from), QStringList{});
+        QVERIFY(link->isPortOpen());
+    }
+
+    void anEmptyChoiceClosesThePortAtTheNextCheck() {
+        QVERIFY(openRigPort());
+        ports->selectedPort.set(QString());
+        QVERIFY(link->isPortOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isPortOpen(), 3000);
+        QVERIFY(!ports->isConnected());
+        QVERIFY(!ports->isPinging());
+    }
+
+    void thePingIsWrittenOnlyWhileThePortIsOpen() {
+        QVERIFY(openRigPort());
+        receiver->read();
+        link->sendPing();
+        QByteArray received;
+        QTRY_COMPARE((received += receiver->read()), QByteArray("o\n"));
+        QCOMPARE(engine->console.lines.last(), "Ping gönderildi");
+
+        ports->selectedPort.set("/dev/ttyNoSuchPort");
+        link->sendPing();
+        QCOMPARE(engine->console.lines.last(), "Port açık değil, ping gönderilemiyor.");
+    }
+
+    void closingTwiceLeavesNothingRunning() {
+        QVERIFY(openRigPort());
+        link->onClose();
+        link->onClose();
+        QVERIFY(!link->isPortOpen());
+        QVERIFY(!ports->isConnected());
+        QVERIFY(!ports->isPinging());
+        const auto from = engine->console.lines.size();
+        ports->selectedPort.set("/dev/ttyNoSuchPort"); // no subscription is left to hear it
+        QTest::qWait(LibSerialportManagerController::portCheckIntervalMs + 500); // nor a check
+        QCOMPARE(linesSince(from), QStringList{});
+        Registry::instance().remove<LibSerialportManagerController>(); // and a third time
+    }
+};
+
+CALLCONSOLE_E2E_MAIN(TestSerialController)
+#include "test_serial_controller.moc"
