@@ -19,7 +19,7 @@ public:
     FreshDatabase& operator=(const FreshDatabase&) = delete;
 
     QString path() const;
-    /** Runs one statement on a separate connection; fails the test (QFAIL-style) on error. */
+    /** Runs one statement on a separate connection; a failing fixture statement aborts the test. */
     Rows peek(const QString& sql, const Params& params = {}) const;
 
     TempHome home;
