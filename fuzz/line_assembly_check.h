@@ -29,9 +29,15 @@ inline QList<QByteArray> chunksOf(const QByteArray& data) {
     return chunks;
 }
 
+/**
+ * A bound far below the real one, so that short inputs reach the overflow paths; the rules do
+ * not depend on its size.
+ */
+constexpr qsizetype bound = 48;
+
 /** Feeds the chunks and collects the lines; the first broken rule goes to error. */
 inline QStringList assemble(const QList<QByteArray>& chunks, QString& error) {
-    LineAssembler assembler;
+    LineAssembler assembler(bound);
     QStringList lines;
     for (const QByteArray& chunk : chunks) {
         for (const auto& item : assembler.feed(chunk)) {
@@ -41,12 +47,11 @@ inline QStringList assemble(const QList<QByteArray>& chunks, QString& error) {
                 continue;
             }
             if (item.line.isEmpty() || item.line != item.line.trimmed() ||
-                item.line.contains(QLatin1Char('\n')) ||
-                item.line.size() > LineAssembler::maxPendingBytes)
+                item.line.contains(QLatin1Char('\n')) || item.line.size() > bound)
                 error = QStringLiteral("a line that is empty, untrimmed, overlong or has a LF");
             lines << item.line;
         }
-        if (assembler.pending().size() > LineAssembler::maxPendingBytes)
+        if (assembler.pending().size() > bound)
             error = QStringLiteral("pending text above the bound");
     }
     return lines;

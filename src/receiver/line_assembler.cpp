@@ -28,7 +28,7 @@ void LineAssembler::cutLines(std::vector<Item>& out) {
 void LineAssembler::takeLine(qsizetype end, std::vector<Item>& out) {
     const qsizetype start = std::exchange(readPos_, end + 1);
     const qsizetype length = end - start;
-    if (!discarding_ && length > maxPendingBytes) {
+    if (!discarding_ && length > maxPendingBytes_) {
         // An overlong line that arrived whole within one chunk.
         out.push_back({Item::Kind::Overflow, {}, length});
         out.push_back({Item::Kind::OverflowEnd, {}, length});
@@ -46,7 +46,7 @@ void LineAssembler::takeLine(qsizetype end, std::vector<Item>& out) {
 }
 
 void LineAssembler::boundPending(std::vector<Item>& out) {
-    if (pending_.size() <= maxPendingBytes)
+    if (pending_.size() <= maxPendingBytes_)
         return;
     const qint64 dropped = pending_.size();
     pending_.clear();

@@ -12,15 +12,18 @@
  * per byte (ISO 8859-1). A line ends at the first line feed in the pending text, or, when
  * there is none, at the first carriage return; lines are trimmed and empty ones skipped.
  *
- * A line is bounded by maxPendingBytes: when one grows past it, what is held is dropped (an
- * Overflow item) and the rest of that line, up to its end, is dropped too (an OverflowEnd
- * item with the line's whole length), so no tail of a garbage run is ever read as a press,
- * and the lines found do not depend on how the stream was cut into chunks. One assembler
- * serves one opening of a port.
+ * A line is bounded by maxPendingBytes (a few KiB; far more than any press needs): when one grows
+ * past it, what is held is dropped (an Overflow item) and the rest of that line, up to its end, is
+ * dropped too (an OverflowEnd item with the line's whole length), so no tail of a garbage run is
+ * ever read as a press, and the lines found do not depend on how the stream was cut into chunks.
+ * One assembler serves one opening of a port.
  */
 class LineAssembler {
 public:
-    static constexpr qsizetype maxPendingBytes = 4096;
+    static constexpr qsizetype defaultMaxPendingBytes = 4096;
+
+    explicit LineAssembler(qsizetype maxPendingBytes = defaultMaxPendingBytes)
+        : maxPendingBytes_(maxPendingBytes) {}
 
     struct Item {
         enum class Kind { Line, Overflow, OverflowEnd };
@@ -38,6 +41,7 @@ private:
     void takeLine(qsizetype end, std::vector<Item>& out);
     void boundPending(std::vector<Item>& out);
 
+    qsizetype maxPendingBytes_;
     QString pending_;
     qsizetype readPos_ = 0;
     bool discarding_ = false;
