@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "app/startup.h"
+
+#include "calls/call_controller.h"
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "receiver/lib_serialport_manager_controller.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+#include "ui/my_app.h"
+
+Startup::Startup() = default;
+
+Startup::~Startup() {
+    // The window goes first; the controllers outlive it, as they outlive every page.
+    app_.reset();
+    Registry::instance().clear();
+}
+
+bool Startup::run() {
+    if (!loadLanguages() || !openDatabase())
+        return false;
+    registerControllers();
+    registerReceiverLink();
+    showWindow();
+    return true;
+}
+
+bool Startup::loadLanguages() {
+    if (translator_.initialise())
+        return true;
+    consolelog::line(QStringLiteral("Dil dosyaları yüklenemedi: ") + QStringLiteral("assets/lang"));
+    return false;
+}
+
+bool Startup::openDatabase() {
+    const Status opened = DatabaseHelper::instance().openDatabase();
+    if (opened.ok())
+        return true;
+    consolelog::line(QStringLiteral("Veritabanı açılamadı: ") + opened.error());
+    return false;
+}
+
+void Startup::registerControllers() {
+    auto& registry = Registry::instance();
+    registry.put(std::make_unique<PortManagerController>());
+    auto& settings = registry.put(std::make_unique<SettingsController>());
+    // Both loads answer from the event loop, after the receiver link below is registered, so
+    // that the stored Bluetooth choice can still swap it.
+    settings.loadSettings();
+    registry.put(std::make_unique<CallController>(translator_));
+}
+
+void Startup::registerReceiverLink() {
+    auto& registry = Registry::instance();
+    if (registry.get<SettingsController>().bluetoothEnabled.value())
+        return; // the Bluetooth LE link arrives with its own controller
+    registry.put(std::make_unique<LibSerialportManagerController>());
+}
+
+void Startup::showWindow() {
+    app_ = std::make_unique<MyApp>(translator_);
+    app_->show();
+}
