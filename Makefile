@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build deps configure bench screenshots fuzz format clean
+.PHONY: run test build deps configure bench screenshots fuzz format clean demo
 
 deps:
 	scripts/install-deps
@@ -34,3 +34,6 @@ format:
 
 clean:
 	rm -rf $(BUILD)
+
+demo: build
+	scripts/demo $(BUILD)
