@@ -148,6 +148,9 @@ void LibSerialportManagerController::startListeningToPort(const QString& name) {
     } catch (const std::exception& error) {
         failToStart({SerialFault::Kind::General, QString::fromLocal8Bit(error.what())});
         return;
+    } catch (...) {
+        failToStart({SerialFault::Kind::Unknown, QStringLiteral("okuyucu başlatılamadı")});
+        return;
     }
     portManager.updatePortStatus(true);
 }
@@ -174,12 +177,15 @@ void LibSerialportManagerController::configurePort() {
 
 void LibSerialportManagerController::listenToReader() {
     // Each opening reads into a fresh line buffer.
-    lineDecoder = std::make_unique<SerialLineDecoder>(
+    lineDecoder = std::make_shared<SerialLineDecoder>(
         [this](const QVariantMap& signal) { handleSignal(signal); });
     portReader = std::make_unique<SerialReader>(serialPort.get());
     SerialReader* reader = portReader.get();
-    QObject::connect(reader, &SerialReader::chunkReceived, reader,
-                     [this](const QByteArray& bytes) { lineDecoder->feed(bytes); });
+    QObject::connect(reader, &SerialReader::chunkReceived, reader, [this](const QByteArray& bytes) {
+        // Held for the whole chunk: a press may lead to the port being closed meanwhile.
+        const std::shared_ptr<SerialLineDecoder> decoder = lineDecoder;
+        decoder->feed(bytes);
+    });
     QObject::connect(reader, &SerialReader::failed, reader, [this](const SerialFault& fault) {
         log(QStringLiteral("Hata: ") + fault.text);
         handleError(fault);

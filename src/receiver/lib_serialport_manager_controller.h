@@ -61,7 +61,7 @@ private:
     CallController& callController;
     std::unique_ptr<sp_port, PortDeleter> serialPort;
     std::unique_ptr<SerialReader> portReader;
-    std::unique_ptr<SerialLineDecoder> lineDecoder; // holds this opening's line buffer
+    std::shared_ptr<SerialLineDecoder> lineDecoder; // holds this opening's line buffer
     std::unique_ptr<QTimer> portCheckTimer;
     Subscription selectedPortSubscription;
 };

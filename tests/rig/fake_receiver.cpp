@@ -26,6 +26,18 @@ const QString readyLine = QStringLiteral("starting data transfer loop");
 
 } // namespace
 
+QString FakeReceiver::prepareProcess(char** argv) {
+    const QByteArray shim = shimPath().toLocal8Bit();
+    if (qgetenv("LD_PRELOAD") != shim) {
+        qputenv("LD_PRELOAD", shim);
+        execv("/proc/self/exe", argv);
+        return QStringLiteral("could not run again with the shim %1 preloaded: ")
+                   .arg(QString::fromLocal8Bit(shim)) +
+               QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return enterPrivateMountNamespace();
+}
+
 QString FakeReceiver::enterPrivateMountNamespace() {
     if (geteuid() != 0)
         return QStringLiteral("the serial rig needs root: it bind-mounts a pty over %1")

@@ -16,14 +16,19 @@
  * lacks) then opens /dev/ttyS0 through the real libserialport, reads what write() sends and
  * its writes arrive at read(). unplug() is the receiver vanishing, plugIn() it coming back.
  *
- * The bind mount must never reach the host: call enterPrivateMountNamespace() first thing in
- * main(), before any thread exists. Needs root, socat and /dev/ttyS0; every failure comes
- * back as a text that says what is missing.
+ * The bind mount must never reach the host: call prepareProcess() (or at least
+ * enterPrivateMountNamespace()) first thing in main(), before any thread exists. Needs root,
+ * socat and /dev/ttyS0; every failure comes back as a text that says what is missing.
  */
 class FakeReceiver {
 public:
     static constexpr const char* portName = "/dev/ttyS0";
 
+    /**
+     * For a program that opens the port itself: runs it again with the shim preloaded (when
+     * it is not yet), then enters a private mount namespace. "" when ready, else why not.
+     */
+    static QString prepareProcess(char** argv);
     /** Moves this process into a mount namespace of its own, private to it; "" or why not. */
     static QString enterPrivateMountNamespace();
     /** The LD_PRELOAD shim built with the tests. */

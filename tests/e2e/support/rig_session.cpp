@@ -1,21 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "rig_session.h"
 
-#include <unistd.h>
-
 QString& e2e::rigSetupError() {
     static QString error;
     return error;
-}
-
-QString e2e::preloadShimIntoSelf(char** argv) {
-    const QByteArray shim = FakeReceiver::shimPath().toLocal8Bit();
-    if (qgetenv("LD_PRELOAD") == shim)
-        return {};
-    qputenv("LD_PRELOAD", shim);
-    execv("/proc/self/exe", argv);
-    return QStringLiteral("could not run again with the shim %1 preloaded")
-        .arg(QString::fromLocal8Bit(shim));
 }
 
 QString RigSession::open(const QStringList& statements) {

@@ -41,20 +41,12 @@ QByteArray pressLine(int code, const char* keys, bool droppedBit = false);
 namespace e2e {
 /** Why the rig's mount namespace could not be entered; "" when it was. */
 QString& rigSetupError();
-/**
- * Runs this program again with the rig's shim preloaded, for tests that open the port
- * through libserialport themselves; returns "" when it is preloaded already, else why not.
- */
-QString preloadShimIntoSelf(char** argv);
 } // namespace e2e
 
-/** main() of an e2e test: enters the rig's namespace before Qt starts any thread. */
+/** main() of an e2e test: prepares the rig (shim, namespace) before Qt starts any thread. */
 #define CALLCONSOLE_E2E_MAIN(TestObject)                                                           \
     int main(int argc, char** argv) {                                                              \
-        QString rigError = e2e::preloadShimIntoSelf(argv);                                         \
-        if (rigError.isEmpty())                                                                    \
-            rigError = FakeReceiver::enterPrivateMountNamespace();                                 \
-        e2e::rigSetupError() = rigError;                                                           \
+        e2e::rigSetupError() = FakeReceiver::prepareProcess(argv);                                 \
         QCoreApplication app(argc, argv);                                                          \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
