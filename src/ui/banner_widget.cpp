@@ -83,7 +83,18 @@ int BannerWidget::layoutHeight() const {
 }
 
 void BannerWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (image_.isNull() || image_.size() != size() * ratio) {
+        image_ = QPixmap(size() * ratio);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::transparent);
+        QPainter content(&image_);
+        paintContent(content);
+    }
+    QPainter(this).drawPixmap(0, 0, image_);
+}
+
+void BannerWidget::paintContent(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(banner_.dark ? QColor(0x1C, 0x1C, 0x1C) : QColor(0xD6, 0xD6, 0xD6), 1));

@@ -3,6 +3,7 @@
 
 #include "core/banner.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 /** BannerWidget: one notification drawn: the kind's colour and icon, title and message. */
@@ -24,8 +25,10 @@ protected:
 private:
     QColor accent() const;
     void paintIcon(QPainter& painter, const QRectF& box) const;
+    void paintContent(QPainter& painter) const;
     int layoutHeight() const;
 
     Banner banner_;
     PageId page_;
+    QPixmap image_; // drawn once: the banner slides, its content never changes
 };

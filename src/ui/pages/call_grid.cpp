@@ -15,25 +15,33 @@ void CallGrid::setCards(std::vector<CallCardModel> cards) {
     const auto rows = [](std::size_t count) { return (count + columns - 1) / columns; };
     if (rows(cards.size()) != rows(cards_.size()))
         updateGeometry();
-    if (cards.size() == cards_.size()) {
-        for (std::size_t i = 0; i < cards.size(); ++i)
-            if (!(cards[i] == cards_[i]))
-                update(paintedRect(int(i)));
-    } else {
-        // Everything from the first difference on may have moved.
-        std::size_t first = 0;
-        while (first < cards.size() && first < cards_.size() && cards[first] == cards_[first])
-            ++first;
-        for (std::size_t i = first; i < std::max(cards.size(), cards_.size()); ++i)
-            update(paintedRect(int(i)));
+    // A card keeps its image while it stays the same card in the same place. When the count
+    // changes, everything from the first difference on may have moved.
+    const bool sameCount = cards.size() == cards_.size();
+    bool moved = false;
+    images_.resize(cards.size());
+    for (std::size_t i = 0; i < std::max(cards.size(), cards_.size()); ++i) {
+        const bool same = i < cards.size() && i < cards_.size() && cards[i] == cards_[i];
+        moved = moved || (!same && !sameCount);
+        if (same && !moved)
+            continue;
+        if (i < images_.size())
+            images_[i] = QPixmap();
+        update(paintedRect(int(i)));
     }
     cards_ = std::move(cards);
 }
 
 void CallGrid::setSizing(const Sizing& sizing) {
     fonts_ = CardFonts::forSizing(sizing);
+    std::fill(images_.begin(), images_.end(), QPixmap());
     updateGeometry();
     update();
+}
+
+void CallGrid::resizeEvent(QResizeEvent* event) {
+    std::fill(images_.begin(), images_.end(), QPixmap());
+    QWidget::resizeEvent(event);
 }
 
 int CallGrid::spacing() const {
@@ -88,11 +96,31 @@ QSize CallGrid::sizeHint() const {
     return {width(), heightForWidth(width())};
 }
 
+const QPixmap& CallGrid::imageOf(int index) {
+    QPixmap& image = images_[std::size_t(index)];
+    if (image.isNull()) {
+        const QRect area = paintedRect(index);
+        const qreal ratio = devicePixelRatioF();
+        image = QPixmap(area.size() * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        paintCallCard(painter, cardRect(index), cards_[std::size_t(index)], fonts_);
+    }
+    return image;
+}
+
 void CallGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (int i = 0; i < int(cards_.size()); ++i)
-        if (event->region().intersects(paintedRect(i)))
-            paintCallCard(painter, cardRect(i), cards_[i], fonts_);
+    const QRect visible = visibleRegion().boundingRect();
+    for (int i = 0; i < int(cards_.size()); ++i) {
+        const QRect area = paintedRect(i);
+        if (event->region().intersects(area))
+            painter.drawPixmap(area.topLeft(), imageOf(i));
+        else if (!visible.intersects(area))
+            images_[std::size_t(i)] = QPixmap(); // scrolled away: keep memory for the visible
+    }
 }
 
 void CallGrid::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 
 #include "ui/pages/call_card.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -10,7 +11,8 @@
 /**
  * CallGrid: the cards of the active calls, four to a row, painted by one widget. A change
  * repaints only the cards whose model changed, so a new press reaches the screen in the next
- * frame however many calls are open.
+ * frame however many calls are open. Each card on screen is kept as an image until its model
+ * changes: a banner sliding over the grid then costs copies, not text layout.
  */
 class CallGrid : public QWidget {
     Q_OBJECT
@@ -38,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Geometry {
@@ -47,8 +50,10 @@ private:
     int margin() const;
     int spacing() const;
     QRect paintedRect(int index) const;
+    const QPixmap& imageOf(int index);
 
     std::vector<CallCardModel> cards_;
+    std::vector<QPixmap> images_; // parallel to cards_; null until painted
     CardFonts fonts_;
     int pressed_ = -1;
 };

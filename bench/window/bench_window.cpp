@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// bench-window: how fast the window shows what the receiver sends, and what the window costs
+// at start-up, each beside a baseline measured in the same run.
+//
+//   bench-window [--presses N] [--no-latency] [--no-startup] [--disk]
+//
+// Latency: the fake receiver of tests/rig writes presses into a pty bound over /dev/ttyS0;
+// from the last byte of each press to the frame that shows its card, for the console, beside
+// a bare libserialport reader of the same line. Needs root, socat and /dev/ttyS0 (the rig).
+// Start-up: from spawning a process to its first painted frame, and resident memory a second
+// later, for the console with an empty database and with 1,000,000 closed calls, beside an
+// empty Qt Widgets window. The database lives in /dev/shm unless --disk: every write ends in
+// an fsync, whose cost is the disk's, not the window's.
+#include "console_stack.h"
+#include "fake_receiver.h"
+#include "history_file.h"
+#include "latency_run.h"
+#include "startup_run.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    int presses = 1000;
+    bool latency = true;
+    bool startup = true;
+    bool disk = false;
+};
+
+Options parse(const QStringList& args) {
+    Options options;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--presses") && i + 1 < args.size())
+            options.presses = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--no-latency"))
+            options.latency = false;
+        else if (args[i] == QStringLiteral("--no-startup"))
+            options.startup = false;
+        else if (args[i] == QStringLiteral("--disk"))
+            options.disk = true;
+    }
+    return options;
+}
+
+QString scratchParent(bool disk) {
+    return !disk && QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                              : QDir::tempPath();
+}
+
+void useHome(const QString& home) {
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
+/** The libserialport shim must be loaded from the start: run again with it preloaded. */
+void preloadRigShim(char** argv) {
+    const QByteArray shim = FakeReceiver::shimPath().toLocal8Bit();
+    if (qgetenv("LD_PRELOAD").contains(shim))
+        return;
+    setenv("LD_PRELOAD", shim.constData(), 1);
+    execv("/proc/self/exe", argv);
+    std::perror("bench-window: re-running with the rig's shim");
+}
+
+QString row(double rate, const LatencyRun& bare, const LatencyRun& console) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
+        .arg(rate)
+        .arg(bare.percentile(50), 0, 'f', 2)
+        .arg(bare.percentile(99), 0, 'f', 2)
+        .arg(console.percentile(50), 0, 'f', 2)
+        .arg(console.percentile(99), 0, 'f', 2)
+        .arg(console.percentile(99) - bare.percentile(99), 0, 'f', 2)
+        .arg(console.missed);
+}
+
+int runLatency(const Options& options, const QString& rigError, QTextStream& out) {
+    if (!rigError.isEmpty()) {
+        out << "Latency: not measured: " << rigError << "\n\n";
+        return 1;
+    }
+    FakeReceiver receiver;
+    if (const QString error = receiver.plugIn(); !error.isEmpty()) {
+        out << "Latency: not measured: " << error << "\n\n";
+        return 1;
+    }
+    const double rates[] = {10, 100};
+    std::vector<LatencyRun> bare;
+    for (double rate : rates)
+        bare.push_back(measureBareReader(receiver, options.presses, rate));
+
+    QTemporaryDir home(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
+    useHome(home.path());
+    ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, false});
+    QString error = stack.error();
+    if (error.isEmpty())
+        error = prepareConsole(stack);
+    std::vector<LatencyRun> console;
+    for (double rate : rates)
+        if (error.isEmpty())
+            console.push_back(measureConsole(stack, receiver, options.presses, rate));
+    for (const LatencyRun& run : bare)
+        error = error.isEmpty() ? run.error : error;
+    for (const LatencyRun& run : console)
+        error = error.isEmpty() ? run.error : error;
+    if (!error.isEmpty()) {
+        out << "Latency: not measured: " << error << "\n\n";
+        return 1;
+    }
+    out << "Press to screen, ms (" << options.presses
+        << " presses a run; bare reader: last byte written to line read; console: to the frame "
+           "that shows the card)\n";
+    out << "| presses/s | reader p50 | reader p99 | console p50 | console p99 | p99 over the "
+           "reader | never shown |\n|---|---|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i < std::size(rates); ++i)
+        out << row(rates[i], bare[i], console[i]) << "\n";
+    out << "\n";
+    out.flush();
+    return 0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int runStartup(const Options& options, QTextStream& out) {
+    constexpr int repeats = 5;
+    QTemporaryDir emptyHome(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
+    QTemporaryDir fullHome(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
+    if (const QString error = writeHistoryFile(fullHome.path(), 1'000'000); !error.isEmpty()) {
+        out << "Start-up: not measured: " << error << "\n";
+        return 1;
+    }
+    struct Case {
+        QString label, what, home;
+    };
+    const Case cases[] = {
+        {QStringLiteral("empty Qt Widgets window"), QStringLiteral("empty-window"), {}},
+        {QStringLiteral("console, empty database"), QStringLiteral("console"), emptyHome.path()},
+        {QStringLiteral("console, 1,000,000 closed calls"), QStringLiteral("console"),
+         fullHome.path()},
+    };
+    out << "Start-up to the first painted frame, and resident memory a second later (median of "
+        << repeats << " processes)\n";
+    out << "| process | first frame ms | vs empty window | RSS MiB | vs empty window |\n"
+           "|---|---|---|---|---|\n";
+    double baseFrame = 0, baseRss = 0;
+    for (const Case& c : cases) {
+        std::vector<double> frames, rss;
+        for (int i = 0; i < repeats; ++i) {
+            const StartupFigures figures = measureStartup(c.what, c.home);
+            if (!figures.error.isEmpty()) {
+                out << "Start-up: not measured: " << figures.error << "\n";
+                return 1;
+            }
+            frames.push_back(figures.firstFrameMs);
+            rss.push_back(figures.rssMiB);
+        }
+        const double frame = median(frames), memory = median(rss);
+        if (baseFrame == 0)
+            baseFrame = frame, baseRss = memory;
+        out << QStringLiteral("| %1 | %2 | %3x | %4 | %5x |\n")
+                   .arg(c.label)
+                   .arg(frame, 0, 'f', 1)
+                   .arg(frame / baseFrame, 0, 'f', 2)
+                   .arg(memory, 0, 'f', 1)
+                   .arg(memory / baseRss, 0, 'f', 2);
+        out.flush();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--startup-child")
+        return runStartupChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Options options = parse(args);
+    QString rigError;
+    if (options.latency) {
+        preloadRigShim(argv);
+        rigError = FakeReceiver::enterPrivateMountNamespace();
+    }
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
+        qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
+    QTextStream out(stdout);
+    int failures = 0;
+    if (options.latency)
+        failures += runLatency(options, rigError, out);
+    if (options.startup)
+        failures += runStartup(options, out);
+    return failures == 0 ? 0 : 1;
+}

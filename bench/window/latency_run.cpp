@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include "latency_run.h"
+
+#include "bare_reader.h"
+#include "console_stack.h"
+#include "fake_receiver.h"
+#include "frame_probe.h"
+#include "press_writer.h"
+
+#include "calls/call_controller.h"
+#include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/pages/call_grid.h"
+#include "ui/pages/home_content.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+double LatencyRun::percentile(double p) const {
+    if (ms.empty())
+        return 0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = std::size_t(std::ceil(p / 100.0 * double(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+namespace {
+
+double toMs(std::int64_t ns) {
+    return double(ns) / 1e6;
+}
+
+/** Runs the event loop until `done` or `timeoutMs`. */
+template <typename Done> bool waitFor(Done done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        settle(5);
+    }
+    return true;
+}
+
+} // namespace
+
+LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate) {
+    const PressPlan plan(presses);
+    LatencyRun run;
+    BareReader reader(plan.presses.size());
+    if (run.error = reader.start(QString::fromLatin1(FakeReceiver::portName)); !run.error.isEmpty())
+        return run;
+    PressWriter writer(plan, receiver.receiverPath(), rate);
+    if (run.error = writer.start(); !run.error.isEmpty())
+        return run;
+    writer.join();
+    waitFor([&] { return reader.linesSeen() == plan.presses.size(); }, 3000);
+    reader.stop();
+    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
+        if (!plan.presses[i].measured)
+            continue;
+        if (i < reader.linesSeen())
+            run.ms.push_back(toMs(reader.arrivedAt(i) - writer.writtenAt(i)));
+        else
+            ++run.missed;
+    }
+    return run;
+}
+
+QString prepareConsole(ConsoleStack& stack) {
+    DatabaseHelper& db = DatabaseHelper::instance();
+    for (int code = 1; code <= PressPlan::callButtons; ++code) {
+        const Status defined = db.insertButton(
+            QString::number(code), PressPlan::tableName(code), QStringLiteral("Servis"),
+            QStringLiteral("Hesap"), QStringLiteral("Çağrı"), QStringLiteral("cancel"), PageRef{});
+        if (!defined.ok())
+            return QStringLiteral("cannot define button %1: %2").arg(code).arg(defined.error());
+    }
+    for (int i = 0; i < PressPlan::bulkButtons; ++i) {
+        const int code = PressPlan::firstBulkCode + i;
+        const Status defined =
+            db.insertBulkCancelButton(QStringLiteral("Kasa %1").arg(code), QString::number(code),
+                                      PageRef{}, QStringLiteral("1000"));
+        if (!defined.ok())
+            return QStringLiteral("cannot define bulk button %1: %2")
+                .arg(code)
+                .arg(defined.error());
+    }
+    stack.calls->loadButtonList();
+    stack.calls->loadBulkCancelButtonList();
+    MyApp& app = stack.showWindow();
+    app.window().resize(1280, 800);
+    stack.port->selectedPort.set(QString::fromLatin1(FakeReceiver::portName));
+    if (!waitFor([&] { return stack.port->isConnected.value(); }, 8000))
+        return QStringLiteral("the console's serial link did not connect to the rig's port");
+    settle(500);
+    return {};
+}
+
+void warmUp(FakeReceiver& receiver) {
+    // The very first press also starts the sound pipeline and fills caches: once per process,
+    // not what a press costs.
+    const PressPlan plan(1);
+    PressWriter writer(plan, receiver.receiverPath(), 10);
+    if (writer.start().isEmpty())
+        writer.join();
+    settle(1500);
+}
+
+LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int presses, double rate) {
+    warmUp(receiver);
+    const PressPlan plan(presses);
+    LatencyRun run;
+    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
+    if (!screen) {
+        run.error = QStringLiteral("the monitoring screen is not on display");
+        return run;
+    }
+    QHash<QString, int> codeOf;
+    for (int code = 1; code <= PressPlan::callButtons; ++code)
+        codeOf.insert(PressPlan::tableName(code), code);
+
+    PressWriter writer(plan, receiver.receiverPath(), rate);
+    std::vector<std::int64_t> shownAt(plan.presses.size(), 0);
+    std::size_t shown = 0;
+    const CallGrid* grid = screen->grid();
+    FrameProbe probe([&](std::int64_t frameNs) {
+        for (const CallCardModel& card : grid->cards()) {
+            const int press = writer.latestPressOf(codeOf.value(card.name, 0));
+            if (press >= 0 && plan.presses[std::size_t(press)].measured &&
+                !shownAt[std::size_t(press)]) {
+                shownAt[std::size_t(press)] = frameNs;
+                ++shown;
+            }
+        }
+    });
+    const std::size_t measured = std::size_t(presses);
+    if (run.error = writer.start(); !run.error.isEmpty())
+        return run;
+    waitFor([&] { return writer.finished() && shown == measured; },
+            int(plan.presses.size() * 1000 / rate) + 5000);
+    writer.join();
+    settle(1500); // the last bulk cancel lands, and the debounce forgets this run's presses
+    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
+        if (!plan.presses[i].measured)
+            continue;
+        if (shownAt[i])
+            run.ms.push_back(toMs(shownAt[i] - writer.writtenAt(i)));
+        else
+            ++run.missed;
+    }
+    return run;
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class ConsoleStack;
+class FakeReceiver;
+
+/** Latencies of one run, in milliseconds, and how many presses never showed. */
+struct LatencyRun {
+    std::vector<double> ms;
+    int missed = 0;
+    QString error;
+
+    double percentile(double p) const;
+};
+
+/** The bare libserialport reader: last byte written to the line read. */
+LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate);
+
+/** The console: last byte written to the frame that shows the press's card. */
+LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int presses, double rate);
+
+/** Defines the buttons the press plan uses, opens the port and shows the window. */
+QString prepareConsole(ConsoleStack& stack);
