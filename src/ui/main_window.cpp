@@ -28,7 +28,7 @@ MainWindow::MainWindow(Translator& translator, QWidget* parent)
     // A frameless window gets no Alt+F4 from every window system: ask for the close here too.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     altF4->setContext(Qt::WindowShortcut);
-    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+    connect(altF4, &QShortcut::activated, this, &MainWindow::closeFromKeyboard);
     connect(homePage_, &HomePage::closeConfirmed, this, &MainWindow::closeForGood);
 }
 
@@ -42,7 +42,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    // Where the window system turns the same Alt+F4 into a close request of its own, that
+    // request is the one the shortcut already asked; one key press, one question.
+    if (event->spontaneous() && sinceKeyboardClose_.isValid() &&
+        sinceKeyboardClose_.elapsed() < 250)
+        return;
     homePage_->onWindowClose();
+}
+
+void MainWindow::closeFromKeyboard() {
+    sinceKeyboardClose_.start();
+    close();
 }
 
 void MainWindow::closeForGood() {

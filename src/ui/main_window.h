@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class BannerHost;
@@ -31,9 +32,11 @@ protected:
 
 private:
     void closeForGood();
+    void closeFromKeyboard();
 
     BannerHost* banners_;
     SizingLayer* sizing_;
     HomePage* homePage_;
     bool closeConfirmed_ = false;
+    QElapsedTimer sinceKeyboardClose_;
 };

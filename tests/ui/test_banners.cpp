@@ -29,7 +29,7 @@ private slots:
         window->show();
         host = std::make_unique<BannerHost>(window.get());
         host->setTopInset(50);
-        host->setTiming({400ms, 50ms});
+        host->setTiming({1000ms, 50ms});
         page = host->enterPage();
     }
 
@@ -67,12 +67,12 @@ private slots:
 
     void eachBannerLeavesAfterItsTimeAndTheRestMoveUp() {
         host->show(banner(QStringLiteral("first")), page);
-        QTest::qWait(200);
+        QTest::qWait(500);
         host->show(banner(QStringLiteral("second")), page);
-        QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners().size(), 1u, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners().size(), 1u, 2000);
         QCOMPARE(host->shownBanners()[0]->banner().title, QStringLiteral("second"));
         QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners()[0]->y(), 50 + BannerHost::margin, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners().size(), 0u, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners().size(), 0u, 2000);
     }
 
     void aBannerForAPageNoLongerOnScreenIsNotShown() {

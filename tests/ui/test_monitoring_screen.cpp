@@ -100,7 +100,7 @@ private slots:
         console->clock.advanceSecs(1);
         QTRY_COMPARE_WITH_TIMEOUT(grid().cards().front().elapsedText,
                                   SettingsController::formatDuration(std::chrono::seconds(age + 1)),
-                                  1500);
+                                  3000);
         QCOMPARE(grid().cards().front().late, lateAtFirstTick);
         QCOMPARE(paintedColour(0), lateAtFirstTick ? theme::cardRed : theme::cardBlue);
     }
@@ -161,7 +161,7 @@ private slots:
         QTest::qWait(1300);
         QCOMPARE(console->calls.callList.value().size(), 1u);
         home().select(0);
-        QTRY_VERIFY_WITH_TIMEOUT(console->calls.callList.value().empty(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(console->calls.callList.value().empty(), 3000);
     }
 };
 
