@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "history_file.h"
 
+#include "storage/database_helper.h"
 #include "storage/sqlite_db.h"
 
 #include <QDir>
 
 namespace {
 
-// The tables exactly as the console makes them, so the engine finds a file of its own.
 const char* const statements[] = {
-    "CREATE TABLE IF NOT EXISTS butonlar (id INTEGER PRIMARY KEY AUTOINCREMENT, btncode TEXT, "
-    "btnadi TEXT, button_a TEXT, button_b TEXT, button_c TEXT, button_d TEXT, butontip TEXT)",
-    "CREATE TABLE IF NOT EXISTS cagri (id INTEGER PRIMARY KEY AUTOINCREMENT, butonkodu TEXT, "
-    "masaadi TEXT, zaman TEXT, durum INTEGER, tus TEXT, istek TEXT, completetime TEXT, "
-    "onaylayan TEXT, count INTEGER)",
-    "CREATE TABLE IF NOT EXISTS toplu_iptal_butonlar (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "btncode TEXT, btnadi TEXT, tus_id TEXT)",
     "BEGIN",
     // Closed calls of the five buttons, states 1 to 4, a minute apart, as a venue makes them.
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -37,9 +30,14 @@ QString writeHistoryFile(const QString& home, qint64 closedCalls) {
     const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
     if (!QDir().mkpath(documents))
         return QStringLiteral("cannot create ") + documents;
+    const QString path = QDir(documents).filePath(QStringLiteral("app_data.db"));
+    // The console makes its own tables, so the engine finds a file exactly like its own.
+    DatabaseHelper& helper = DatabaseHelper::instance();
+    if (Status created = helper.openDatabaseAt(path); !created.ok())
+        return created.error();
+    helper.close();
     SqliteDb db;
-    if (Status opened = db.open(QDir(documents).filePath(QStringLiteral("app_data.db")));
-        !opened.ok())
+    if (Status opened = db.open(path); !opened.ok())
         return opened.error();
     for (const char* statement : statements) {
         const QString sql = QString::fromLatin1(statement);
