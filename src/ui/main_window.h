@@ -23,6 +23,9 @@ public:
     explicit MainWindow(Translator& translator, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    /** The size the window opens at when the window system leaves it to us. */
+    QSize sizeHint() const override { return {1280, 800}; }
+
     HomePage* homePage() const { return homePage_; }
     SizingLayer* sizingLayer() const { return sizing_; }
     BannerHost& banners() const { return *banners_; }

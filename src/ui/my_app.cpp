@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 
 namespace {
 
@@ -36,6 +37,12 @@ MyApp::~MyApp() {
 }
 
 void MyApp::show() {
+    // Our layouts would size a first window by the height their wrapped texts need, which is
+    // the minimum: open at the preferred size instead, within the screen.
+    if (!window_->testAttribute(Qt::WA_Resized)) {
+        const QRect screen = window_->screen()->availableGeometry();
+        window_->resize(window_->sizeHint().boundedTo(screen.size() * 9 / 10));
+    }
     if (window_->isMinimized())
         window_->showNormal();
     else
