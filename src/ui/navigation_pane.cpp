@@ -33,6 +33,8 @@ QFrame* separator(QWidget* parent) {
 NavButton::NavButton(const NavItem& item, QWidget* parent)
     : QAbstractButton(parent)
     , item_(item) {
+    // Hover events make Qt repaint on entering and leaving; paint reads underMouse().
+    setAttribute(Qt::WA_Hover);
     setCheckable(true);
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);
@@ -49,23 +51,11 @@ QSize NavButton::sizeHint() const {
     return {compact_ ? NavigationPane::compactWidth : NavigationPane::openWidth, itemHeight};
 }
 
-void NavButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void NavButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void NavButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plate = QRectF(rect()).adjusted(4, 2, -4, -2);
-    if (isChecked() || hovered_) {
+    if (isChecked() || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, isChecked() ? 0x2E : 0x18));
         painter.drawRoundedRect(plate, 4, 4);

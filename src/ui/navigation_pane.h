@@ -23,13 +23,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     const NavItem& item_;
     bool compact_ = false;
-    bool hovered_ = false;
 };
 
 /**

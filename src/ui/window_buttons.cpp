@@ -12,6 +12,7 @@ CaptionButton::CaptionButton(Glyph glyph, QWidget* parent)
     , glyph_(glyph) {
     setFixedSize(WindowButtons::boxWidth / 3, WindowButtons::boxHeight);
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover); // repaint on entering and leaving; paint reads underMouse()
 }
 
 void CaptionButton::setGlyph(Glyph glyph) {
@@ -19,21 +20,9 @@ void CaptionButton::setGlyph(Glyph glyph) {
     update();
 }
 
-void CaptionButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CaptionButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void CaptionButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (hovered_ || isDown()) {
+    if (underMouse() || isDown()) {
         QColor hover = glyph_ == Glyph::Close ? theme::closeHover : QColor(255, 255, 255, 0x26);
         if (isDown())
             hover = hover.darker(115);

@@ -16,14 +16,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void paintGlyph(QPainter& painter) const;
 
     Glyph glyph_;
-    bool hovered_ = false;
 };
 
 /**
