@@ -8,7 +8,8 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 /**
  * Registry: the process-wide table of long-lived controllers, one instance per class.
@@ -21,11 +22,10 @@ public:
     static Registry& instance();
 
     template <typename T> T& put(std::unique_ptr<T> controller) {
-        const std::type_index key(typeid(T));
-        if (auto it = entries_.find(key); it != entries_.end())
-            return static_cast<T&>(*it->second);
+        if (T* registered = find<T>())
+            return *registered;
         T& stored = *controller;
-        entries_.emplace(key, std::move(controller));
+        entries_.emplace_back(std::type_index(typeid(T)), std::move(controller));
         stored.onInit();
         return stored;
     }
@@ -38,25 +38,33 @@ public:
     }
 
     template <typename T> T* find() const {
-        auto it = entries_.find(std::type_index(typeid(T)));
-        return it == entries_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t at = indexOf(std::type_index(typeid(T)));
+        return at == entries_.size() ? nullptr : static_cast<T*>(entries_[at].second.get());
     }
 
     template <typename T> bool isRegistered() const { return find<T>() != nullptr; }
 
     template <typename T> void remove() {
-        auto it = entries_.find(std::type_index(typeid(T)));
-        if (it == entries_.end())
+        const std::size_t at = indexOf(std::type_index(typeid(T)));
+        if (at == entries_.size())
             return;
         // Take it out first: onClose may look the registry up, and must not find itself.
-        std::unique_ptr<Controller> controller = std::move(it->second);
-        entries_.erase(it);
+        std::unique_ptr<Controller> controller = std::move(entries_[at].second);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         controller->onClose();
     }
 
-    /** Closes and forgets every controller; for tests and the end of the process. */
+    /**
+     * Closes and destroys every controller, the last registered first, so that nothing is
+     * closed or destroyed before the controllers that were built on it.
+     */
     void clear();
 
 private:
-    std::unordered_map<std::type_index, std::unique_ptr<Controller>> entries_;
+    // Registration order matters to clear(); there are only a handful of entries.
+    using Entries = std::vector<std::pair<std::type_index, std::unique_ptr<Controller>>>;
+    /** The entry's position, or entries_.size() when the class is not registered. */
+    std::size_t indexOf(std::type_index type) const;
+
+    Entries entries_;
 };

@@ -124,6 +124,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, registry.get<Other>());
     }
 
+    void registryClearsTheLastRegisteredFirst() {
+        Registry registry;
+        std::vector<QString> events;
+        registry.put(std::make_unique<Probe>(&events, "state"));
+        struct Link : Probe {
+            using Probe::Probe;
+        };
+        registry.put(std::make_unique<Link>(&events, "link"));
+        registry.clear();
+        QCOMPARE(events,
+                 (std::vector<QString>{"state:init", "link:init", "link:close", "state:close"}));
+        QVERIFY(!registry.isRegistered<Probe>());
+    }
+
     void registryRemovalClosesOnceAndForgets() {
         Registry registry;
         std::vector<QString> events;
