@@ -9,12 +9,6 @@
 
 namespace {
 
-qint64 wholeNumber(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? value : 0;
-}
-
 /** Age in whole seconds, the fraction cut off; none when `zaman` can't be read. */
 std::optional<qint64> ageSeconds(const Cagri& call, const QDateTime& now) {
     const std::optional<QDateTime> created = parseIsoDateTime(call.zaman());
@@ -34,8 +28,9 @@ void CallController::checkAndCloseExpiredCalls() {
     if (isCheckingExpiredCalls_)
         return;
     isCheckingExpiredCalls_ = true;
-    const qint64 otomatik = wholeNumber(settingsController.selectedOtomatik());
-    const qint64 hatirlatma = wholeNumber(settingsController.selectedHatirlatma());
+    // A text that is not a whole number turns the limit off.
+    const qint64 otomatik = thresholdSeconds(settingsController.selectedOtomatik()).value_or(0);
+    const qint64 hatirlatma = thresholdSeconds(settingsController.selectedHatirlatma()).value_or(0);
     const QDateTime now = clock_.now();
     const bool completed = otomatik <= 0 || completeExpiredCalls(now, otomatik);
     if (completed && hatirlatma > 0)

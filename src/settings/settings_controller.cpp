@@ -32,12 +32,6 @@ void assignIfPresent(Observable<QString>& target, const std::optional<QString>& 
         target.set(*value);
 }
 
-std::optional<qint64> seconds(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 } // namespace
 
 std::optional<PageRef> Navigator::context() const {
@@ -100,9 +94,9 @@ void SettingsController::applyStoredSettings() {
 }
 
 void SettingsController::saveSettings(PageRef page) {
-    const auto geciken = seconds(selectedGecikme());
-    const auto hatirlatma = seconds(selectedHatirlatma());
-    const auto otomatik = seconds(selectedOtomatik());
+    const auto geciken = thresholdSeconds(selectedGecikme());
+    const auto hatirlatma = thresholdSeconds(selectedHatirlatma());
+    const auto otomatik = thresholdSeconds(selectedOtomatik());
     const Status saved =
         !(geciken && hatirlatma && otomatik)
             ? Status::failure(QStringLiteral("a threshold is not a whole number"))
@@ -140,4 +134,10 @@ void playAlertSound(AudioPlayer& player, const QString& number) {
         return;
     }
     player.play(QStringLiteral("sounds/") + number + QStringLiteral(".mp3"));
+}
+
+std::optional<qint64> thresholdSeconds(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
 }

@@ -77,3 +77,6 @@ private:
 
 /** Plays sounds/<number>.mp3 on `player`; a number that is not plain digits plays nothing. */
 void playAlertSound(AudioPlayer& player, const QString& number);
+
+/** The seconds of a threshold held as decimal text; none when the text is not a whole number. */
+std::optional<qint64> thresholdSeconds(const QString& text);
