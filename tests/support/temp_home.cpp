@@ -4,24 +4,32 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace {
-void setPathVariable(const char* name, const QString& value) {
-    qputenv(name, QFile::encodeName(value));
-}
-} // namespace
-
-TempHome::TempHome()
-    : oldHome_(qgetenv("HOME")) {
-    setPathVariable("HOME", dir_.path());
-    setPathVariable("XDG_CONFIG_HOME", dir_.path() + "/.config");
-    setPathVariable("XDG_DATA_HOME", dir_.path() + "/.local/share");
-    setPathVariable("XDG_CACHE_HOME", dir_.path() + "/.cache");
+TempHome::TempHome() {
+    set("HOME", dir_.path());
+    set("XDG_CONFIG_HOME", dir_.path() + "/.config");
+    set("XDG_DATA_HOME", dir_.path() + "/.local/share");
+    set("XDG_CACHE_HOME", dir_.path() + "/.cache");
     // Without a user-dirs.dirs file Qt answers $HOME/Documents for the documents location.
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    set("XDG_DOCUMENTS_DIR", std::nullopt);
 }
 
 TempHome::~TempHome() {
-    qputenv("HOME", oldHome_);
+    for (const auto& [name, before] : saved_) {
+        if (before)
+            qputenv(name, *before);
+        else
+            qunsetenv(name);
+    }
+}
+
+void TempHome::set(const char* name, std::optional<QString> value) {
+    saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                  ? std::optional<QByteArray>(qgetenv(name))
+                                  : std::nullopt);
+    if (value)
+        qputenv(name, QFile::encodeName(*value));
+    else
+        qunsetenv(name);
 }
 
 QString TempHome::documentsPath() const {
