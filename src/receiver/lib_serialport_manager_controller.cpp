@@ -131,8 +131,9 @@ void LibSerialportManagerController::startListeningToPort(const QString& name) {
     log(QStringLiteral("Port dinlemeye başlıyor: ") + name);
     _closePort();
     sp_port* port = nullptr;
-    if (sp_get_port_by_name(name.toUtf8().constData(), &port) != SP_OK) {
-        failToStart(SerialFault::fromLastError());
+    if (const sp_return found = sp_get_port_by_name(name.toUtf8().constData(), &port);
+        found != SP_OK) {
+        failToStart(SerialFault::fromResult(found));
         return;
     }
     serialPort.reset(port);
@@ -159,18 +160,18 @@ void LibSerialportManagerController::configurePort() {
     sp_port_config* config = nullptr;
     // libserialport up to 0.1.1 (Debian 12's) leaves xon_xoff uninitialised in a new config,
     // which then fails sp_set_config at random; mark it "leave as it is", like the rest.
-    const bool configured = sp_new_config(&config) == SP_OK &&
-                            sp_set_config_xon_xoff(config, SP_XONXOFF_INVALID) == SP_OK &&
-                            sp_set_config_baudrate(config, 9600) == SP_OK &&
-                            sp_set_config_bits(config, 8) == SP_OK &&
-                            sp_set_config_stopbits(config, 1) == SP_OK &&
-                            sp_set_config_parity(config, SP_PARITY_NONE) == SP_OK &&
-                            sp_set_config(serialPort.get(), config) == SP_OK;
+    sp_return result = SP_OK;
+    const auto ok = [&result](sp_return step) { return (result = step) == SP_OK; };
+    const bool configured =
+        ok(sp_new_config(&config)) && ok(sp_set_config_xon_xoff(config, SP_XONXOFF_INVALID)) &&
+        ok(sp_set_config_baudrate(config, 9600)) && ok(sp_set_config_bits(config, 8)) &&
+        ok(sp_set_config_stopbits(config, 1)) && ok(sp_set_config_parity(config, SP_PARITY_NONE)) &&
+        ok(sp_set_config(serialPort.get(), config));
     if (configured)
         log(QStringLiteral("Baud rate 9600 olarak ayarlandı."));
     else
         log(QStringLiteral("Port konfigürasyonu sırasında hata: ") +
-            SerialFault::fromLastError().text);
+            SerialFault::fromResult(result).text);
     if (config)
         sp_free_config(config);
 }
@@ -216,8 +217,9 @@ void LibSerialportManagerController::sendPing() {
         return;
     }
     static const char ping[] = {'o', '\n'};
-    if (sp_nonblocking_write(serialPort.get(), ping, sizeof ping) < 0)
-        log(QStringLiteral("Ping gönderirken hata oluştu: ") + SerialFault::fromLastError().text);
+    if (const int written = sp_nonblocking_write(serialPort.get(), ping, sizeof ping); written < 0)
+        log(QStringLiteral("Ping gönderirken hata oluştu: ") +
+            SerialFault::fromResult(written).text);
     else
         log(QStringLiteral("Ping gönderildi"));
 }
@@ -231,9 +233,9 @@ void LibSerialportManagerController::_closePort() {
         const QString name = QString::fromUtf8(sp_get_port_name(serialPort.get()));
         if (portReader)
             portReader->close();
-        if (sp_close(serialPort.get()) != SP_OK) {
+        if (const sp_return closed = sp_close(serialPort.get()); closed != SP_OK) {
             log(QStringLiteral("Port kapatılırken hata oluştu: ") +
-                SerialFault::fromLastError().text);
+                SerialFault::fromResult(closed).text);
         } else {
             portManager.updateAvailablePorts({});
             log(QStringLiteral("Port kapatıldı: ") + name);

@@ -16,7 +16,19 @@ struct EventSetDeleter {
 using EventSet = std::unique_ptr<sp_event_set, EventSetDeleter>;
 } // namespace
 
-SerialFault SerialFault::fromLastError() {
+SerialFault SerialFault::fromResult(int result) {
+    // The other results come from the library's own checks and leave the system error as it
+    // was before the call, which would describe something else ("Success", say).
+    switch (result) {
+    case SP_ERR_ARG:
+        return {Kind::Library, QStringLiteral("Invalid argument, SP_ERR_ARG")};
+    case SP_ERR_MEM:
+        return {Kind::Library, QStringLiteral("Out of memory, SP_ERR_MEM")};
+    case SP_ERR_SUPP:
+        return {Kind::Library, QStringLiteral("Not supported, SP_ERR_SUPP")};
+    default:
+        break;
+    }
     char* message = sp_last_error_message();
     const QString text = QString::fromLocal8Bit(message).trimmed() + QStringLiteral(", errno = ") +
                          QString::number(sp_last_error_code());
@@ -43,18 +55,19 @@ void SerialReader::close() {
 
 void SerialReader::run() {
     sp_event_set* raw = nullptr;
-    if (sp_new_event_set(&raw) != SP_OK) {
-        deliverFailure(SerialFault::fromLastError());
+    if (const sp_return result = sp_new_event_set(&raw); result != SP_OK) {
+        deliverFailure(SerialFault::fromResult(result));
         return;
     }
     const EventSet events(raw);
-    if (sp_add_port_events(raw, port_, sp_event(SP_EVENT_RX_READY | SP_EVENT_ERROR)) != SP_OK) {
-        deliverFailure(SerialFault::fromLastError());
+    const auto wanted = sp_event(SP_EVENT_RX_READY | SP_EVENT_ERROR);
+    if (const sp_return result = sp_add_port_events(raw, port_, wanted); result != SP_OK) {
+        deliverFailure(SerialFault::fromResult(result));
         return;
     }
     while (!stop_) {
-        if (sp_wait(raw, waitStepMs) != SP_OK) {
-            deliverFailure(SerialFault::fromLastError());
+        if (const sp_return result = sp_wait(raw, waitStepMs); result != SP_OK) {
+            deliverFailure(SerialFault::fromResult(result));
             return;
         }
         if (stop_ || !readWaiting())
@@ -65,7 +78,7 @@ void SerialReader::run() {
 bool SerialReader::readWaiting() {
     const int waiting = sp_input_waiting(port_);
     if (waiting < 0) {
-        deliverFailure(SerialFault::fromLastError());
+        deliverFailure(SerialFault::fromResult(waiting));
         return false;
     }
     if (waiting == 0)
@@ -73,7 +86,7 @@ bool SerialReader::readWaiting() {
     QByteArray bytes(std::min(waiting, maxChunkBytes), Qt::Uninitialized);
     const int read = sp_nonblocking_read(port_, bytes.data(), size_t(bytes.size()));
     if (read < 0) {
-        deliverFailure(SerialFault::fromLastError());
+        deliverFailure(SerialFault::fromResult(read));
         return false;
     }
     bytes.truncate(read);

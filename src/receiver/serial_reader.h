@@ -17,10 +17,12 @@ struct SerialFault {
     QString text;
 
     /**
-     * libserialport's last error, with its message and code. Its message is only valid in the
-     * thread whose call failed, so this must be called there, right after the failure.
+     * The failure of a libserialport call that returned `result` (below zero). Only a failed
+     * system call (SP_ERR_FAIL) leaves a system error to report, with its message and code;
+     * that message is only valid in the thread whose call failed, so this must be called
+     * there, right after the failure.
      */
-    static SerialFault fromLastError();
+    static SerialFault fromResult(int result);
 };
 
 /**

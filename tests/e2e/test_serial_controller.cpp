@@ -79,6 +79,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ports->availablePorts().empty(), 3000);
     }
 
+    void aBluetoothDeviceIdIsNoPortAndSaysWhy() {
+        // A stored Bluetooth LE choice reaches the serial link until the links are swapped.
+        const auto from = engine->console.lines.size();
+        ports->selectedPort.set("AA:BB:CC:DD:EE:FF");
+        QVERIFY(!ports->isConnected());
+        const QString why = "Invalid argument, SP_ERR_ARG";
+        QCOMPARE(linesSince(from),
+                 (QStringList{"portManager.selectedPort.value", "AA:BB:CC:DD:EE:FF",
+                              "portManager.selectedPort.value",
+                              "Port dinlemeye başlıyor: AA:BB:CC:DD:EE:FF",
+                              "Portu başlatırken hata oluştu: " + why, "Port hatası: " + why,
+                              "SerialPortError: " + why}));
+    }
+
     void choosingTheChosenPortAgainDoesNothing() {
         QVERIFY(openRigPort());
         const auto from = engine->console.lines.size();
