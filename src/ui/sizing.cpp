@@ -14,7 +14,7 @@ void SizingLayer::setContent(QWidget* content) {
     delete content_;
     content_ = content;
     layout()->addWidget(content);
-    record();
+    announce();
 }
 
 const SizingLayer* SizingLayer::of(const QWidget* widget) {
@@ -26,17 +26,17 @@ const SizingLayer* SizingLayer::of(const QWidget* widget) {
 
 void SizingLayer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    record();
+    announce();
 }
 
-void SizingLayer::record() {
-    const Sizing now{width(), height(), devicePixelRatioF()};
+void SizingLayer::announce() {
+    const Sizing now = sizing();
     if (content_)
         content_->setVisible(now.drawable());
-    if (now == sizing_)
+    if (now == announced_)
         return;
-    sizing_ = now;
-    emit sizingChanged(sizing_);
+    announced_ = now;
+    emit sizingChanged(now);
 }
 
 Sizing sizingOf(const QWidget* widget) {

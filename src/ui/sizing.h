@@ -33,8 +33,9 @@ struct Sizing {
 };
 
 /**
- * SizingLayer: records its own size at every layout and holds one content widget, which is not
- * shown while the area has no width or no height.
+ * SizingLayer: holds one content widget, which is not shown while the area has no width or no
+ * height. Its sizing is always its current geometry: a resize lays the content out before the
+ * layer's own resizeEvent runs, and the content must already see the new size then.
  */
 class SizingLayer : public QWidget {
     Q_OBJECT
@@ -42,8 +43,8 @@ public:
     explicit SizingLayer(QWidget* parent = nullptr);
 
     void setContent(QWidget* content);
-    const Sizing& sizing() const { return sizing_; }
-    ScreenSize getScreenSize() const { return sizing_.screenSize(); }
+    Sizing sizing() const { return Sizing{width(), height(), devicePixelRatioF()}; }
+    ScreenSize getScreenSize() const { return sizing().screenSize(); }
 
     /** The nearest sizing layer around `widget` (itself included), or none. */
     static const SizingLayer* of(const QWidget* widget);
@@ -55,9 +56,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void record();
+    void announce();
 
-    Sizing sizing_;
+    Sizing announced_; // the sizing last told to sizingChanged
     QWidget* content_ = nullptr;
 };
 

@@ -5,6 +5,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+/** Content that notes the sizing it finds while it is being laid out. */
+class SizingProbe : public QWidget {
+public:
+    Sizing seen;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { seen = sizingOf(this); }
+};
+
 class TestSizing : public QObject {
     Q_OBJECT
 
@@ -49,6 +58,18 @@ private slots:
         QCOMPARE(changes.size(), 1);
         layer->setGeometry(0, 0, 800, 600);
         QVERIFY(content->isVisible());
+    }
+
+    void contentLaidOutInAResizeSeesTheNewSize() {
+        SizingLayer layer;
+        auto* probe = new SizingProbe;
+        layer.setContent(probe);
+        layer.resize(1200, 800);
+        layer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layer));
+        layer.resize(500, 600);
+        QCOMPARE(probe->seen.width, 500);
+        QCOMPARE(probe->seen.height, 600);
     }
 
     void pagesFindTheNearestLayer() {
