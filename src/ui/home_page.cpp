@@ -39,7 +39,8 @@ HomePage::HomePage(Translator& translator, BannerHost& banners, QWidget* parent)
 }
 
 void HomePage::select(int position) {
-    if (position < 0 || position >= int(navItems.size()))
+    // Choosing the entry on screen again keeps its page as it is (a half-filled form stays).
+    if (position < 0 || position >= int(navItems.size()) || (position == selectedIndex_ && page_))
         return;
     selectedIndex_ = position;
     pane_->setSelected(position);
