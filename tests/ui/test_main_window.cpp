@@ -84,6 +84,13 @@ private slots:
         QCOMPARE(page->title(), title);
     }
 
+    void choosingTheShownEntryAgainKeepsItsPage() {
+        QPointer<QWidget> monitoring = home().currentPage();
+        QTest::mouseClick(pane().button(0), Qt::LeftButton);
+        QCOMPARE(home().currentPage(), monitoring.data());
+        QVERIFY(pane().button(0)->isChecked());
+    }
+
     void theSettingsEntryStandsInTheFooterBelowTheOthers() {
         for (int position = 0; position < 6; ++position)
             QVERIFY(pane().button(position)->y() < pane().button(6)->y());
