@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "calls/call_controller.h"
+#include "core/assets.h"
 #include "core/console_log.h"
 #include "core/registry.h"
 #include "receiver/lib_serialport_manager_controller.h"
@@ -9,6 +10,8 @@
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 #include "ui/my_app.h"
+
+#include <QDir>
 
 Startup::Startup() = default;
 
@@ -30,7 +33,8 @@ bool Startup::run() {
 bool Startup::loadLanguages() {
     if (translator_.initialise())
         return true;
-    consolelog::line(QStringLiteral("Dil dosyaları yüklenemedi: ") + QStringLiteral("assets/lang"));
+    consolelog::line(QStringLiteral("Dil dosyaları yüklenemedi: ") +
+                     QDir::toNativeSeparators(assetPath(QStringLiteral("lang"))));
     return false;
 }
 

@@ -17,8 +17,10 @@ QString consoleBinary() {
 /** Runs the console until `ready` holds or it exits; returns its exit code (-1 while running). */
 class ConsoleRun {
 public:
-    explicit ConsoleRun(const QString& home) {
+    explicit ConsoleRun(const QString& home, const QString& assets = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!assets.isEmpty())
+            env.insert("CALLCONSOLE_ASSETS", assets);
         env.insert("HOME", home);
         env.insert("XDG_CONFIG_HOME", home + "/.config");
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -100,6 +102,18 @@ private slots:
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.process().exitCode(), 1);
         QVERIFY(run.output().contains("Veritabanı açılamadı: "));
+    }
+
+    void missingLanguageFilesEndStartUpNamingTheirFolder() {
+        TempHome home;
+        const QString assets = home.path() + "/no-assets";
+        ConsoleRun run(home.path(), assets);
+        QVERIFY(run.process().waitForFinished(20000));
+        QCOMPARE(run.process().exitCode(), 1);
+        const QString output = run.output();
+        QVERIFY2(output.contains("Dil dosyaları yüklenemedi: " + assets + "/lang\n"),
+                 qPrintable(output));
+        QVERIFY(!QFile::exists(home.path() + "/Documents/app_data.db"));
     }
 };
 
