@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/confirm_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,8 +97,10 @@ void ConfirmDialog::open() {
     show();
     raise();
     for (std::size_t i = 0; i < choices_.size(); ++i)
-        if (choices_[i].accent)
+        if (choices_[i].accent) {
             buttons_[i]->setFocus();
+            break;
+        }
     if (!focusWidget())
         setFocus();
 }
@@ -132,6 +137,18 @@ bool ConfirmDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+bool ConfirmDialog::focusNextPrevChild(bool next) {
+    // The window beneath must not take the keyboard while the question is open.
+    if (buttons_.empty())
+        return true;
+    const auto count = std::ptrdiff_t(buttons_.size());
+    const auto at = std::find(buttons_.begin(), buttons_.end(), QApplication::focusWidget());
+    const std::ptrdiff_t from = at == buttons_.end() ? (next ? -1 : 0) : at - buttons_.begin();
+    buttons_[std::size_t((from + (next ? 1 : count - 1)) % count)]->setFocus(
+        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ConfirmDialog::keyPressEvent(QKeyEvent* event) {

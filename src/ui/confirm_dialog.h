@@ -19,9 +19,9 @@ struct DialogChoice {
 
 /**
  * ConfirmDialog: a modal question drawn over the whole window on a dimmed barrier, the way the
- * console asks before anything is closed. A click on the barrier does nothing; Escape answers
- * nothing and only closes. Several can be open at once; the newest is on top. It deletes
- * itself when it closes.
+ * console asks before anything is closed. A click on the barrier does nothing, Tab moves only
+ * among the answers; Escape answers nothing and only closes. Several can be open at once; the
+ * newest is on top. It deletes itself when it closes.
  */
 class ConfirmDialog : public QWidget {
     Q_OBJECT
@@ -41,6 +41,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -135,6 +135,16 @@ private slots:
         QVERIFY(window().isVisible());
     }
 
+    void anOpenDialogKeepsTheKeyboardToItself() {
+        window().close();
+        ConfirmDialog* dialog = openDialogs().first();
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        for (int press = 0; press < 4; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+
     void aSecondRequestOpensASecondDialogAndYesCloses() {
         window().close();
         window().close();
