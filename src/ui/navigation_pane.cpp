@@ -51,6 +51,13 @@ QSize NavButton::sizeHint() const {
     return {compact_ ? NavigationPane::compactWidth : NavigationPane::openWidth, itemHeight};
 }
 
+const QPixmap& NavButton::icon() {
+    const qreal ratio = devicePixelRatioF();
+    if (icon_.isNull() || icon_.devicePixelRatio() != ratio)
+        icon_ = icons::render(item_.glyph, QString::fromLatin1(item_.iconFile), navIconSize, ratio);
+    return icon_;
+}
+
 void NavButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -65,9 +72,7 @@ void NavButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(plate.left(), plate.center().y() - 8, 3, 16), 1.5, 1.5);
     }
     const int iconTop = (height() - navIconSize) / 2;
-    painter.drawPixmap(iconLeft, iconTop,
-                       icons::render(item_.glyph, QString::fromLatin1(item_.iconFile), navIconSize,
-                                     devicePixelRatioF()));
+    painter.drawPixmap(iconLeft, iconTop, icon());
     if (compact_)
         return;
     painter.setPen(Qt::white);

@@ -5,6 +5,7 @@
 #include "ui/nav_items.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -25,8 +26,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const QPixmap& icon();
+
     const NavItem& item_;
     bool compact_ = false;
+    QPixmap icon_; // drawn once per pixel ratio: a repaint must not read the icon file again
 };
 
 /**
