@@ -64,8 +64,9 @@ void drawLine(QPainter& painter, const QRect& box, int flags, const QFont& font,
 
 void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& card,
                     const QFont& small) {
-    const QString both = card.clockText + QStringLiteral("  ") + card.elapsedText;
-    const QFont font = shrunkToFit(small, both, row.width(), 0.75);
+    // Fitted to the longest row there can be, not to this card's: every card then shows its
+    // times at one size, which does not jump as the minutes go by.
+    const QFont font = shrunkToFit(small, QStringLiteral("00:00  59dk 59sn"), row.width(), 0.75);
     const int clockWidth = QFontMetrics(font).horizontalAdvance(card.clockText);
     drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
              Qt::AlignLeft | Qt::AlignVCenter, font, card.clockText);
