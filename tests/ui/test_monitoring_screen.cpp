@@ -69,6 +69,14 @@ private slots:
         QCOMPARE(grid().cardRect(4).x(), grid().cardRect(0).x());
     }
 
+    void theCardsLieOnThePagesOwnBackground() {
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
+        const QPoint belowCards(grid().width() / 2, grid().cardRect(0).bottom() + 40);
+        const QPoint inWindow = grid().mapTo(&app->window(), belowCards);
+        const QImage image = app->window().grab().toImage();
+        QCOMPARE(image.pixelColor(inWindow), theme::pageBackground);
+    }
+
     void theCardShowsNameRequestClockAndElapsedTime() {
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 7"), 65);
         const CallCardModel card = grid().cards().front();

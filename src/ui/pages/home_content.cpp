@@ -35,7 +35,9 @@ HomeContent::HomeContent(Translator& translator, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(grid_);
+    // The scroll area fills both with the palette's grey; the cards lie on the page's own.
     scroll->viewport()->setAutoFillBackground(false);
+    grid_->setAutoFillBackground(false);
     stack_ = new QStackedWidget(this);
     stack_->addWidget(emptyText_);
     stack_->addWidget(scroll);
