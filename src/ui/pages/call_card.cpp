@@ -8,16 +8,18 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 
 QColor CallCardModel::background() const {
     return late ? theme::cardRed : theme::cardBlue;
 }
 
 int delayThreshold(const QString& selectedGecikme) {
-    bool ok = false;
-    const int seconds = selectedGecikme.toInt(&ok);
-    return ok ? seconds : 0;
+    // Clamped: a huge stored value must not wrap round into a small one.
+    const qint64 seconds = thresholdSeconds(selectedGecikme).value_or(0);
+    return static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
 }
 
 CallCardModel _buildCallCard(const Cagri& call, const QDateTime& now, int delaySeconds) {
