@@ -3,27 +3,13 @@
 #include "calls/call_controller.h"
 
 #include "core/console_log.h"
+#include "core/flag_guard.h"
 #include "i18n/translator.h"
 #include "storage/database_helper.h"
 
 #include <algorithm>
 
 namespace {
-
-/** Sets a flag for the life of the scope, so every way out of an operation clears it. */
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag)
-        : flag_(flag) {
-        flag_ = true;
-    }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 const QString staffCloser = QStringLiteral("YourName");
 

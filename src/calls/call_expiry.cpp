@@ -2,6 +2,7 @@
 // CallController: the one-second check that completes old calls and reminds of waiting ones.
 #include "calls/call_controller.h"
 
+#include "core/flag_guard.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
 
@@ -27,7 +28,7 @@ bool olderThan(const Cagri& call, const QDateTime& now, qint64 seconds) {
 void CallController::checkAndCloseExpiredCalls() {
     if (isCheckingExpiredCalls_)
         return;
-    isCheckingExpiredCalls_ = true;
+    FlagGuard checking(isCheckingExpiredCalls_);
     // A text that is not a whole number turns the limit off.
     const qint64 otomatik = thresholdSeconds(settingsController.selectedOtomatik()).value_or(0);
     const qint64 hatirlatma = thresholdSeconds(settingsController.selectedHatirlatma()).value_or(0);
@@ -35,7 +36,6 @@ void CallController::checkAndCloseExpiredCalls() {
     const bool completed = otomatik <= 0 || completeExpiredCalls(now, otomatik);
     if (completed && hatirlatma > 0)
         remindIfWaiting(now, hatirlatma);
-    isCheckingExpiredCalls_ = false;
 }
 
 bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik) {

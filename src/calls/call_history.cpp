@@ -71,8 +71,7 @@ bool CallHistory::fetchUpTo(qint64 index) {
             logReadFailure(window.error());
             return false;
         }
-        for (const auto& row : *window)
-            loaded_.push_back({row.id, row.call});
+        loaded_.insert(loaded_.end(), window->begin(), window->end());
         complete_ = static_cast<int>(window->size()) < limit;
     }
     return index < static_cast<qint64>(loaded_.size());
@@ -95,13 +94,12 @@ void CallHistory::mergeClosed(const std::vector<qint64>& ids) {
         complete_ = false;
         return;
     }
-    const auto newerFirst = [](const Entry& a, const Entry& b) { return a.id > b.id; };
+    const auto newerFirst = [](const auto& a, const auto& b) { return a.id > b.id; };
     for (const auto& row : *rows) {
-        const Entry entry{row.id, row.call};
-        auto at = std::lower_bound(loaded_.begin(), loaded_.end(), entry, newerFirst);
+        auto at = std::lower_bound(loaded_.begin(), loaded_.end(), row, newerFirst);
         if (at != loaded_.end() && at->id == row.id)
             at->call = row.call;
         else
-            loaded_.insert(at, entry);
+            loaded_.insert(at, row);
     }
 }

@@ -4,14 +4,13 @@
 #include "calls/cagri.h"
 #include "core/observable.h"
 #include "core/result.h"
+#include "storage/database_helper.h"
 
 #include <QtGlobal>
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-class DatabaseHelper;
 
 /**
  * CallHistory: the closed calls, newest row id first, as a list that is read on demand. After
@@ -43,16 +42,12 @@ public:
     }
 
 private:
-    struct Entry {
-        qint64 id;
-        CagriPtr call;
-    };
     bool fetchUpTo(qint64 index);
     void mergeClosed(const std::vector<qint64>& ids);
 
     DatabaseHelper& database_;
     int windowSize_;
-    std::vector<Entry> loaded_; // a prefix of the history, highest id first
-    bool complete_ = false;     // the prefix is the whole history
+    std::vector<DatabaseHelper::HistoryRow> loaded_; // a prefix of the history, highest id first
+    bool complete_ = false;                          // the prefix is the whole history
     Subscribers<> changed_;
 };

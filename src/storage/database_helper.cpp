@@ -46,10 +46,7 @@ Status DatabaseHelper::openDatabase() {
 }
 
 Status DatabaseHelper::openDatabaseAt(const QString& path) {
-    // Whatever was known about the previous file no longer holds.
-    openRows_.forget();
-    closedCount_.reset();
-    historyChanges_ = {{}, true};
+    forgetFileState();
     path_ = path;
     if (Status opened = db_.open(path); !opened.ok())
         return opened;
@@ -58,8 +55,15 @@ Status DatabaseHelper::openDatabaseAt(const QString& path) {
 
 void DatabaseHelper::close() {
     db_.close();
+    forgetFileState();
+}
+
+// Whatever was known about the file (open row ids, the history count, closes not yet seen)
+// no longer holds once the connection is closed or replaced.
+void DatabaseHelper::forgetFileState() {
     openRows_.forget();
     closedCount_.reset();
+    historyChanges_ = {{}, true};
 }
 
 bool DatabaseHelper::isOpen() const {

@@ -92,6 +92,7 @@ public:
 private:
     DatabaseHelper() = default;
     Status createTables();
+    void forgetFileState();
     Result<std::vector<HistoryRow>> readHistoryRows(const QString& sql, const Params& params);
     Status updateOpenRows(const Cagri& call, const std::vector<qint64>& ids);
     void noteClosed(const std::vector<qint64>& ids, int changed);
