@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
+#include "backup/backup_controller.h"
 #include "calls/call_controller.h"
 #include "core/assets.h"
 #include "core/console_log.h"
@@ -54,6 +55,7 @@ void Startup::registerControllers() {
     // that the stored Bluetooth choice can still swap it.
     settings.loadSettings();
     registry.put(std::make_unique<CallController>(translator_));
+    registry.put(std::make_unique<BackupController>(DatabaseHelper::instance()));
 }
 
 void Startup::registerReceiverLink() {

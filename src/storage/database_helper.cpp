@@ -9,10 +9,6 @@
 
 namespace {
 
-QString documentsDir() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
 const char* const createStatements[] = {
     "CREATE TABLE IF NOT EXISTS settings (id INTEGER PRIMARY KEY AUTOINCREMENT, port TEXT, "
     "geciken INTEGER, hatirlatma INTEGER, otomatik INTEGER, sound TEXT, bluetoothEnabled INTEGER)",
@@ -34,7 +30,13 @@ DatabaseHelper& DatabaseHelper::instance() {
     return helper;
 }
 
-QString DatabaseHelper::defaultDatabasePath() {
+QString DatabaseHelper::documentsDir() const {
+    if (!documentsDir_.isEmpty())
+        return documentsDir_;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString DatabaseHelper::defaultDatabasePath() const {
     return QDir(documentsDir()).filePath(QStringLiteral("app_data.db"));
 }
 
@@ -54,13 +56,14 @@ Status DatabaseHelper::openDatabaseAt(const QString& path) {
 }
 
 void DatabaseHelper::close() {
-    db_.close();
     forgetFileState();
+    db_.close();
 }
 
-// Whatever was known about the file (open row ids, the history count, closes not yet seen)
-// no longer holds once the connection is closed or replaced.
+// Whatever was known about the file (open row ids, the history count, closes not yet seen, a
+// copy being made of it) no longer holds once the connection is closed or replaced.
 void DatabaseHelper::forgetFileState() {
+    backup_.reset();
     openRows_.forget();
     closedCount_.reset();
     historyChanges_ = {{}, true};

@@ -6,6 +6,7 @@
 #include "core/result.h"
 #include "storage/open_call_rows.h"
 #include "storage/row.h"
+#include "storage/sqlite_backup.h"
 #include "storage/sqlite_db.h"
 
 #include <QString>
@@ -32,7 +33,12 @@ public:
     void close();
     bool isOpen() const;
     QString databasePath() const;
-    static QString defaultDatabasePath();
+    /** The folder of app_data.db: the user's documents folder unless another was chosen. */
+    QString documentsDir() const;
+    /** Chooses another folder for app_data.db (the command line's --documents); empty: the default.
+     */
+    void setDocumentsDir(const QString& dir) { documentsDir_ = dir; }
+    QString defaultDatabasePath() const;
 
     // settings row
     Result<std::optional<Row>> getSettings();
@@ -86,6 +92,17 @@ public:
     /** `now` is read once by the caller, so the log's date and time agree. */
     Status insertBulkCancelLog(const QString& code, const QString& name, const QDateTime& now);
 
+    // online backup: copied a few pages at a time, between the other statements
+    /** Starts copying the open database into `path`; a copy still running is abandoned. */
+    Status beginBackup(const QString& path);
+    /**
+     * Copies up to `pages` more pages; true once the copy is complete. Fails when no copy
+     * runs, which is also the case after the connection was closed or replaced meanwhile.
+     */
+    Result<bool> continueBackup(int pages);
+    /** Abandons a running copy (its file is left for the caller). */
+    void abortBackup() { backup_.reset(); }
+
     /** For tests: see SqliteDb::setFailureHook. */
     void setFailureHook(SqliteDb::FailureHook hook) { db_.setFailureHook(std::move(hook)); }
 
@@ -98,7 +115,9 @@ private:
     void noteClosed(const std::vector<qint64>& ids, int changed);
 
     SqliteDb db_;
+    std::unique_ptr<SqliteBackup> backup_; // reads db_: destroyed before it closes
     QString path_;
+    QString documentsDir_;
     OpenCallRows openRows_;
     std::optional<qint64> closedCount_;
     HistoryChanges historyChanges_;

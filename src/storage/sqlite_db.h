@@ -44,6 +44,8 @@ public:
     void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
 
 private:
+    friend class SqliteBackup; // copies from and into the connection itself
+
     sqlite3* db_ = nullptr;
     FailureHook failureHook_;
 };

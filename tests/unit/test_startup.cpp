@@ -17,7 +17,8 @@ QString consoleBinary() {
 /** Runs the console until `ready` holds or it exits; returns its exit code (-1 while running). */
 class ConsoleRun {
 public:
-    explicit ConsoleRun(const QString& home, const QString& assets = {}) {
+    explicit ConsoleRun(const QString& home, const QString& assets = {},
+                        const QStringList& arguments = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!assets.isEmpty())
             env.insert("CALLCONSOLE_ASSETS", assets);
@@ -25,7 +26,7 @@ public:
         env.insert("XDG_CONFIG_HOME", home + "/.config");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process_.setProcessEnvironment(env);
-        process_.start(consoleBinary());
+        process_.start(consoleBinary(), arguments);
         process_.waitForStarted();
     }
     ~ConsoleRun() {
@@ -89,6 +90,64 @@ private slots:
                                                 "toplu_iptal_log): CREATE TABLE"))
                      .size(),
                  5);
+    }
+
+    // Answered before any window: no display may be needed, so none is given.
+    void theCommandLineIsAnsweredWithoutAWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString usage = "Usage: call-console [options]";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "call-console "
+                                 << "";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << usage << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                        << "Unknown option 'bogus'.\n" + usage;
+        QTest::newRow("Qt's own window option")
+            << QStringList{"-platform", "offscreen"} << 2 << "" << usage;
+        QTest::newRow("stray argument") << QStringList{"app_data.db"} << 2 << ""
+                                        << "Unexpected argument 'app_data.db'.";
+        QTest::newRow("documents without a folder") << QStringList{"--documents"} << 2 << ""
+                                                    << "Missing value after '--documents'.";
+        QTest::newRow("documents with an empty folder") << QStringList{"--documents", ""} << 2 << ""
+                                                        << "--documents needs a folder.";
+    }
+    void theCommandLineIsAnsweredWithoutAWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        TempHome home;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(name);
+        env.insert("QT_QPA_PLATFORM", "xcb"); // a window would fail here
+        env.insert("HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(consoleBinary(), arguments);
+        QVERIFY(process.waitForFinished(20000));
+        const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        if (exitCode == 2)
+            QVERIFY2(stdErr.contains("--documents <dir>"), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(home.path() + "/Documents"));
+    }
+
+    void aChosenDocumentsFolderHoldsTheDatabaseAndItsBackups() {
+        TempHome home;
+        const QString shared = home.path() + "/shared drive/console";
+        ConsoleRun run(home.path(), {}, {"--documents", shared});
+        QString seen;
+        QVERIFY2(waitForOutput(run, "Veritabanı yedeklendi: ", seen), qPrintable(seen));
+        QVERIFY(QFile::exists(shared + "/app_data.db"));
+        QCOMPARE(QDir(shared + "/backups").entryList({"app_data-*.db"}, QDir::Files).size(), 1);
+        QVERIFY(!QFile::exists(home.path() + "/Documents/app_data.db"));
     }
 
     void anUnopenableDatabaseEndsStartUpWithAReason() {

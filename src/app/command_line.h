@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/**
+ * CommandLine: what the arguments ask for. Help and version are answered without a window (and
+ * so without a display); anything the console does not know is refused with the usage, which a
+ * caller ends with exit status 2. Qt's own window options are not taken: their environment
+ * variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...) do the same.
+ */
+struct CommandLine {
+    enum class Action { Run, Help, Version, Refuse };
+
+    Action action = Action::Run;
+    /** --documents DIR as an absolute path; empty: the user's documents folder. */
+    QString documentsDir;
+    /** What Help, Version and Refuse print. */
+    QString text;
+
+    static CommandLine parse(const QStringList& arguments);
+};
+
+/** The version the build was given (the project's version). */
+QString consoleVersion();

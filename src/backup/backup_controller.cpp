@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "backup/backup_controller.h"
+
+#include "core/console_log.h"
+#include "storage/database_helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The longest the timer sleeps: a clock that was changed, or a PC that slept, is noticed
+// within the hour. A failed copy is tried again after the same time.
+constexpr qint64 recheckSecs = 3600;
+
+} // namespace
+
+BackupController::BackupController(DatabaseHelper& database, const Clock& clock, Options options)
+    : database_(database)
+    , clock_(clock)
+    , options_(options)
+    , checkTimer_(std::make_unique<QTimer>())
+    , stepTimer_(std::make_unique<QTimer>()) {
+    checkTimer_->setSingleShot(true);
+    QObject::connect(checkTimer_.get(), &QTimer::timeout, checkTimer_.get(),
+                     [this] { checkNow(); });
+    stepTimer_->setInterval(options_.stepPause);
+    QObject::connect(stepTimer_.get(), &QTimer::timeout, stepTimer_.get(), [this] { step(); });
+}
+
+BackupController::~BackupController() {
+    onClose();
+}
+
+void BackupController::onInit() {
+    lastBackup.set(BackupFolder::besideDatabase(database_.databasePath()).newest());
+    checkNow();
+}
+
+void BackupController::onClose() {
+    checkTimer_->stop();
+    if (!running_)
+        return;
+    stepTimer_->stop();
+    database_.abortBackup();
+    QFile::remove(BackupFolder::unfinishedPath(copyPath_));
+    running_ = false;
+}
+
+QString BackupController::folder() const {
+    return BackupFolder::besideDatabase(database_.databasePath()).path();
+}
+
+void BackupController::checkNow() {
+    if (running_)
+        return;
+    const QDateTime now = clock_.now();
+    if (isDue(now))
+        begin(now);
+    else
+        scheduleNextCheck();
+}
+
+bool BackupController::isDue(const QDateTime& now) const {
+    if (retryAt_ && now < *retryAt_)
+        return false;
+    const std::optional<QDateTime>& last = lastBackup.value();
+    return !last || now >= last->addDays(1) || *last > now;
+}
+
+void BackupController::begin(const QDateTime& now) {
+    const QString dir = folder();
+    if (!QDir().mkpath(dir)) {
+        failed(QStringLiteral("cannot create the directory ") + QDir::toNativeSeparators(dir));
+        return;
+    }
+    begunAt_ = now;
+    copyPath_ = BackupFolder(dir).copyPath(now);
+    if (Status started = database_.beginBackup(BackupFolder::unfinishedPath(copyPath_));
+        !started.ok()) {
+        failed(started.error());
+        return;
+    }
+    running_ = true;
+    stepTimer_->start();
+}
+
+void BackupController::step() {
+    const Result<bool> stepped = database_.continueBackup(options_.pagesPerStep);
+    if (!stepped.ok())
+        failed(stepped.error());
+    else if (*stepped)
+        succeeded();
+}
+
+void BackupController::succeeded() {
+    stepTimer_->stop();
+    running_ = false;
+    const QString unfinished = BackupFolder::unfinishedPath(copyPath_);
+    // A copy begun in the same second (a clock turned back) is replaced.
+    QFile::remove(copyPath_);
+    if (!QFile::rename(unfinished, copyPath_)) {
+        failed(QStringLiteral("cannot rename ") + QDir::toNativeSeparators(unfinished));
+        return;
+    }
+    retryAt_.reset();
+    lastBackup.set(begunAt_);
+    consolelog::line(QStringLiteral("Veritabanı yedeklendi: ") +
+                     QDir::toNativeSeparators(copyPath_));
+    for (const QString& left : BackupFolder(folder()).prune(options_.keep))
+        consolelog::line(QStringLiteral("Eski yedek silinemedi: ") +
+                         QDir::toNativeSeparators(left));
+    scheduleNextCheck();
+}
+
+void BackupController::failed(const QString& error) {
+    stepTimer_->stop();
+    if (!copyPath_.isEmpty())
+        QFile::remove(BackupFolder::unfinishedPath(copyPath_));
+    running_ = false;
+    consolelog::line(QStringLiteral("Veritabanı yedeklenemedi: ") + error);
+    retryAt_ = clock_.now().addSecs(recheckSecs);
+    scheduleNextCheck();
+}
+
+void BackupController::scheduleNextCheck() {
+    const QDateTime now = clock_.now();
+    QDateTime next = now.addSecs(recheckSecs);
+    if (retryAt_)
+        next = std::min(next, *retryAt_);
+    else if (lastBackup.value())
+        next = std::min(next, lastBackup.value()->addDays(1));
+    checkTimer_->start(std::chrono::milliseconds(std::max<qint64>(now.msecsTo(next), 1000)));
+}
