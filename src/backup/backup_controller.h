@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "backup/backup_folder.h"
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/observable.h"
+#include "storage/backup_folder.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "backup/backup_folder.h"
+#include "storage/backup_folder.h"
 
 #include <QDir>
 #include <QFile>
