@@ -11,6 +11,7 @@
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 #include "ui/my_app.h"
+#include "ui/platform_file_dialogs.h"
 
 #include <QDir>
 
@@ -50,7 +51,8 @@ bool Startup::openDatabase() {
 void Startup::registerControllers() {
     auto& registry = Registry::instance();
     registry.put(std::make_unique<PortManagerController>());
-    auto& settings = registry.put(std::make_unique<SettingsController>());
+    auto& settings = registry.put(std::make_unique<SettingsController>(
+        nullptr, std::make_unique<PlatformFileDialogs>(translator_)));
     // Both loads answer from the event loop, after the receiver link below is registered, so
     // that the stored Bluetooth choice can still swap it.
     settings.loadSettings();

@@ -23,6 +23,10 @@ CallController::~CallController() = default;
 
 void CallController::onInit() {
     Controller::onInit();
+    transferSubscription_ = databaseHelper.isTransferring.subscribe([this](bool transferring) {
+        if (!transferring)
+            replayHeldSignals();
+    });
     loadCallList();
     loadCallHistroy();
     loadButtonList();

@@ -77,12 +77,14 @@ private:
     void remindIfWaiting(const QDateTime& now, qint64 hatirlatma);
 
     // incoming signals
+    void handleSignal(const QVariantMap& signal, const QDateTime& at);
+    void replayHeldSignals();
     bool isDebounced(const QString& signalKey, const QDateTime& now);
     bool handleBulkCancelButton(const QString& code, const QString& tus);
     void handleCallButton(const Row& button, const QString& code, const QString& tus,
-                          const QString& meaning);
+                          const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,
-                    const QString& meaning);
+                    const QString& meaning, const QDateTime& at);
     bool renewCall(const CagriPtr& found, const Row& button, const QString& meaning);
 
     const Translator& translator_;
@@ -93,6 +95,14 @@ private:
 
     std::optional<QDateTime> lastReminderTime;
     QHash<QString, QDateTime> lastSignalTimes;
+    // Presses that came while the database file was being copied or replaced, with the time
+    // each came, handled in order once it is back.
+    struct HeldSignal {
+        QVariantMap signal;
+        QDateTime at;
+    };
+    std::vector<HeldSignal> heldSignals_;
+    Subscription transferSubscription_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;
 };

@@ -5,6 +5,7 @@
 #include "core/flag_guard.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
+#include "storage/database_helper.h"
 
 #include <algorithm>
 
@@ -26,7 +27,8 @@ bool olderThan(const Cagri& call, const QDateTime& now, qint64 seconds) {
 } // namespace
 
 void CallController::checkAndCloseExpiredCalls() {
-    if (isCheckingExpiredCalls_)
+    // While the database file is copied or replaced the check waits for the next tick.
+    if (isCheckingExpiredCalls_ || databaseHelper.isTransferring())
         return;
     FlagGuard checking(isCheckingExpiredCalls_);
     // A text that is not a whole number turns the limit off.

@@ -8,6 +8,7 @@
 #include "storage/database_helper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,12 +60,30 @@ QString tableName(const Row& button) {
 void CallController::addCallFromPort(const QVariantMap& signal) {
     if (BannerPresenter* banners = settingsController.navigatorKey.presenter())
         banners->removeAll();
+    if (databaseHelper.isTransferring()) {
+        heldSignals_.push_back({signal, clock_.now()});
+        return;
+    }
+    handleSignal(signal, clock_.now());
+}
+
+void CallController::replayHeldSignals() {
+    if (heldSignals_.empty())
+        return;
+    // The file may have been replaced meanwhile: renewals must find the open calls it holds.
+    loadCallList();
+    const std::vector<HeldSignal> held = std::exchange(heldSignals_, {});
+    for (const HeldSignal& press : held)
+        handleSignal(press.signal, press.at);
+}
+
+void CallController::handleSignal(const QVariantMap& signal, const QDateTime& at) {
     const std::optional<QString> code = buttonCode(signal.value(QStringLiteral("decimal")));
     const QVariant tusValue = signal.value(QStringLiteral("tus"));
     if (!code || tusValue.typeId() != QMetaType::QString)
         return;
     const QString tus = tusValue.toString();
-    if (isDebounced(*code + QLatin1Char('-') + tus, clock_.now()))
+    if (isDebounced(*code + QLatin1Char('-') + tus, at))
         return;
     if (handleBulkCancelButton(*code, tus))
         return;
@@ -88,7 +107,7 @@ void CallController::addCallFromPort(const QVariantMap& signal) {
         consolelog::line(QStringLiteral("Tanımsız tuş fonksiyonu: ") + tus);
         return;
     }
-    handleCallButton(**button, *code, tus, meaning.toString());
+    handleCallButton(**button, *code, tus, meaning.toString(), at);
 }
 
 bool CallController::isDebounced(const QString& signalKey, const QDateTime& now) {
@@ -124,7 +143,7 @@ bool CallController::handleBulkCancelButton(const QString& code, const QString& 
 }
 
 void CallController::handleCallButton(const Row& button, const QString& code, const QString& tus,
-                                      const QString& meaning) {
+                                      const QString& meaning, const QDateTime& at) {
     if (meaning == QStringLiteral("cancel")) {
         cancelCalls(code);
         playSound();
@@ -134,17 +153,17 @@ void CallController::handleCallButton(const Row& button, const QString& code, co
     const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
         return call->butonkodu() == code && call->tus() == tus && call->durum() == 0;
     });
-    const bool stored = open == calls.end() ? addNewCall(button, code, tus, meaning)
+    const bool stored = open == calls.end() ? addNewCall(button, code, tus, meaning, at)
                                             : renewCall(*open, button, meaning);
     if (stored)
         playSound();
 }
 
 bool CallController::addNewCall(const Row& button, const QString& code, const QString& tus,
-                                const QString& meaning) {
+                                const QString& meaning, const QDateTime& at) {
     const QString name = tableName(button);
-    auto call = std::make_shared<const Cagri>(code, name, nowText(), 0, tus, meaning, QString(),
-                                              QString(), 1);
+    auto call = std::make_shared<const Cagri>(code, name, isoDateTimeText(at), 0, tus, meaning,
+                                              QString(), QString(), 1);
     // On screen at once: a second press while the row is written renews this call.
     callList.items().push_back(call);
     callList.refresh();

@@ -129,6 +129,8 @@ const QStringList& translationKeys() {
         QStringLiteral("import_db"),
         QStringLiteral("database_export_success"),
         QStringLiteral("database_import_success"),
+        QStringLiteral("database_export_progress"),
+        QStringLiteral("database_import_progress"),
         QStringLiteral("save"),
     };
     return keys;

@@ -27,6 +27,13 @@ std::optional<QString> text(const Row& row, const QString& column) {
     return value.toString();
 }
 
+/** Answers every dialog as cancelled. */
+class NoFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const QString&) override { return std::nullopt; }
+};
+
 void assignIfPresent(Observable<QString>& target, const std::optional<QString>& value) {
     if (value)
         target.set(*value);
@@ -43,10 +50,12 @@ std::optional<PageRef> Navigator::context() const {
     return PageRef{presenter_, *page};
 }
 
-SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player)
+SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player,
+                                       std::unique_ptr<FileDialogs> dialogs)
     : databaseHelper(DatabaseHelper::instance())
     , portManager(Registry::instance().get<PortManagerController>())
-    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
+    , audioPlayer(player ? std::move(player) : makeAudioPlayer())
+    , fileDialogs(dialogs ? std::move(dialogs) : std::make_unique<NoFileDialogs>()) {}
 
 SettingsController::~SettingsController() = default;
 
@@ -110,6 +119,14 @@ void SettingsController::saveSettings(PageRef page) {
     }
     page.show(Banner{QStringLiteral("Ayarlar"), QStringLiteral("Başarıyla Kaydedildi."),
                      BannerKind::Success, BannerPlace::TopRight, false});
+}
+
+void SettingsController::exportdb(DatabaseHelper::TransferCallbacks callbacks) {
+    databaseHelper.exportDatabase(*fileDialogs, std::move(callbacks));
+}
+
+void SettingsController::importdb(DatabaseHelper::TransferCallbacks callbacks) {
+    databaseHelper.importDatabaseFromPath(*fileDialogs, std::move(callbacks));
 }
 
 void SettingsController::playSound(const QString& number) {

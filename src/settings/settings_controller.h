@@ -4,7 +4,9 @@
 #include "core/audio_player.h"
 #include "core/banner.h"
 #include "core/controller.h"
+#include "core/file_dialogs.h"
 #include "core/observable.h"
+#include "storage/database_helper.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class DatabaseHelper;
 class PortManagerController;
 
 /**
@@ -37,7 +38,9 @@ private:
  */
 class SettingsController : public Controller {
 public:
-    explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr);
+    /** Without file dialogs, every export and import is taken as cancelled. */
+    explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr,
+                                std::unique_ptr<FileDialogs> dialogs = nullptr);
     ~SettingsController() override;
 
     void onInit() override;
@@ -60,6 +63,10 @@ public:
     void updateSelectedSound(const QString& text) { selectedSound.set(text); }
     void updateBluetoothEnabled(bool on) { bluetoothEnabled.set(on); }
 
+    /** Export and import of the database file; see DatabaseHelper. */
+    void exportdb(DatabaseHelper::TransferCallbacks callbacks);
+    void importdb(DatabaseHelper::TransferCallbacks callbacks);
+
     void playSound(const QString& number);
     static QString formatDuration(std::chrono::milliseconds duration);
     std::optional<PageRef> context() const { return navigatorKey.context(); }
@@ -71,6 +78,7 @@ private:
     DatabaseHelper& databaseHelper;
     PortManagerController& portManager;
     std::unique_ptr<AudioPlayer> audioPlayer;
+    std::unique_ptr<FileDialogs> fileDialogs;
     Subscription bluetoothSubscription;
     QObject loadContext_; // posted loads die with the controller
 };

@@ -3,27 +3,10 @@
 
 #include "core/console_log.h"
 #include "storage/row_text.h"
+#include "storage/schema.h"
 
 #include <QDir>
 #include <QStandardPaths>
-
-namespace {
-
-const char* const createStatements[] = {
-    "CREATE TABLE IF NOT EXISTS settings (id INTEGER PRIMARY KEY AUTOINCREMENT, port TEXT, "
-    "geciken INTEGER, hatirlatma INTEGER, otomatik INTEGER, sound TEXT, bluetoothEnabled INTEGER)",
-    "CREATE TABLE IF NOT EXISTS butonlar (id INTEGER PRIMARY KEY AUTOINCREMENT, btncode TEXT, "
-    "btnadi TEXT, button_a TEXT, button_b TEXT, button_c TEXT, button_d TEXT, butontip TEXT)",
-    "CREATE TABLE IF NOT EXISTS cagri (id INTEGER PRIMARY KEY AUTOINCREMENT, butonkodu TEXT, "
-    "masaadi TEXT, zaman TEXT, durum INTEGER, tus TEXT, istek TEXT, completetime TEXT, "
-    "onaylayan TEXT, count INTEGER)",
-    "CREATE TABLE IF NOT EXISTS toplu_iptal_butonlar (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "btncode TEXT, btnadi TEXT, tus_id TEXT)",
-    "CREATE TABLE IF NOT EXISTS toplu_iptal_log (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "btncode TEXT, btnadi TEXT, tarih TEXT, saat TEXT)",
-};
-
-} // namespace
 
 DatabaseHelper& DatabaseHelper::instance() {
     static DatabaseHelper helper;
@@ -78,11 +61,7 @@ QString DatabaseHelper::databasePath() const {
 }
 
 Status DatabaseHelper::createTables() {
-    for (const char* statement : createStatements) {
-        if (Status created = db_.exec(QString::fromLatin1(statement)); !created.ok())
-            return created;
-    }
-    return {};
+    return createSchema(db_);
 }
 
 Result<std::optional<Row>> DatabaseHelper::getSettings() {

@@ -3,7 +3,9 @@
 
 #include "calls/cagri.h"
 #include "core/banner.h"
+#include "core/observable.h"
 #include "core/result.h"
+#include "storage/background_task.h"
 #include "storage/open_call_rows.h"
 #include "storage/row.h"
 #include "storage/sqlite_backup.h"
@@ -11,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +25,8 @@
  * failures come back as a Result/Status with SQLite's message, never as an exception.
  * No operation may run before openDatabase() has succeeded once.
  */
+class FileDialogs;
+
 class DatabaseHelper {
 public:
     static DatabaseHelper& instance();
@@ -92,6 +97,33 @@ public:
     /** `now` is read once by the caller, so the log's date and time agree. */
     Status insertBulkCancelLog(const QString& code, const QString& name, const QDateTime& now);
 
+    // export and import of the whole file (database_transfer.cpp)
+    struct TransferCallbacks {
+        /** The outcome: true when the copy was written, or the file replaced and reopened. */
+        std::function<void(bool)> done = {};
+        /** Bytes copied of the total, now and then; (0, 0) while a copy is being checked. */
+        std::function<void(qint64 done, qint64 total)> progress = {};
+    };
+    /**
+     * Copies the file byte for byte to "exported_app_data.db" in a folder the operator
+     * chooses; false when the dialog is cancelled or the copy fails (written to the console).
+     */
+    void exportDatabase(FileDialogs& dialogs, TransferCallbacks callbacks);
+    /**
+     * Replaces the file by one the operator chooses. The chosen file is copied beside the live
+     * one and checked (checkImportCandidate) while the live connection stays open; only then is
+     * the connection closed, the live file kept as a dated backup and the copy renamed into
+     * place and opened. Any failure leaves (or puts back) the previous file, open. False when
+     * cancelled, refused or failed; the reason is on the console.
+     */
+    void importDatabaseFromPath(FileDialogs& dialogs, TransferCallbacks callbacks);
+    /**
+     * On while an export or import runs. Meanwhile every statement is refused, so the copy
+     * holds the file as of the last completed statement and nothing reaches a connection that
+     * is being replaced; the call engine holds its work until it turns off.
+     */
+    Observable<bool> isTransferring{false};
+
     // online backup: copied a few pages at a time, between the other statements
     /** Starts copying the open database into `path`; a copy still running is abandoned. */
     Status beginBackup(const QString& path);
@@ -109,6 +141,19 @@ public:
 private:
     DatabaseHelper() = default;
     Status createTables();
+    bool refuseSecondTransfer(const std::function<void(bool)>& done);
+    void beginTransfer();
+    void endTransfer();
+    Status replaceWith(const QString& incoming);
+    /** Where an import's replacement of the live file stands when it has to be undone. */
+    struct Replacement {
+        QString live;
+        std::optional<QString> backup; // the previous file, moved aside
+        QString incoming;
+        bool newFileInPlace = false; // the checked copy was renamed to `live`
+    };
+    Status putBack(const Replacement& replacement, const QString& failure);
+    QString importBackupFolder() const;
     void forgetFileState();
     Result<std::vector<HistoryRow>> readHistoryRows(const QString& sql, const Params& params);
     Status updateOpenRows(const Cagri& call, const std::vector<qint64>& ids);
@@ -121,4 +166,5 @@ private:
     OpenCallRows openRows_;
     std::optional<qint64> closedCount_;
     HistoryChanges historyChanges_;
+    BackgroundTask transfer_;
 };

@@ -90,11 +90,12 @@ SqliteDb::~SqliteDb() {
     close();
 }
 
-Status SqliteDb::open(const QString& path) {
+Status SqliteDb::open(const QString& path, OpenMode mode) {
     close();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags =
+        mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString error = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -121,6 +122,8 @@ void SqliteDb::close() {
 Result<Rows> SqliteDb::query(const QString& sql, const Params& params) {
     if (!db_)
         return Result<Rows>::failure(QStringLiteral("database is not open"));
+    if (refusal_)
+        return Result<Rows>::failure(*refusal_);
     if (failureHook_) {
         if (auto injected = failureHook_(sql))
             return Result<Rows>::failure(*injected);

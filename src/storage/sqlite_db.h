@@ -23,8 +23,12 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    /** Opens read-write, creating the file when absent; closes any earlier connection. */
-    Status open(const QString& path);
+    enum OpenMode { ReadWrite, ReadOnly };
+    /**
+     * Opens the file, closing any earlier connection. ReadWrite creates the file when absent;
+     * ReadOnly never changes it.
+     */
+    Status open(const QString& path, OpenMode mode = ReadWrite);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
@@ -40,6 +44,12 @@ public:
      * For tests: called with each statement's text before it runs; an error text fails that
      * statement as SQLite would. Lets a test break the n-th write of an operation.
      */
+    /**
+     * While a reason is set, every statement fails with it and nothing reaches the file: the
+     * file is being copied or replaced.
+     */
+    void setRefusal(std::optional<QString> reason) { refusal_ = std::move(reason); }
+
     using FailureHook = std::function<std::optional<QString>(const QString& sql)>;
     void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
 
@@ -48,4 +58,5 @@ private:
 
     sqlite3* db_ = nullptr;
     FailureHook failureHook_;
+    std::optional<QString> refusal_;
 };

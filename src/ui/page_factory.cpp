@@ -3,6 +3,7 @@
 
 #include "ui/pages/home_content.h"
 #include "ui/pages/placeholder_page.h"
+#include "ui/pages/settings_page.h"
 
 QWidget* createPage(NavPosition position, const PageContext& context, QWidget* parent) {
     switch (position) {
@@ -13,8 +14,9 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     case CallHistoryPosition:
     case BulkCancelPosition:
     case BulkCancelLogPosition:
-    case SettingsPosition:
         break;
+    case SettingsPosition:
+        return new SettingsPage(context.translator, context.page, parent);
     }
     return new PlaceholderPage(context.translator, position, parent);
 }

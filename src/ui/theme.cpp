@@ -21,8 +21,23 @@ QPushButton#DialogAccentButton { background: %4; color: white; border: 1px solid
                                  border-radius: 4px; padding: 6px 16px; }
 QPushButton#DialogAccentButton:hover { background: #1A6FC0; }
 QScrollArea#CallScroll { background: transparent; border: none; }
+QScrollArea#SettingsScroll { background: transparent; border: none; }
+#SectionTitle { color: #1B1B1B; font-weight: 600; }
+#SecondaryText { color: #605E5C; }
+#PortStatus { color: white; padding: 8px 12px; border-radius: 4px; }
+#PortStatus[connected="true"] { background: %5; }
+#PortStatus[connected="false"] { background: %6; }
+QPushButton#ExportButton, QPushButton#ImportButton, QPushButton#SaveButton {
+    color: white; border: 2px solid transparent; border-radius: 4px; padding: 8px 16px; }
+QPushButton#ExportButton { background: %5; }
+QPushButton#ImportButton, QPushButton#SaveButton { background: %7; }
+QPushButton#ExportButton:hover { background: #0E6B0E; }
+QPushButton#ImportButton:hover, QPushButton#SaveButton:hover { background: #006CBE; }
+QPushButton#ExportButton:focus, QPushButton#ImportButton:focus, QPushButton#SaveButton:focus {
+    border-color: #1B1B1B; }
 )")
-        .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name());
+        .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name(),
+             connectedGreen.name(), notConnectedRed.name(), actionBlue.name());
 }
 
 } // namespace theme

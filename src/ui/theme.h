@@ -7,15 +7,18 @@
 /** The console's colours, named after what they paint. */
 namespace theme {
 
-inline const QColor paneBlue{0x22, 0x3C, 0x87};       // caption bar and navigation pane
-inline const QColor cardBlue{0x00, 0x78, 0xD4};       // a call within its delay
-inline const QColor cardRed{0xE8, 0x11, 0x23};        // a call past its delay
-inline const QColor badgeGrey{0xC5, 0xC5, 0xC5};      // press count badge
-inline const QColor quietText{0x32, 0x31, 0x30};      // "no active call"
-inline const QColor warningStrip{0xDF, 0x4E, 0x4E};   // receiver disconnected
-inline const QColor pageBackground{0xF3, 0xF3, 0xF3}; // behind every page
-inline const QColor accent{0x00, 0x5F, 0xB8};         // accented dialog button
-inline const QColor closeHover{0xC4, 0x2B, 0x1C};     // caption close button under the mouse
+inline const QColor paneBlue{0x22, 0x3C, 0x87};        // caption bar and navigation pane
+inline const QColor cardBlue{0x00, 0x78, 0xD4};        // a call within its delay
+inline const QColor cardRed{0xE8, 0x11, 0x23};         // a call past its delay
+inline const QColor badgeGrey{0xC5, 0xC5, 0xC5};       // press count badge
+inline const QColor quietText{0x32, 0x31, 0x30};       // "no active call"
+inline const QColor warningStrip{0xDF, 0x4E, 0x4E};    // receiver disconnected
+inline const QColor pageBackground{0xF3, 0xF3, 0xF3};  // behind every page
+inline const QColor accent{0x00, 0x5F, 0xB8};          // accented dialog button
+inline const QColor closeHover{0xC4, 0x2B, 0x1C};      // caption close button under the mouse
+inline const QColor connectedGreen{0x10, 0x7C, 0x10};  // receiver connected; the export button
+inline const QColor notConnectedRed{0xEC, 0x40, 0x4F}; // receiver not connected (settings page)
+inline const QColor actionBlue{0x00, 0x78, 0xD4};      // import and save buttons
 
 /** The application's style sheet: the colours above for the widgets that use object names. */
 QString styleSheet();

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// DatabaseHelper: export and import of the whole database file.
+#include "storage/database_helper.h"
+
+#include "core/console_log.h"
+#include "core/file_dialogs.h"
+#include "storage/dated_backup.h"
+#include "storage/file_copy.h"
+#include "storage/import_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString exportName = QStringLiteral("exported_app_data.db");
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks callbacks) {
+    auto done = callbacks.done ? callbacks.done : [](bool) {};
+    if (refuseSecondTransfer(done))
+        return;
+    const std::optional<QString> folder = dialogs.chooseFolder(QStringLiteral("export_db"));
+    if (!folder) {
+        done(false);
+        return;
+    }
+    // A file left in write-ahead mode by an import keeps recent rows beside it: put them in.
+    if (Status flushed = db_.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        !flushed.ok()) {
+        consolelog::line(QStringLiteral("Veritabanı dışa aktarılamadı: ") + flushed.error());
+        done(false);
+        return;
+    }
+    const QString source = path_;
+    const QString target = QDir(*folder).filePath(exportName);
+    beginTransfer();
+    transfer_.start(
+        [source, target](const BackgroundTask::Progress& report) {
+            return copyFileCompletely(source, target, report);
+        },
+        callbacks.progress,
+        [this, done](const Status& copied) {
+            endTransfer();
+            if (!copied.ok())
+                consolelog::line(QStringLiteral("Veritabanı dışa aktarılamadı: ") + copied.error());
+            done(copied.ok());
+        });
+}
+
+void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallbacks callbacks) {
+    auto done = callbacks.done ? callbacks.done : [](bool) {};
+    if (refuseSecondTransfer(done))
+        return;
+    const std::optional<QString> chosen = dialogs.chooseFile(QStringLiteral("import_db"));
+    if (!chosen) {
+        consolelog::line(QStringLiteral("Dosya seçilmedi."));
+        done(false);
+        return;
+    }
+    if (QFileInfo(*chosen).suffix() != QStringLiteral("db")) {
+        consolelog::line(QStringLiteral("Seçilen dosya bir .db dosyası değil."));
+        done(false);
+        return;
+    }
+    const QString source = *chosen;
+    const QString incoming = path_ + QStringLiteral(".incoming");
+    beginTransfer();
+    transfer_.start(
+        [source, incoming](const BackgroundTask::Progress& report) {
+            if (Status copied = copyFileCompletely(source, incoming, report); !copied.ok())
+                return copied;
+            report(0, 0);
+            const Status checked = checkImportCandidate(incoming);
+            if (!checked.ok())
+                QFile::remove(incoming);
+            return checked;
+        },
+        callbacks.progress,
+        [this, incoming, done](const Status& ready) {
+            const Status replaced = ready.ok() ? replaceWith(incoming) : ready;
+            endTransfer();
+            if (!replaced.ok()) {
+                consolelog::line(QStringLiteral("Veritabanı içe aktarılamadı: ") +
+                                 replaced.error());
+                done(false);
+                return;
+            }
+            consolelog::line(QStringLiteral("Veritabanı başarıyla içe aktarıldı."));
+            done(true);
+        });
+}
+
+bool DatabaseHelper::refuseSecondTransfer(const std::function<void(bool)>& done) {
+    if (!transfer_.running())
+        return false;
+    consolelog::line(QStringLiteral("Veritabanı aktarımı zaten sürüyor."));
+    done(false);
+    return true;
+}
+
+void DatabaseHelper::beginTransfer() {
+    db_.setRefusal(QStringLiteral("the database is being exported or imported"));
+    isTransferring.set(true);
+}
+
+void DatabaseHelper::endTransfer() {
+    db_.setRefusal(std::nullopt);
+    isTransferring.set(false);
+}
+
+// Runs on the GUI thread with every statement held off, so nothing reaches the connection
+// between its close and the reopen.
+Status DatabaseHelper::replaceWith(const QString& incoming) {
+    const QString live = path_;
+    db_.setRefusal(std::nullopt);
+    close();
+    std::optional<QString> backup;
+    if (QFile::exists(live)) {
+        const Result<QString> moved =
+            moveToDatedBackup(live, importBackupFolder(), QDateTime::currentDateTime());
+        if (!moved.ok())
+            return putBack({live, std::nullopt, incoming, false}, moved.error());
+        backup = *moved;
+        consolelog::line(QStringLiteral("Mevcut veritabanı yedeklendi: ") + native(*moved));
+    }
+    if (QFile file(incoming); !file.rename(live))
+        return putBack({live, backup, incoming, false},
+                       QStringLiteral("cannot move ") + native(incoming) + QStringLiteral(": ") +
+                           file.errorString());
+    if (Status opened = openDatabaseAt(live); !opened.ok())
+        return putBack({live, backup, incoming, true}, opened.error());
+    return {};
+}
+
+Status DatabaseHelper::putBack(const Replacement& replacement, const QString& failure) {
+    close();
+    QFile::remove(replacement.incoming);
+    if (replacement.newFileInPlace)
+        QFile::remove(replacement.live);
+    if (replacement.backup && !QFile::rename(*replacement.backup, replacement.live))
+        consolelog::line(QStringLiteral("Önceki veritabanı geri konamadı: ") +
+                         native(*replacement.backup));
+    if (Status reopened = openDatabaseAt(replacement.live); !reopened.ok())
+        consolelog::line(QStringLiteral("Veritabanı yeniden açılamadı: ") + reopened.error());
+    return Status::failure(failure);
+}
+
+// The dated backups of the file an import replaced lie beside the database.
+QString DatabaseHelper::importBackupFolder() const {
+    return QFileInfo(path_).absolutePath();
+}

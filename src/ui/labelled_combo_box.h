@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QComboBox>
+
+/**
+ * LabelledComboBox: a drop-down list whose closed face shows a text of its own (the label of
+ * the current value) while the open list shows the items' texts. The shown text is also its
+ * accessible name, so a screen reader says what is on screen.
+ */
+class LabelledComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LabelledComboBox(QWidget* parent = nullptr);
+
+    void setShownText(const QString& text);
+    const QString& shownText() const { return shown_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString shown_;
+};

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+// SettingsPage: its column of sections, and how each control follows and changes the settings.
+#include "ui/pages/settings_page.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "i18n/translator.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "ui/icons.h"
+#include "ui/labelled_combo_box.h"
+#include "ui/page_header.h"
+#include "ui/toggle_switch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int listWidth = 420;
+
+int indexOf(const std::vector<Choice>& choices, const QString& value) {
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].value == value)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(Translator& translator, PageRef page, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator)
+    , page_(page)
+    , settings_(Registry::instance().get<SettingsController>())
+    , portManager_(Registry::instance().get<PortManagerController>())
+    , callController_(Registry::instance().get<CallController>()) {
+    auto* pageColumn = new QVBoxLayout(this);
+    pageColumn->setContentsMargins(pageHeaderMargins());
+    header_ = makePageHeader(this);
+    pageColumn->addWidget(header_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("SettingsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(buildColumn());
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+    pageColumn->addWidget(scroll, 1);
+    connectControls();
+    followObservables();
+    retranslate();
+}
+
+SettingsPage::~SettingsPage() = default;
+
+QWidget* SettingsPage::buildColumn() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 12, 0);
+    column->setSpacing(6);
+
+    addTitle(column, "bluetooth");
+    bluetooth_ = new ToggleSwitch(content);
+    column->addWidget(bluetooth_);
+
+    addTitle(column, "tarno_port");
+    portList_ = new LabelledComboBox(content);
+    portList_->setMaximumWidth(listWidth);
+    column->addWidget(portList_);
+    addExplanation(column, "ensure_port_connected");
+    portStatus_ = new QLabel(content);
+    portStatus_->setObjectName(QStringLiteral("PortStatus"));
+    portStatus_->setMaximumWidth(listWidth);
+    column->addWidget(portStatus_);
+
+    addTitle(column, "delay_time");
+    delayList_ = addChoiceList(column, timeChoices());
+    addExplanation(column, "notifications_turn_red");
+    addTitle(column, "call_reminder_time");
+    reminderList_ = addChoiceList(column, timeChoices());
+    addExplanation(column, "reminder_after_time");
+    addTitle(column, "auto_call_completion");
+    autoList_ = addChoiceList(column, timeChoices());
+    addExplanation(column, "incomplete_notification_auto");
+    addTitle(column, "notification_sounds");
+    soundList_ = addChoiceList(column, soundChoices());
+
+    addTitle(column, "select_language");
+    languageList_ = new QComboBox(content);
+    languageList_->setMaximumWidth(listWidth);
+    for (const Choice& choice : languageChoices())
+        languageList_->addItem(choice.itemText, choice.value);
+    column->addWidget(languageList_);
+
+    addTitle(column, "database_operations");
+    column->addWidget(buildDatabaseButtons());
+    column->addSpacing(16);
+    saveButton_ = new QPushButton(content);
+    saveButton_->setObjectName(QStringLiteral("SaveButton"));
+    column->addWidget(saveButton_);
+    column->addStretch(1);
+    return content;
+}
+
+void SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
+    auto* title = new QLabel(column->parentWidget());
+    title->setObjectName(QStringLiteral("SectionTitle"));
+    title->setWordWrap(true);
+    if (column->count() > 0)
+        column->addSpacing(14);
+    column->addWidget(title);
+    texts_.emplace_back(title, key);
+}
+
+void SettingsPage::addExplanation(QVBoxLayout* column, const char* key) {
+    auto* text = new QLabel(column->parentWidget());
+    text->setObjectName(QStringLiteral("SecondaryText"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    texts_.emplace_back(text, key);
+}
+
+LabelledComboBox* SettingsPage::addChoiceList(QVBoxLayout* column,
+                                              const std::vector<Choice>& choices) {
+    auto* list = new LabelledComboBox(column->parentWidget());
+    list->setMaximumWidth(listWidth);
+    for (const Choice& choice : choices)
+        list->addItem(choice.itemText, choice.value);
+    column->addWidget(list);
+    return list;
+}
+
+QWidget* SettingsPage::buildDatabaseButtons() {
+    auto* row = new QWidget;
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(12);
+    exportButton_ = new QPushButton(row);
+    exportButton_->setObjectName(QStringLiteral("ExportButton"));
+    importButton_ = new QPushButton(row);
+    importButton_->setObjectName(QStringLiteral("ImportButton"));
+    const qreal ratio = devicePixelRatioF();
+    exportButton_->setIcon(QIcon(icons::render(0xE896, QStringLiteral("export.svg"), 16, ratio)));
+    importButton_->setIcon(QIcon(icons::render(0xE898, QStringLiteral("import.svg"), 16, ratio)));
+    buttons->addWidget(exportButton_, 1);
+    buttons->addWidget(importButton_, 1);
+    return row;
+}
+
+void SettingsPage::connectControls() {
+    connect(bluetooth_, &QAbstractButton::clicked, this,
+            [this](bool on) { settings_.updateBluetoothEnabled(on); });
+    connect(portList_, &QComboBox::activated, this, [this](int index) {
+        portManager_.selectedPort.set(portList_->itemData(index).toString());
+    });
+    const auto onChoice = [this](QComboBox* list, auto apply) {
+        connect(list, &QComboBox::activated, this,
+                [list, apply](int index) { apply(list->itemData(index).toString()); });
+    };
+    onChoice(delayList_, [this](const QString& v) { settings_.updateSelectedGecikme(v); });
+    onChoice(reminderList_, [this](const QString& v) { settings_.updateSelectedHatirlatma(v); });
+    onChoice(autoList_, [this](const QString& v) { settings_.updateSelectedOtomatik(v); });
+    onChoice(soundList_, [this](const QString& v) {
+        settings_.updateSelectedSound(v);
+        settings_.playSound(v);
+    });
+    onChoice(languageList_, [this](const QString& v) { translator_.changeLocale(v); });
+    connect(exportButton_, &QPushButton::clicked, this, &SettingsPage::exportDatabase);
+    connect(importButton_, &QPushButton::clicked, this, &SettingsPage::importDatabase);
+    connect(saveButton_, &QPushButton::clicked, this, [this] { settings_.saveSettings(page_); });
+}
+
+void SettingsPage::followObservables() {
+    const auto redrawOn = [this](auto& observable) {
+        subscriptions_.push_back(observable.subscribe([this](const auto&...) { redraw(); }));
+    };
+    redrawOn(settings_.bluetoothEnabled);
+    redrawOn(settings_.selectedGecikme);
+    redrawOn(settings_.selectedHatirlatma);
+    redrawOn(settings_.selectedOtomatik);
+    redrawOn(settings_.selectedSound);
+    redrawOn(portManager_.selectedPort);
+    redrawOn(portManager_.availablePorts);
+    redrawOn(portManager_.isConnected);
+    subscriptions_.push_back(
+        translator_.locale.subscribe([this](const QString&) { retranslate(); }));
+}
+
+void SettingsPage::retranslate() {
+    header_->setText(translator_.text(QStringLiteral("settings")));
+    for (const auto& [label, key] : texts_)
+        label->setText(translator_.text(QString::fromLatin1(key)));
+    bluetooth_->setAccessibleName(translator_.text(QStringLiteral("bluetooth")));
+    languageList_->setPlaceholderText(translator_.text(QStringLiteral("select_language")));
+    exportButton_->setText(translator_.text(QStringLiteral("export_db")));
+    importButton_->setText(translator_.text(QStringLiteral("import_db")));
+    saveButton_->setText(translator_.text(QStringLiteral("save")));
+    redraw();
+}
+
+void SettingsPage::redraw() {
+    {
+        const QSignalBlocker blocker(bluetooth_);
+        bluetooth_->setChecked(settings_.bluetoothEnabled());
+    }
+    showPorts();
+    showPortStatus(portManager_.isConnected());
+    showChoice(delayList_, settings_.selectedGecikme(),
+               getGecikmeLabel(settings_.selectedGecikme()));
+    showChoice(reminderList_, settings_.selectedHatirlatma(),
+               getHatirlatmaLabel(settings_.selectedHatirlatma()));
+    showChoice(autoList_, settings_.selectedOtomatik(),
+               getOtomatikLabel(settings_.selectedOtomatik()));
+    showChoice(soundList_, settings_.selectedSound(), getSoundLabel(settings_.selectedSound()));
+    const QSignalBlocker blocker(languageList_);
+    languageList_->setCurrentIndex(indexOf(languageChoices(), translator_.currentLocale()));
+}
+
+void SettingsPage::showPorts() {
+    // The port check assigns the list every two seconds: rebuilding the items each time would
+    // close an open list under the operator's pointer.
+    const QSignalBlocker blocker(portList_);
+    if (portManager_.availablePorts() != shownPorts_) {
+        shownPorts_ = portManager_.availablePorts();
+        portList_->clear();
+        for (const DeviceModel& port : shownPorts_)
+            portList_->addItem(port.deviceName(), port.deviceId());
+    }
+    const QString selected = portManager_.selectedPort();
+    portList_->setCurrentIndex(portList_->findData(selected));
+    portList_->setShownText(
+        selected.isEmpty() ? translator_.text(QStringLiteral("port_not_selected")) : selected);
+}
+
+void SettingsPage::showPortStatus(bool connected) {
+    portStatus_->setText(translator_.text(connected ? QStringLiteral("port_connected")
+                                                    : QStringLiteral("port_not_connected")));
+    if (portStatus_->property("connected").toBool() == connected &&
+        portStatus_->property("connected").isValid())
+        return;
+    portStatus_->setProperty("connected", connected);
+    portStatus_->style()->unpolish(portStatus_);
+    portStatus_->style()->polish(portStatus_);
+}
+
+void SettingsPage::showChoice(LabelledComboBox* list, const QString& value, const QString& label) {
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(list->findData(value));
+    list->setShownText(label);
+}
+
+QString SettingsPage::getGecikmeLabel(const QString& value) const {
+    return timeLabel(translator_, TimeSetting::Delay, value);
+}
+
+QString SettingsPage::getHatirlatmaLabel(const QString& value) const {
+    return timeLabel(translator_, TimeSetting::Reminder, value);
+}
+
+QString SettingsPage::getOtomatikLabel(const QString& value) const {
+    return timeLabel(translator_, TimeSetting::AutoCompletion, value);
+}
+
+QString SettingsPage::getSoundLabel(const QString& value) const {
+    return soundLabel(translator_, value);
+}
