@@ -58,7 +58,8 @@ void BackupController::checkNow() {
     if (running_)
         return;
     const QDateTime now = clock_.now();
-    if (isDue(now))
+    // An export or import holds the file; the next check (within a second) tries again.
+    if (isDue(now) && !database_.isTransferring.value())
         begin(now);
     else
         scheduleNextCheck();
@@ -128,10 +129,11 @@ void BackupController::failed(const QString& error) {
 
 void BackupController::scheduleNextCheck() {
     const QDateTime now = clock_.now();
-    QDateTime next = now.addSecs(recheckSecs);
+    QDateTime due = now; // no copy yet
     if (retryAt_)
-        next = std::min(next, *retryAt_);
+        due = *retryAt_;
     else if (lastBackup.value())
-        next = std::min(next, lastBackup.value()->addDays(1));
-    checkTimer_->start(std::chrono::milliseconds(std::max<qint64>(now.msecsTo(next), 1000)));
+        due = lastBackup.value()->addDays(1);
+    const qint64 waitMs = std::clamp<qint64>(now.msecsTo(due), 1000, recheckSecs * 1000);
+    checkTimer_->start(std::chrono::milliseconds(waitMs));
 }

@@ -131,6 +131,9 @@ const QStringList& translationKeys() {
         QStringLiteral("database_import_success"),
         QStringLiteral("database_export_progress"),
         QStringLiteral("database_import_progress"),
+        QStringLiteral("last_backup"),
+        QStringLiteral("no_backup_yet"),
+        QStringLiteral("open_backups_folder"),
         QStringLiteral("save"),
     };
     return keys;

@@ -4,6 +4,7 @@
 
 #include "core/console_log.h"
 #include "core/file_dialogs.h"
+#include "storage/backup_folder.h"
 #include "storage/dated_backup.h"
 #include "storage/file_copy.h"
 #include "storage/import_check.h"
@@ -154,5 +155,5 @@ Status DatabaseHelper::putBack(const Replacement& replacement, const QString& fa
 
 // The dated backups of the file an import replaced lie beside the database.
 QString DatabaseHelper::importBackupFolder() const {
-    return QFileInfo(path_).absolutePath();
+    return BackupFolder::besideDatabase(path_).path();
 }

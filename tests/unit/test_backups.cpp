@@ -142,6 +142,17 @@ private slots:
         QCOMPARE(b.controller.lastBackup.value(), start.addSecs(3600));
     }
 
+    void noCopyIsBegunWhileAnExportOrImportHoldsTheFile() {
+        Backups b;
+        auto& db = DatabaseHelper::instance();
+        db.isTransferring.set(true);
+        QVERIFY(b.init());
+        db.isTransferring.set(false);
+        QVERIFY(b.copies().isEmpty());
+        QVERIFY(b.check());
+        QCOMPARE(b.copies(), QStringList({copyName(start)}));
+    }
+
     // Small steps with presses stored between them: the copy must still be one whole
     // database holding every press stored before it ended.
     void aCopyMadeWhilePressesAreStoredIsWholeAndHoldsThemAll() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "storage/backup_folder.h"
 #include "storage/database_helper.h"
 #include "storage/dated_backup.h"
 #include "storage/schema.h"
@@ -79,9 +80,14 @@ bool exportInto(const QString& folder) {
     return run(&DatabaseHelper::exportDatabase, answers);
 }
 
+/** The import's safety copies of the live file, in the backups folder beside it. */
+QString backupFolderOf(const QString& live) {
+    return BackupFolder::besideDatabase(live).path();
+}
+
 QStringList backupsBeside(const QString& live) {
-    return QFileInfo(live).dir().entryList({QStringLiteral("app_data-before-import-*.db")},
-                                           QDir::Files, QDir::Name);
+    return QDir(backupFolderOf(live))
+        .entryList({QStringLiteral("app_data-before-import-*.db")}, QDir::Files, QDir::Name);
 }
 
 /** A call button, one open call and one closed call, all on the live file. */
@@ -139,7 +145,7 @@ private slots:
         QCOMPARE(bytes(f.db.path()), exported);
         const QStringList backups = backupsBeside(f.db.path());
         QCOMPARE(backups.size(), 1);
-        QCOMPARE(bytes(QFileInfo(f.db.path()).dir().filePath(backups[0])), before);
+        QCOMPARE(bytes(QDir(backupFolderOf(f.db.path())).filePath(backups[0])), before);
         QVERIFY(f.console.lines.contains("Veritabanı başarıyla içe aktarıldı."));
         const auto open = helper().getCallList();
         QVERIFY(open.ok());
@@ -227,7 +233,7 @@ private slots:
         if (imported) {
             QCOMPARE(bytes(f.db.path()), content);
             QCOMPARE(backups.size(), 1);
-            QCOMPARE(bytes(QFileInfo(f.db.path()).dir().filePath(backups[0])), before);
+            QCOMPARE(bytes(QDir(backupFolderOf(f.db.path())).filePath(backups[0])), before);
         } else {
             QCOMPARE(bytes(f.db.path()), before);
             QVERIFY(backups.isEmpty());
@@ -327,7 +333,8 @@ private slots:
         for (int i = 0; i < 7; ++i) {
             write(live, QByteArray::number(i));
             // Two in the same second: the later one gets a number and counts as newer.
-            const auto backup = moveToDatedBackup(live, folder.path(), start.addSecs(i / 2 * 60));
+            const auto backup =
+                moveToDatedBackup(live, backupFolderOf(live), start.addSecs(i / 2 * 60));
             QVERIFY(backup.ok());
             made << QFileInfo(*backup).fileName();
         }

@@ -2,6 +2,7 @@
 // SettingsPage: its column of sections, and how each control follows and changes the settings.
 #include "ui/pages/settings_page.h"
 
+#include "backup/backup_controller.h"
 #include "calls/call_controller.h"
 #include "core/registry.h"
 #include "i18n/translator.h"
@@ -39,7 +40,8 @@ SettingsPage::SettingsPage(Translator& translator, PageRef page, QWidget* parent
     , page_(page)
     , settings_(Registry::instance().get<SettingsController>())
     , portManager_(Registry::instance().get<PortManagerController>())
-    , callController_(Registry::instance().get<CallController>()) {
+    , callController_(Registry::instance().get<CallController>())
+    , backups_(Registry::instance().find<BackupController>()) {
     auto* pageColumn = new QVBoxLayout(this);
     pageColumn->setContentsMargins(pageHeaderMargins());
     header_ = makePageHeader(this);
@@ -101,6 +103,7 @@ QWidget* SettingsPage::buildColumn() {
 
     addTitle(column, "database_operations");
     column->addWidget(buildDatabaseButtons());
+    column->addWidget(buildBackupRow());
     column->addSpacing(16);
     saveButton_ = new QPushButton(content);
     saveButton_->setObjectName(QStringLiteral("SaveButton"));
@@ -174,6 +177,7 @@ void SettingsPage::connectControls() {
     onChoice(languageList_, [this](const QString& v) { translator_.changeLocale(v); });
     connect(exportButton_, &QPushButton::clicked, this, &SettingsPage::exportDatabase);
     connect(importButton_, &QPushButton::clicked, this, &SettingsPage::importDatabase);
+    connect(openBackupsButton_, &QPushButton::clicked, this, &SettingsPage::openBackupsFolder);
     connect(saveButton_, &QPushButton::clicked, this, [this] { settings_.saveSettings(page_); });
 }
 
@@ -191,6 +195,8 @@ void SettingsPage::followObservables() {
     redrawOn(portManager_.isConnected);
     subscriptions_.push_back(
         translator_.locale.subscribe([this](const QString&) { retranslate(); }));
+    if (backups_)
+        redrawOn(backups_->lastBackup);
 }
 
 void SettingsPage::retranslate() {
@@ -202,6 +208,7 @@ void SettingsPage::retranslate() {
     exportButton_->setText(translator_.text(QStringLiteral("export_db")));
     importButton_->setText(translator_.text(QStringLiteral("import_db")));
     saveButton_->setText(translator_.text(QStringLiteral("save")));
+    openBackupsButton_->setText(translator_.text(QStringLiteral("open_backups_folder")));
     redraw();
 }
 
@@ -219,6 +226,7 @@ void SettingsPage::redraw() {
     showChoice(autoList_, settings_.selectedOtomatik(),
                getOtomatikLabel(settings_.selectedOtomatik()));
     showChoice(soundList_, settings_.selectedSound(), getSoundLabel(settings_.selectedSound()));
+    showLastBackup();
     const QSignalBlocker blocker(languageList_);
     languageList_->setCurrentIndex(indexOf(languageChoices(), translator_.currentLocale()));
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class BackupController;
 class CallController;
 class LabelledComboBox;
 class PortManagerController;
@@ -50,6 +51,8 @@ public:
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* importButton() const { return importButton_; }
     QPushButton* saveButton() const { return saveButton_; }
+    QLabel* lastBackupLabel() const { return lastBackup_; }
+    QPushButton* openBackupsButton() const { return openBackupsButton_; }
 
 private:
     QWidget* buildColumn();
@@ -57,6 +60,7 @@ private:
     void addExplanation(QVBoxLayout* column, const char* key);
     LabelledComboBox* addChoiceList(QVBoxLayout* column, const std::vector<Choice>& choices);
     QWidget* buildDatabaseButtons();
+    QWidget* buildBackupRow();
     void connectControls();
     void followObservables();
 
@@ -65,15 +69,18 @@ private:
     void showPorts();
     void showPortStatus(bool connected);
     void showChoice(LabelledComboBox* list, const QString& value, const QString& label);
+    void showLastBackup();
 
     void exportDatabase();
     void importDatabase();
+    void openBackupsFolder();
 
     Translator& translator_;
     PageRef page_;
     SettingsController& settings_;
     PortManagerController& portManager_;
     CallController& callController_;
+    BackupController* backups_; // none where no backups are kept (tests of this page alone)
 
     QLabel* header_ = nullptr;
     std::vector<std::pair<QLabel*, const char*>> texts_; // titles and explanations by key
@@ -88,6 +95,8 @@ private:
     QPushButton* exportButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
+    QLabel* lastBackup_ = nullptr;
+    QPushButton* openBackupsButton_ = nullptr;
 
     std::vector<DeviceModel> shownPorts_; // the port list's items, rebuilt only on a change
     std::vector<Subscription> subscriptions_;
