@@ -14,6 +14,7 @@
 #include "ui/pages/transfer_progress_dialog.h"
 #include "ui/theme.h"
 #include "ui/toggle_switch.h"
+#include "ui/wrapping_row.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -190,6 +191,23 @@ private slots:
         QTest::keyClick(page().bluetoothSwitch(), Qt::Key_Space);
         QVERIFY(console->settings.bluetoothEnabled());
         QVERIFY(page().bluetoothSwitch()->isChecked());
+    }
+
+    void inANarrowWindowTheDatabaseButtonsStackAndNothingIsCutOff() {
+        auto* row = dynamic_cast<WrappingRow*>(page().exportButton()->parentWidget());
+        QVERIFY(row);
+        QVERIFY(row->isSideBySide());
+        console->translator.changeLocale("tr-TR"); // the longer texts
+        app->window().resize(500, 600);
+        QTRY_VERIFY(!row->isSideBySide());
+        const QList<QWidget*> controls{page().exportButton(), page().importButton(),
+                                       page().saveButton(), page().portStatus()};
+        const auto fits = [&](QWidget* control) {
+            const QRect inPage(control->mapTo(&page(), QPoint()), control->size());
+            return inPage.right() < page().width() - 20 &&
+                   control->width() >= control->minimumSizeHint().width();
+        };
+        QTRY_VERIFY(std::all_of(controls.begin(), controls.end(), fits));
     }
 
     void saveStoresTheValuesThenTellsSo() {

@@ -11,6 +11,7 @@
 #include "ui/labelled_combo_box.h"
 #include "ui/page_header.h"
 #include "ui/toggle_switch.h"
+#include "ui/wrapping_row.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -138,10 +139,7 @@ LabelledComboBox* SettingsPage::addChoiceList(QVBoxLayout* column,
 }
 
 QWidget* SettingsPage::buildDatabaseButtons() {
-    auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(12);
+    auto* row = new WrappingRow;
     exportButton_ = new QPushButton(row);
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
     importButton_ = new QPushButton(row);
@@ -149,8 +147,8 @@ QWidget* SettingsPage::buildDatabaseButtons() {
     const qreal ratio = devicePixelRatioF();
     exportButton_->setIcon(QIcon(icons::render(0xE896, QStringLiteral("export.svg"), 16, ratio)));
     importButton_->setIcon(QIcon(icons::render(0xE898, QStringLiteral("import.svg"), 16, ratio)));
-    buttons->addWidget(exportButton_, 1);
-    buttons->addWidget(importButton_, 1);
+    row->addWidget(exportButton_);
+    row->addWidget(importButton_);
     return row;
 }
 
