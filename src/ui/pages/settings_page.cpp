@@ -67,38 +67,45 @@ QWidget* SettingsPage::buildColumn() {
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(6);
 
-    addTitle(column, "bluetooth");
+    QLabel* titleBluetooth = addTitle(column, "bluetooth");
     bluetooth_ = new ToggleSwitch(content);
     column->addWidget(bluetooth_);
+    titleBluetooth->setBuddy(bluetooth_);
 
-    addTitle(column, "tarno_port");
+    QLabel* titlePortList = addTitle(column, "tarno_port");
     portList_ = new LabelledComboBox(content);
     portList_->setMaximumWidth(listWidth);
     column->addWidget(portList_);
+    titlePortList->setBuddy(portList_);
     addExplanation(column, "ensure_port_connected");
     portStatus_ = new QLabel(content);
     portStatus_->setObjectName(QStringLiteral("PortStatus"));
     portStatus_->setMaximumWidth(listWidth);
     column->addWidget(portStatus_);
 
-    addTitle(column, "delay_time");
+    QLabel* titleDelayList = addTitle(column, "delay_time");
     delayList_ = addChoiceList(column, timeChoices());
+    titleDelayList->setBuddy(delayList_);
     addExplanation(column, "notifications_turn_red");
-    addTitle(column, "call_reminder_time");
+    QLabel* titleReminderList = addTitle(column, "call_reminder_time");
     reminderList_ = addChoiceList(column, timeChoices());
+    titleReminderList->setBuddy(reminderList_);
     addExplanation(column, "reminder_after_time");
-    addTitle(column, "auto_call_completion");
+    QLabel* titleAutoList = addTitle(column, "auto_call_completion");
     autoList_ = addChoiceList(column, timeChoices());
+    titleAutoList->setBuddy(autoList_);
     addExplanation(column, "incomplete_notification_auto");
-    addTitle(column, "notification_sounds");
+    QLabel* titleSoundList = addTitle(column, "notification_sounds");
     soundList_ = addChoiceList(column, soundChoices());
+    titleSoundList->setBuddy(soundList_);
 
-    addTitle(column, "select_language");
+    QLabel* titleLanguageList = addTitle(column, "select_language");
     languageList_ = new QComboBox(content);
     languageList_->setMaximumWidth(listWidth);
     for (const Choice& choice : languageChoices())
         languageList_->addItem(choice.itemText, choice.value);
     column->addWidget(languageList_);
+    titleLanguageList->setBuddy(languageList_);
 
     addTitle(column, "database_operations");
     column->addWidget(buildDatabaseButtons());
@@ -110,7 +117,7 @@ QWidget* SettingsPage::buildColumn() {
     return content;
 }
 
-void SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
+QLabel* SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
     auto* title = new QLabel(column->parentWidget());
     title->setObjectName(QStringLiteral("SectionTitle"));
     title->setWordWrap(true);
@@ -118,6 +125,7 @@ void SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
         column->addSpacing(14);
     column->addWidget(title);
     texts_.emplace_back(title, key);
+    return title;
 }
 
 void SettingsPage::addExplanation(QVBoxLayout* column, const char* key) {
