@@ -15,6 +15,7 @@
 #include "ui/main_window.h"
 #include "ui/my_app.h"
 #include "ui/pages/home_content.h"
+#include "ui/pages/transfer_progress_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,9 +109,7 @@ public:
         shoot("08-narrow-disconnected");
         stack_.port->updatePortStatus(true);
         window_->resize(1280, 800);
-        window_->homePage()->select(6);
-        settle(300);
-        shoot("09-settings-page");
+        showSettings();
         return failures_;
     }
 
@@ -170,6 +169,27 @@ private:
             stack_.calls->deleteButton(buttons->back().value(QStringLiteral("id")).toLongLong(),
                                        stack_.settings->context().value_or(PageRef{}));
         settle(900);
+    }
+
+    /** The settings page with a receiver on COM3, wide and narrow, and an import under way. */
+    void showSettings() {
+        stack_.port->updateAvailablePorts({{"COM1", "COM1"}, {"COM3", "COM3"}});
+        stack_.port->selectedPort.set(QStringLiteral("COM3"));
+        stack_.settings->updateSelectedGecikme(QStringLiteral("300"));
+        stack_.settings->updateSelectedOtomatik(QStringLiteral("1800"));
+        window_->homePage()->select(SettingsPosition);
+        settle(300);
+        shoot("09-settings-page");
+        window_->resize(500, 600);
+        settle(600);
+        shoot("10-settings-narrow");
+        window_->resize(1280, 800);
+        settle(300);
+        TransferProgressDialog progress(window_,
+                                        stack_.translator.text("database_import_progress"));
+        progress.report(42, 100);
+        settle(TransferProgressDialog::showAfterMs + 300);
+        shoot("11-import-progress");
     }
 
     QPixmap capture() {

@@ -24,6 +24,7 @@ QScrollArea#CallScroll { background: transparent; border: none; }
 QScrollArea#SettingsScroll { background: transparent; border: none; }
 #SectionTitle { color: #1B1B1B; font-weight: 600; }
 #SecondaryText { color: #605E5C; }
+#TransferProgress { background: white; border: 1px solid #C8C8C8; }
 #PortStatus { color: white; padding: 8px 12px; border-radius: 4px; }
 #PortStatus[connected="true"] { background: %5; }
 #PortStatus[connected="false"] { background: %6; }

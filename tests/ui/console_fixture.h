@@ -10,6 +10,7 @@
 #include "storage/database_helper.h"
 #include "support/fake_audio_player.h"
 #include "support/fresh_database.h"
+#include "support/scripted_file_dialogs.h"
 
 #include <QTest>
 
@@ -17,13 +18,15 @@
 
 /**
  * ConsoleFixture: what start-up gives the window, for widget tests: a fresh database, English
- * texts, and the three controllers registered, the call engine on a clock the test moves.
+ * texts, and the three controllers registered, the call engine on a clock the test moves, the
+ * file dialogs answering from `dialogs`.
  */
 struct ConsoleFixture {
     FreshDatabase database;
     Translator translator;
     ManualClock clock{QDateTime(QDate(2024, 5, 6), QTime(12, 0))};
     std::shared_ptr<QStringList> sounds = std::make_shared<QStringList>();
+    std::shared_ptr<DialogAnswers> dialogs = std::make_shared<DialogAnswers>();
     PortManagerController& port;
     SettingsController& settings;
     CallController& calls;
@@ -31,7 +34,8 @@ struct ConsoleFixture {
     ConsoleFixture()
         : port(Registry::instance().put(std::make_unique<PortManagerController>()))
         , settings(Registry::instance().put(
-              std::make_unique<SettingsController>(FakeAudioPlayer::recordingInto(sounds))))
+              std::make_unique<SettingsController>(FakeAudioPlayer::recordingInto(sounds),
+                                                   std::make_unique<ScriptedFileDialogs>(dialogs))))
         , calls(Registry::instance().put(std::make_unique<CallController>(
               translator, clock, FakeAudioPlayer::recordingInto(sounds)))) {
         if (!translator.load(QStringLiteral("en-US")))

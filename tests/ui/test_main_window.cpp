@@ -10,10 +10,10 @@
 #include "ui/my_app.h"
 #include "ui/navigation_pane.h"
 #include "ui/pages/home_content.h"
-#include "ui/pages/placeholder_page.h"
 #include "ui/window_buttons.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -27,6 +27,11 @@ class TestMainWindow : public QObject {
     MainWindow& window() { return app->window(); }
     HomePage& home() { return *window().homePage(); }
     NavigationPane& pane() { return *home().navigationPane(); }
+    /** The header of the page on screen, whichever page it is. */
+    QString shownPageTitle() {
+        auto* header = home().currentPage()->findChild<QLabel*>(QStringLiteral("PageTitle"));
+        return header ? header->text() : QString();
+    }
     QList<ConfirmDialog*> openDialogs() {
         QList<ConfirmDialog*> open;
         for (ConfirmDialog* dialog : window().findChildren<ConfirmDialog*>())
@@ -79,9 +84,7 @@ private slots:
         QVERIFY(pane().button(position)->isChecked());
         QVERIFY(!pane().button(0)->isChecked());
         QVERIFY(monitoring.isNull());
-        auto* page = qobject_cast<PlaceholderPage*>(home().currentPage());
-        QVERIFY(page);
-        QCOMPARE(page->title(), title);
+        QCOMPARE(shownPageTitle(), title);
     }
 
     void choosingTheShownEntryAgainKeepsItsPage() {
@@ -188,8 +191,7 @@ private slots:
         QCOMPARE(home().captionBar()->title(), QStringLiteral("Çağrı Konsolu"));
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Çağrı Konsolu"));
         QCOMPARE(pane().button(0)->text(), QStringLiteral("İzleme"));
-        QCOMPARE(qobject_cast<PlaceholderPage*>(home().currentPage())->title(),
-                 QStringLiteral("Ayarlar"));
+        QCOMPARE(shownPageTitle(), QStringLiteral("Ayarlar"));
         window().close();
         QCOMPARE(openDialogs().first()->title(), QStringLiteral("Konsolu Kapat"));
     }

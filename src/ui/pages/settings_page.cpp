@@ -12,6 +12,7 @@
 #include "ui/labelled_combo_box.h"
 #include "ui/page_header.h"
 #include "ui/toggle_switch.h"
+#include "ui/wrapping_row.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -68,38 +69,45 @@ QWidget* SettingsPage::buildColumn() {
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(6);
 
-    addTitle(column, "bluetooth");
+    QLabel* titleBluetooth = addTitle(column, "bluetooth");
     bluetooth_ = new ToggleSwitch(content);
     column->addWidget(bluetooth_);
+    titleBluetooth->setBuddy(bluetooth_);
 
-    addTitle(column, "tarno_port");
+    QLabel* titlePortList = addTitle(column, "tarno_port");
     portList_ = new LabelledComboBox(content);
     portList_->setMaximumWidth(listWidth);
     column->addWidget(portList_);
+    titlePortList->setBuddy(portList_);
     addExplanation(column, "ensure_port_connected");
     portStatus_ = new QLabel(content);
     portStatus_->setObjectName(QStringLiteral("PortStatus"));
     portStatus_->setMaximumWidth(listWidth);
     column->addWidget(portStatus_);
 
-    addTitle(column, "delay_time");
+    QLabel* titleDelayList = addTitle(column, "delay_time");
     delayList_ = addChoiceList(column, timeChoices());
+    titleDelayList->setBuddy(delayList_);
     addExplanation(column, "notifications_turn_red");
-    addTitle(column, "call_reminder_time");
+    QLabel* titleReminderList = addTitle(column, "call_reminder_time");
     reminderList_ = addChoiceList(column, timeChoices());
+    titleReminderList->setBuddy(reminderList_);
     addExplanation(column, "reminder_after_time");
-    addTitle(column, "auto_call_completion");
+    QLabel* titleAutoList = addTitle(column, "auto_call_completion");
     autoList_ = addChoiceList(column, timeChoices());
+    titleAutoList->setBuddy(autoList_);
     addExplanation(column, "incomplete_notification_auto");
-    addTitle(column, "notification_sounds");
+    QLabel* titleSoundList = addTitle(column, "notification_sounds");
     soundList_ = addChoiceList(column, soundChoices());
+    titleSoundList->setBuddy(soundList_);
 
-    addTitle(column, "select_language");
+    QLabel* titleLanguageList = addTitle(column, "select_language");
     languageList_ = new QComboBox(content);
     languageList_->setMaximumWidth(listWidth);
     for (const Choice& choice : languageChoices())
         languageList_->addItem(choice.itemText, choice.value);
     column->addWidget(languageList_);
+    titleLanguageList->setBuddy(languageList_);
 
     addTitle(column, "database_operations");
     column->addWidget(buildDatabaseButtons());
@@ -112,7 +120,7 @@ QWidget* SettingsPage::buildColumn() {
     return content;
 }
 
-void SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
+QLabel* SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
     auto* title = new QLabel(column->parentWidget());
     title->setObjectName(QStringLiteral("SectionTitle"));
     title->setWordWrap(true);
@@ -120,6 +128,7 @@ void SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
         column->addSpacing(14);
     column->addWidget(title);
     texts_.emplace_back(title, key);
+    return title;
 }
 
 void SettingsPage::addExplanation(QVBoxLayout* column, const char* key) {
@@ -141,10 +150,7 @@ LabelledComboBox* SettingsPage::addChoiceList(QVBoxLayout* column,
 }
 
 QWidget* SettingsPage::buildDatabaseButtons() {
-    auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(12);
+    auto* row = new WrappingRow;
     exportButton_ = new QPushButton(row);
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
     importButton_ = new QPushButton(row);
@@ -152,8 +158,8 @@ QWidget* SettingsPage::buildDatabaseButtons() {
     const qreal ratio = devicePixelRatioF();
     exportButton_->setIcon(QIcon(icons::render(0xE896, QStringLiteral("export.svg"), 16, ratio)));
     importButton_->setIcon(QIcon(icons::render(0xE898, QStringLiteral("import.svg"), 16, ratio)));
-    buttons->addWidget(exportButton_, 1);
-    buttons->addWidget(importButton_, 1);
+    row->addWidget(exportButton_);
+    row->addWidget(importButton_);
     return row;
 }
 

@@ -14,7 +14,6 @@ class BackupController;
 class CallController;
 class LabelledComboBox;
 class PortManagerController;
-class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -56,7 +55,9 @@ public:
 
 private:
     QWidget* buildColumn();
-    void addTitle(QVBoxLayout* column, const char* key);
+    /** A section's title; the section's control names it as its buddy (its label for screen
+     * readers). */
+    QLabel* addTitle(QVBoxLayout* column, const char* key);
     void addExplanation(QVBoxLayout* column, const char* key);
     LabelledComboBox* addChoiceList(QVBoxLayout* column, const std::vector<Choice>& choices);
     QWidget* buildDatabaseButtons();

@@ -8,9 +8,11 @@
 #include <algorithm>
 
 TransferProgressDialog::TransferProgressDialog(QWidget* parent, const QString& text)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , text_(new QLabel(text, this))
     , bar_(new QProgressBar(this)) {
+    // Drawn as a card, like the console's other dialogs, in its frameless window.
+    setObjectName(QStringLiteral("TransferProgress"));
     setWindowModality(Qt::WindowModal);
     setWindowTitle(text);
     setMinimumWidth(360);

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+#include "console_fixture.h"
+
+#include "ui/banner_host.h"
+#include "ui/banner_widget.h"
+#include "ui/home_page.h"
+#include "ui/labelled_combo_box.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/navigation_pane.h"
+#include "ui/pages/call_grid.h"
+#include "ui/pages/home_content.h"
+#include "ui/pages/settings_page.h"
+#include "ui/pages/transfer_progress_dialog.h"
+#include "ui/theme.h"
+#include "ui/toggle_switch.h"
+#include "ui/wrapping_row.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+/** The settings page inside the real window, on a fresh database, in English. */
+class TestSettingsPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ConsoleFixture> console;
+    std::unique_ptr<MyApp> app;
+
+    HomePage& home() { return *app->window().homePage(); }
+    SettingsPage& page() { return *qobject_cast<SettingsPage*>(home().currentPage()); }
+    QString text(const char* key) { return console->translator.text(QString::fromLatin1(key)); }
+
+    /** The list of the page the row names: 0 delay, 1 reminder, 2 auto-completion. */
+    LabelledComboBox* timeList(int which) {
+        switch (which) {
+        case 0:
+            return page().delayList();
+        case 1:
+            return page().reminderList();
+        default:
+            return page().autoCompletionList();
+        }
+    }
+    /** Moves the list's choice with the arrow keys, as the operator does. */
+    void press(QWidget* control, Qt::Key key, int times = 1) {
+        control->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(control, key);
+    }
+    /** The colour painted just inside the widget's right edge, clear of its text. */
+    QColor paintedBackground(QWidget* widget) {
+        return widget->grab().toImage().pixelColor(widget->width() - 3, widget->height() / 2);
+    }
+    bool bannerShown(const QString& title, const QString& message) {
+        for (BannerWidget* banner : app->window().banners().shownBanners())
+            if (banner->banner().title == title && banner->banner().message == message)
+                return true;
+        return false;
+    }
+
+private slots:
+    void init() {
+        console = std::make_unique<ConsoleFixture>();
+        app = std::make_unique<MyApp>(console->translator);
+        app->window().resize(1200, 900);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+        home().select(SettingsPosition);
+    }
+
+    void cleanup() {
+        app.reset();
+        console.reset();
+    }
+
+    void opensWithTheLabelsOfTheInitialSettings() {
+        QCOMPARE(page().delayList()->shownText(), text("no_delay"));
+        QCOMPARE(page().reminderList()->shownText(), text("no_reminder"));
+        QCOMPARE(page().autoCompletionList()->shownText(), text("no_auto_completion"));
+        QCOMPARE(page().soundList()->shownText(), text("sound_1"));
+        QCOMPARE(page().portList()->shownText(), QStringLiteral("No port selected"));
+        QCOMPARE(page().portList()->accessibleName(), QStringLiteral("No port selected"));
+        QVERIFY(!page().bluetoothSwitch()->isChecked());
+        QCOMPARE(page().languageList()->currentText(), QStringLiteral("English"));
+        QCOMPARE(page().portStatus()->text(), text("port_not_connected"));
+        // Open, the time lists show their fixed Turkish items whatever the language.
+        QStringList items;
+        for (int i = 0; i < page().delayList()->count(); ++i)
+            items << page().delayList()->itemText(i);
+        QCOMPARE(items, QStringList({"Yok", "1 dakika", "5 dakika", "10 dakika", "15 dakika",
+                                     "30 dakika", "60 dakika", "120 dakika"}));
+    }
+
+    void aTimeChosenByKeyboardGoesToTheControllerAtOnce_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("delay 1 minute") << 0 << 1 << "60"
+                                        << "delay_1_min";
+        QTest::newRow("reminder 5 minutes") << 1 << 2 << "300"
+                                            << "reminder_5_min";
+        QTest::newRow("auto-completion 120 minutes") << 2 << 9 << "7200"
+                                                     << "auto_completion_120_min";
+    }
+    void aTimeChosenByKeyboardGoesToTheControllerAtOnce() {
+        QFETCH(int, list);
+        QFETCH(int, downs);
+        QFETCH(QString, value);
+        QFETCH(QString, label);
+        press(timeList(list), Qt::Key_Down, downs);
+        SettingsController& s = console->settings;
+        const QStringList values{s.selectedGecikme(), s.selectedHatirlatma(), s.selectedOtomatik()};
+        QCOMPARE(values[list], value);
+        QCOMPARE(timeList(list)->shownText(), console->translator.text(label));
+        QCOMPARE(timeList(list)->accessibleName(), console->translator.text(label));
+        QVERIFY(console->database.peek("SELECT * FROM settings").isEmpty()); // only Save stores
+    }
+
+    void choosingSoundThreePlaysItBeforeAnySave() {
+        press(page().soundList(), Qt::Key_Down, 2);
+        QCOMPARE(console->settings.selectedSound(), "3");
+        QCOMPARE(console->sounds->last(), "sounds/3.mp3");
+        QCOMPARE(page().soundList()->shownText(), text("sound_3"));
+    }
+
+    void choosingAPortSelectsItAndAnUnknownValueShowsNoLabel() {
+        console->port.updateAvailablePorts({{"COM1", "COM1"}, {"COM2", "COM2"}});
+        press(page().portList(), Qt::Key_Down, 2);
+        QCOMPARE(console->port.selectedPort(), "COM2");
+        QCOMPARE(page().portList()->shownText(), "COM2");
+        console->settings.updateSelectedGecikme("45"); // from a file made elsewhere
+        QCOMPARE(page().delayList()->shownText(), QString());
+        QCOMPARE(page().delayList()->currentIndex(), -1);
+        QCOMPARE(page().delayList()->count(), 8);
+    }
+
+    void theSameListOfPortsAgainLeavesTheOpenListAlone() {
+        PortManagerController& port = console->port;
+        port.updateAvailablePorts({{"COM1", "COM1"}, {"COM2", "COM2"}});
+        LabelledComboBox* list = page().portList();
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        list->view()->setCurrentIndex(list->model()->index(1, 0));
+        port.updateAvailablePorts({{"COM1", "COM1"}, {"COM2", "COM2"}}); // the 2-second check
+        QVERIFY(list->view()->isVisible());
+        QCOMPARE(list->view()->currentIndex().row(), 1);
+        list->hidePopup();
+        port.updateAvailablePorts({{"COM1", "COM1"}, {"COM2", "COM2"}, {"COM7", "COM7"}});
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(2), "COM7");
+    }
+
+    void theStatusBarFollowsTheReceiver() {
+        console->port.updatePortStatus(true);
+        QCOMPARE(page().portStatus()->text(), text("port_connected"));
+        QCOMPARE(paintedBackground(page().portStatus()), theme::connectedGreen);
+        console->port.updatePortStatus(false); // unplugged while the page is shown
+        QCOMPARE(page().portStatus()->text(), text("port_not_connected"));
+        QCOMPARE(paintedBackground(page().portStatus()), theme::notConnectedRed);
+    }
+
+    void choosingTurkishRedrawsTheWholeConsole() {
+        press(page().languageList(), Qt::Key_Up);
+        QCOMPARE(console->translator.currentLocale(), "tr-TR");
+        QCOMPARE(home().navigationPane()->button(0)->text(), QStringLiteral("İzleme"));
+        QCOMPARE(page().findChild<QLabel*>("PageTitle")->text(), QStringLiteral("Ayarlar"));
+        QCOMPARE(page().delayList()->shownText(), console->translator.text("no_delay"));
+        QCOMPARE(page().delayList()->itemText(1), "1 dakika");
+        QCOMPARE(page().saveButton()->text(), console->translator.text("save"));
+        QCOMPARE(page().languageList()->currentText(), QStringLiteral("Türkçe"));
+    }
+
+    void tabReachesEveryControlInPageOrderAndSpaceFlipsTheSwitch() {
+        QVERIFY(QTest::qWaitForWindowActive(&app->window()));
+        const QList<QWidget*> expected{page().bluetoothSwitch(),    page().portList(),
+                                       page().delayList(),          page().reminderList(),
+                                       page().autoCompletionList(), page().soundList(),
+                                       page().languageList(),       page().exportButton(),
+                                       page().importButton(),       page().saveButton()};
+        page().bluetoothSwitch()->setFocus();
+        QList<QWidget*> reached{QApplication::focusWidget()};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget();
+        }
+        QCOMPARE(reached, expected);
+        QTest::keyClick(page().bluetoothSwitch(), Qt::Key_Space);
+        QVERIFY(console->settings.bluetoothEnabled());
+        QVERIFY(page().bluetoothSwitch()->isChecked());
+    }
+
+    void inANarrowWindowTheDatabaseButtonsStackAndNothingIsCutOff() {
+        auto* row = dynamic_cast<WrappingRow*>(page().exportButton()->parentWidget());
+        QVERIFY(row);
+        QVERIFY(row->isSideBySide());
+        console->translator.changeLocale("tr-TR"); // the longer texts
+        app->window().resize(500, 600);
+        QTRY_VERIFY(!row->isSideBySide());
+        const QList<QWidget*> controls{page().exportButton(), page().importButton(),
+                                       page().saveButton(), page().portStatus()};
+        const auto fits = [&](QWidget* control) {
+            const QRect inPage(control->mapTo(&page(), QPoint()), control->size());
+            return inPage.right() < page().width() - 20 &&
+                   control->width() >= control->minimumSizeHint().width();
+        };
+        QTRY_VERIFY(std::all_of(controls.begin(), controls.end(), fits));
+    }
+
+    void saveStoresTheValuesThenTellsSo() {
+        console->settings.updateSelectedGecikme("300");
+        QTest::mouseClick(page().saveButton(), Qt::LeftButton);
+        const Rows rows = console->database.peek("SELECT geciken FROM settings");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("geciken").toLongLong(), 300);
+        QVERIFY(bannerShown("Ayarlar", "Başarıyla Kaydedildi."));
+    }
+
+    void importingAnExportBringsItsCallsAndButtonsBackAtOnce() {
+        DatabaseHelper& db = DatabaseHelper::instance();
+        QVERIFY(db.insertButton("1", "Masa 1", "Servis", "-", "-", "-", {}).ok());
+        console->openCall("1", "Masa 1");
+        console->openCall("2", "Masa 2");
+        console->calls.closeCall("2", "1000");
+        QTemporaryDir folder;
+        console->dialogs->folder = folder.path();
+        QTest::mouseClick(page().exportButton(), Qt::LeftButton);
+        QTRY_VERIFY(bannerShown("Veritabanı", text("database_export_success")));
+
+        console->calls.closeCall("1", "1000");
+        console->openCall("3", "Masa 3");
+        QVERIFY(db.insertButton("3", "Masa 3", "Hesap", "-", "-", "-", {}).ok());
+        console->calls.loadButtonList();
+        console->settings.updateSelectedGecikme("300"); // in memory only
+        console->dialogs->file = folder.filePath("exported_app_data.db");
+        QTest::mouseClick(page().importButton(), Qt::LeftButton);
+        QTRY_VERIFY(bannerShown("Veritabanı", text("database_import_success")));
+
+        const auto& open = console->calls.callList();
+        QCOMPARE(open.size(), 1u);
+        QCOMPARE(open[0]->masaadi(), "Masa 1");
+        QCOMPARE(console->calls.callHistory.size(), qint64(1));
+        QCOMPARE(console->calls.callHistory.at(0)->masaadi(), "Masa 2");
+        QCOMPARE(console->calls.buttonList().size(), 1u);
+        QCOMPARE(console->calls.buttonList()[0].value("btnadi"), "Masa 1");
+        QCOMPARE(page().delayList()->shownText(), text("delay_5_min")); // settings stay
+        home().select(MonitoringPosition);
+        auto* screen = qobject_cast<HomeContent*>(home().currentPage());
+        QCOMPARE(screen->grid()->cards().size(), 1u);
+        QCOMPARE(screen->grid()->cards()[0].name, "Masa 1");
+    }
+
+    void aFailedImportShowsNothing() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("notes.db");
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a database");
+        notes.close();
+        console->dialogs->file = file;
+        QTest::mouseClick(page().importButton(), Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(!DatabaseHelper::instance().isTransferring());
+        QVERIFY(app->window().banners().shownBanners().empty());
+    }
+
+    void theProgressDialogWaitsHalfASecondAndCannotBeClosed() {
+        TransferProgressDialog dialog(&app->window(), "Copying");
+        QVERIFY(!dialog.isVisible());
+        QTest::qWait(TransferProgressDialog::showAfterMs / 2);
+        QVERIFY(!dialog.isVisible());
+        QTRY_VERIFY(dialog.isVisible());
+        dialog.report(50, 200);
+        QCOMPARE(dialog.percent(), 25);
+        dialog.report(0, 0);
+        QCOMPARE(dialog.percent(), -1);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "test_settings_page.moc"
