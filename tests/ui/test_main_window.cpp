@@ -14,6 +14,7 @@
 #include "ui/window_buttons.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -79,9 +80,10 @@ private slots:
         QVERIFY(pane().button(position)->isChecked());
         QVERIFY(!pane().button(0)->isChecked());
         QVERIFY(monitoring.isNull());
-        auto* page = qobject_cast<PlaceholderPage*>(home().currentPage());
-        QVERIFY(page);
-        QCOMPARE(page->title(), title);
+        // Every page, built or not yet, shows its title in the shared header.
+        auto* header = home().currentPage()->findChild<QLabel*>(QStringLiteral("PageTitle"));
+        QVERIFY(header);
+        QCOMPARE(header->text(), title);
     }
 
     void choosingTheShownEntryAgainKeepsItsPage() {
