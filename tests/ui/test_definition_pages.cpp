@@ -121,6 +121,9 @@ private slots:
         emit list.activated(3); // "custom_name"
         QLineEdit& value = *page.keyRow(0)->valueField();
         QVERIFY(!value.isReadOnly());
+        // Typed into, so drawn as a field to type into, not in the grey of the locked ones.
+        QCOMPARE(value.grab().toImage().pixelColor(value.width() - 4, value.height() / 2),
+                 QColor(Qt::white));
         QTest::keyClicks(&value, "Su");
         QTest::keyClicks(page.nameField()->field(), "Masa 5");
         QTest::mouseClick(page.addButton(), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 KeyRowWidget::KeyRowWidget(ButtonAddForm& form, std::size_t index, Translator& translator,
@@ -42,13 +43,19 @@ KeyRowWidget::KeyRowWidget(ButtonAddForm& form, std::size_t index, Translator& t
     subscriptions_.push_back(
         key.tusActive.subscribe([this](bool active) { list_->setEnabled(active); }));
     subscriptions_.push_back(key.selected.subscribe([this](const QString& v) { showChoice(v); }));
-    subscriptions_.push_back(
-        key.isCustom.subscribe([this](bool custom) { value_->setReadOnly(!custom); }));
+    subscriptions_.push_back(key.isCustom.subscribe([this](bool custom) { showEditable(custom); }));
     subscriptions_.push_back(bindText(*value_, key.value));
     list_->setEnabled(key.tusActive.value());
-    value_->setReadOnly(!key.isCustom.value());
+    showEditable(key.isCustom.value());
     showChoice(key.selected.value());
     retranslate();
+}
+
+void KeyRowWidget::showEditable(bool editable) {
+    value_->setReadOnly(!editable);
+    // The grey of a read-only field comes from the style sheet, which reads the flag at polish.
+    value_->style()->unpolish(value_);
+    value_->style()->polish(value_);
 }
 
 void KeyRowWidget::showChoice(const QString& selected) {

@@ -29,6 +29,7 @@ public:
 
 private:
     void showChoice(const QString& selected);
+    void showEditable(bool editable);
     void nameList();
 
     ButtonAddForm& form_;

@@ -22,6 +22,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
         return translator_.text(QString::fromLatin1(columns_[std::size_t(section)].headerKey));
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);

@@ -19,6 +19,7 @@ void setUpHeader(QHeaderView& header, const TableModel& model) {
     header.setSortIndicatorShown(false);
     header.setStretchLastSection(false);
     header.setMinimumSectionSize(24);
+    header.setTextElideMode(Qt::ElideRight); // a narrow window shortens labels, never clips
     QFont bold = header.font();
     bold.setBold(true);
     header.setFont(bold);
