@@ -14,7 +14,10 @@
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/pages/bulk_cancel_page.h"
+#include "ui/pages/button_add_page.h"
 #include "ui/pages/home_content.h"
+#include "ui/pages/labelled_field.h"
 #include "ui/pages/transfer_progress_dialog.h"
 
 #include <QApplication>
@@ -110,6 +113,7 @@ public:
         stack_.port->updatePortStatus(true);
         window_->resize(1280, 800);
         showSettings();
+        definitionScenes();
         return failures_;
     }
 
@@ -127,6 +131,59 @@ private:
     }
 
     void pressAt(int code, int key) { stack_.calls->addCallFromPort(press(code, key)); }
+
+    /** A press as the serial link publishes it, seen by the definition pages. */
+    void publishPress(int code, int key) {
+        stack_.port->publishSignal(PortManagerController::decode((qint64(code) << 5) | (8 >> key)));
+    }
+
+    /** The definition page with a learnt transmitter, the list of a dozen, the bulk-cancel page. */
+    void definitionScenes() {
+        const QStringList& m = language_.meanings;
+        for (int code = 8; code < 14; ++code) // six more: a dozen in all
+            (void)DatabaseHelper::instance().insertButton(
+                QString::number(code), language_.tables[code % 7].name + QStringLiteral(" B"),
+                m[code % 3], code % 2 ? m[1] : QString(), m[2], QStringLiteral("cancel"),
+                PageRef{});
+        stack_.calls->loadButtonList();
+
+        window_->homePage()->select(1);
+        auto* add = qobject_cast<ButtonAddPage*>(window_->homePage()->currentPage());
+        publishPress(21, 0);
+        publishPress(21, 2);
+        add->form().choose(0, QStringLiteral("Servis"));
+        add->form().choose(2, QStringLiteral("custom"));
+        add->form().keys[2].value.set(language_.tables[0].name == QStringLiteral("Table 1")
+                                          ? QStringLiteral("Water")
+                                          : QStringLiteral("Su"));
+        add->form().buttonName.set(language_.tables[4].name + QStringLiteral(" B"));
+        shootWideAndNarrow("12-add-button");
+
+        window_->homePage()->select(2);
+        shootWideAndNarrow("13-button-list");
+
+        for (const auto& [code, key] : {std::pair{30, "1000"}, std::pair{30, "0100"}})
+            (void)DatabaseHelper::instance().insertBulkCancelButton(
+                language_.tables[6].name + QStringLiteral(" ") + key, QString::number(code),
+                PageRef{}, QString::fromLatin1(key));
+        stack_.calls->loadBulkCancelButtonList();
+        window_->homePage()->select(4);
+        auto* bulk = qobject_cast<BulkCancelPage*>(window_->homePage()->currentPage());
+        publishPress(31, 1);
+        bulk->form().buttonName.set(language_.tables[5].name);
+        shootWideAndNarrow("14-bulk-cancel");
+    }
+
+    void shootWideAndNarrow(const QString& scene) {
+        window_->banners().removeAll();
+        window_->resize(1280, 800);
+        settle(300);
+        shoot(scene);
+        window_->resize(500, 600);
+        settle(300);
+        shoot(scene + QStringLiteral("-narrow"));
+        window_->resize(1280, 800);
+    }
 
     /** Six calls: the first waits long enough to be late, the third was pressed three times. */
     void makeSixCalls() {

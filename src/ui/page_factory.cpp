@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/page_factory.h"
 
+#include "ui/pages/bulk_cancel_page.h"
+#include "ui/pages/button_add_page.h"
+#include "ui/pages/button_list_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/placeholder_page.h"
 #include "ui/pages/settings_page.h"
@@ -10,9 +13,12 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     case MonitoringPosition:
         return new HomeContent(context.translator, parent);
     case AddButtonPosition:
+        return new ButtonAddPage(context.translator, context.page, parent);
     case ButtonListPosition:
-    case CallHistoryPosition:
+        return new ButtonListPage(context.translator, context.page, parent);
     case BulkCancelPosition:
+        return new BulkCancelPage(context.translator, context.page, parent);
+    case CallHistoryPosition:
     case BulkCancelLogPosition:
         break;
     case SettingsPosition:

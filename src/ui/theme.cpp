@@ -36,9 +36,21 @@ QPushButton#ExportButton:hover { background: #0E6B0E; }
 QPushButton#ImportButton:hover, QPushButton#SaveButton:hover { background: #006CBE; }
 QPushButton#ExportButton:focus, QPushButton#ImportButton:focus, QPushButton#SaveButton:focus {
     border-color: #1B1B1B; }
+QPushButton#FilledButton { background: %8; color: white; border: 1px solid %8; border-radius: 4px;
+                           padding: 6px 16px; }
+QPushButton#FilledButton:hover { background: #1A6FC0; }
+QPushButton#ClearButton { background: %10; color: white; border: 1px solid %10; border-radius: 4px;
+                          padding: 6px 16px; }
+QPushButton#ClearButton:hover { background: #D9560A; }
+QLineEdit[readOnly="true"] { background: #F0F0F0; color: #1B1B1B; }
+QTableView#ConventionTable { background: white; border: 1px solid %9; }
+QTableView#ConventionTable QHeaderView::section { background: %8; color: white; font-weight: bold;
+                                                  border: none; border-bottom: 1px solid %9;
+                                                  padding: 0 4px; }
 )")
         .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name(),
-             connectedGreen.name(), notConnectedRed.name(), actionBlue.name());
+             connectedGreen.name(), notConnectedRed.name(), actionBlue.name(), tableHeader.name(),
+             tableRowLine.name(), clearOrange.name());
 }
 
 } // namespace theme
