@@ -58,11 +58,10 @@ void DatabaseHelper::close() {
     forgetFileState();
 }
 
-// Whatever was known about the file (open row ids, the history count, closes not yet seen)
+// Whatever was known about the file (open row ids, closes not yet seen)
 // no longer holds once the connection is closed or replaced.
 void DatabaseHelper::forgetFileState() {
     openRows_.forget();
-    closedCount_.reset();
     historyChanges_ = {{}, true};
 }
 
