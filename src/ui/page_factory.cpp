@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/page_factory.h"
 
+#include "ui/pages/call_history_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/placeholder_page.h"
 
@@ -8,9 +9,10 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     switch (position) {
     case MonitoringPosition:
         return new HomeContent(context.translator, parent);
+    case CallHistoryPosition:
+        return new CallHistoryPage(context.translator, parent);
     case AddButtonPosition:
     case ButtonListPosition:
-    case CallHistoryPosition:
     case BulkCancelPosition:
     case BulkCancelLogPosition:
     case SettingsPosition:

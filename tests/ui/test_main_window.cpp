@@ -79,9 +79,9 @@ private slots:
         QVERIFY(pane().button(position)->isChecked());
         QVERIFY(!pane().button(0)->isChecked());
         QVERIFY(monitoring.isNull());
-        auto* page = qobject_cast<PlaceholderPage*>(home().currentPage());
-        QVERIFY(page);
-        QCOMPARE(page->title(), title);
+        auto* pageTitle = home().currentPage()->findChild<QLabel*>(QStringLiteral("PageTitle"));
+        QVERIFY(pageTitle);
+        QCOMPARE(pageTitle->text(), title);
     }
 
     void choosingTheShownEntryAgainKeepsItsPage() {
