@@ -14,6 +14,7 @@
 #include "ui/window_buttons.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
