@@ -14,6 +14,7 @@
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/nav_items.h"
 #include "ui/pages/home_content.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ public:
         window_->homePage()->select(6);
         settle(300);
         shoot("09-settings-page");
+        historyScenes();
         return failures_;
     }
 
@@ -148,6 +150,49 @@ private:
         clock_.advanceSecs(23);
         window_->banners().removeAll();
         settle(1200); // one tick of the screen: elapsed times and colours as of now
+    }
+
+    /** An afternoon of closings of every kind, then the history page, wide and narrow. */
+    void historyScenes() {
+        makeHistory();
+        window_->homePage()->select(CallHistoryPosition);
+        settle(300);
+        shoot("30-call-history");
+        window_->resize(500, 600);
+        settle(1100);
+        shoot("31-call-history-narrow");
+        window_->resize(1280, 800);
+        settle(300);
+    }
+
+    void makeHistory() {
+        const QString cashier = language_.tag == QStringLiteral("tr") ? QStringLiteral("Kasa")
+                                                                      : QStringLiteral("Cashier");
+        (void)DatabaseHelper::instance().insertBulkCancelButton(cashier, QStringLiteral("90"),
+                                                                PageRef{}, QStringLiteral("1000"));
+        stack_.calls->loadBulkCancelButtonList();
+        CallController& calls = *stack_.calls;
+        calls.triggerBulkCancel(QStringLiteral("90"), cashier); // the six calls of the tour
+        stack_.settings->updateSelectedOtomatik(QStringLiteral("300"));
+        for (int round = 0; round < 4; ++round) {
+            const int a = 1 + round, b = 6 - round;
+            pressAt(a, 0);
+            clock_.advanceSecs(42 + 9 * round);
+            calls.closeCall(QString::number(a), QStringLiteral("1000"));
+            pressAt(b, 1);
+            clock_.advanceSecs(75);
+            pressAt(b, 3); // its cancel key
+            pressAt(a, 2);
+            clock_.advanceSecs(301);
+            calls.checkAndCloseExpiredCalls();
+            pressAt(a, 1);
+            pressAt(b, 0);
+            clock_.advanceSecs(130 + 40 * round);
+            pressAt(90, 0);
+            clock_.advanceSecs(600);
+        }
+        window_->banners().removeAll();
+        settle(200);
     }
 
     void openCallDialog() {
