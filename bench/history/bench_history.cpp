@@ -6,7 +6,7 @@
 //   - scrolling the whole history a page at a time (p50 and p99 of a page to its frame) and
 //     resident memory before and after;
 //   - closing a call while the page is shown to the frame that shows its row (median of 21).
-// Needs a display (xvfb-run, or QT_QPA_PLATFORM=offscreen).  bench-history [--disk]
+// Paints offscreen when there is no display.  bench-history [--disk]
 #include "history_file.h"
 #include "history_run.h"
 

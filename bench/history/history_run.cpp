@@ -132,6 +132,9 @@ int runHistoryChild(const QString& home) {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
     qunsetenv("XDG_DOCUMENTS_DIR");
+    // Without a display (make bench on a server) the page paints into memory all the same.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "bench-history";
     char* argv[] = {name, nullptr};
