@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // The whole path the link takes, console lines included, must not fail either.
-    SerialLineDecoder decoder(
-        [](const QVariantMap& signal) { (void)PortManagerController::signalJson(signal); });
+    SerialLineDecoder decoder([](const DecodedSignal& signal) { (void)signal.toJson(); });
     for (const QByteArray& chunk : fuzzcheck::chunksOf(bytes))
         decoder.feed(chunk);
     return 0;

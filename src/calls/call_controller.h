@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calls/cagri.h"
 #include "calls/call_history.h"
 #include "core/audio_player.h"
 #include "core/banner.h"
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/observable.h"
-#include "storage/row.h"
+#include "records/cagri.h"
+#include "records/row.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calls/cagri.h"
 #include "calls/id_runs.h"
 #include "core/observable.h"
+#include "records/cagri.h"
 #include "storage/database_helper.h"
 
 #include <QTimer>

@@ -179,7 +179,7 @@ void LibSerialportManagerController::configurePort() {
 void LibSerialportManagerController::listenToReader() {
     // Each opening reads into a fresh line buffer.
     lineDecoder = std::make_shared<SerialLineDecoder>(
-        [this](const QVariantMap& signal) { handleSignal(signal); });
+        [this](const DecodedSignal& signal) { handleSignal(signal); });
     portReader = std::make_unique<SerialReader>(serialPort.get());
     SerialReader* reader = portReader.get();
     QObject::connect(reader, &SerialReader::chunkReceived, reader, [this](const QByteArray& bytes) {
@@ -199,9 +199,9 @@ void LibSerialportManagerController::failToStart(const SerialFault& error) {
     handleError(error);
 }
 
-void LibSerialportManagerController::handleSignal(const QVariantMap& signal) {
-    callController.addCallFromPort(signal);
-    portManager.receivedData.set(PortManagerController::signalJson(signal));
+void LibSerialportManagerController::handleSignal(const DecodedSignal& signal) {
+    callController.addCallFromPort(signal.toMap());
+    portManager.publishSignal(signal);
 }
 
 void LibSerialportManagerController::handleError(const SerialFault& error) {

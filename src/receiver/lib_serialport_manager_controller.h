@@ -4,6 +4,7 @@
 #include "core/controller.h"
 #include "core/observable.h"
 #include "receiver/serial_reader.h"
+#include "records/decoded_signal.h"
 
 #include <QString>
 
@@ -54,7 +55,7 @@ private:
     void configurePort();
     void listenToReader();
     void failToStart(const SerialFault& error);
-    void handleSignal(const QVariantMap& signal);
+    void handleSignal(const DecodedSignal& signal);
     void _closePort();
 
     PortManagerController& portManager;

@@ -5,8 +5,6 @@
 #include "core/registry.h"
 #include "receiver/lib_serialport_manager_controller.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTimer>
 
 #include <chrono>
@@ -51,7 +49,7 @@ std::optional<qint64> parseSignedBinary(const QString& text) {
 
 } // namespace
 
-QVariantMap PortManagerController::usbGetJson(qint64 number) {
+DecodedSignal PortManagerController::decode(qint64 number) {
     const QString btntam = btnBnO(number);
     if (btntam.size() < 4)
         return {};
@@ -62,33 +60,33 @@ QVariantMap PortManagerController::usbGetJson(qint64 number) {
     const auto decimal = parseSignedBinary(*bBinary);
     if (!decimal)
         return {};
-    return {{QStringLiteral("btntam"), btntam},
-            {QStringLiteral("b_binary"), *bBinary},
-            {QStringLiteral("decimal"), *decimal},
-            {QStringLiteral("tus"), tus}};
+    return {btntam, *bBinary, *decimal, tus};
 }
 
-namespace {
-QString jsonString(const QString& text) {
-    // Let Qt do the escaping, then strip the array brackets around the one string.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+QVariantMap PortManagerController::usbGetJson(qint64 number) {
+    return decode(number).toMap();
 }
-} // namespace
 
 QString PortManagerController::signalJson(const QVariantMap& signal) {
-    static const char* const order[] = {"btntam", "b_binary", "decimal", "tus"};
-    QStringList members;
-    for (const char* key : order) {
-        const auto it = signal.constFind(QLatin1String(key));
-        if (it == signal.constEnd())
-            continue;
-        const QString value = it->typeId() == QMetaType::QString
-                                  ? jsonString(it->toString())
-                                  : QString::number(it->toLongLong());
-        members << jsonString(QLatin1String(key)) + QLatin1Char(':') + value;
-    }
-    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+    return DecodedSignal::fromMap(signal).toJson();
+}
+
+void PortManagerController::publishSignal(const DecodedSignal& signal) {
+    publishedSignal_ = signal;
+    publishedJson_ = signal.toJson();
+    receivedData.set(publishedJson_);
+}
+
+std::optional<DecodedSignal> PortManagerController::receivedSignal() const {
+    if (publishedJson_.isEmpty() || receivedData.value() != publishedJson_)
+        return std::nullopt;
+    return publishedSignal_;
+}
+
+ReceivedPress PortManagerController::receivedPress() const {
+    if (const auto signal = receivedSignal())
+        return ReceivedPress::fromSignal(*signal);
+    return ReceivedPress::fromText(receivedData.value());
 }
 
 void PortManagerController::updatePortStatus(bool connected) {

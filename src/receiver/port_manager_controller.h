@@ -4,6 +4,8 @@
 #include "core/controller.h"
 #include "core/observable.h"
 #include "receiver/device_model.h"
+#include "receiver/received_press.h"
+#include "records/decoded_signal.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -29,14 +31,26 @@ public:
     Observable<bool> isConnected{false};
     Observable<QString> receivedData{QString()};
 
-    /** The decoded signal: btntam, b_binary, decimal, tus; the empty map when undecodable. */
+    /** The decoded signal of a received number; the empty signal when it cannot be decoded. */
+    static DecodedSignal decode(qint64 number);
+    /** decode() as the map the call engine takes: btntam, b_binary, decimal, tus, or empty. */
     static QVariantMap usbGetJson(qint64 number);
     /** The number in base 2 ("-" before a negative one). */
     static QString btnBnO(qint64 number);
     /** btnBnO without its last five characters; none when it has fewer than five. */
     static std::optional<QString> btnBn(qint64 number);
-    /** The signal as compact JSON with the keys in their fixed order; "{}" when empty. */
+    /** A signal map as compact JSON with the keys in their fixed order; "{}" when empty. */
     static QString signalJson(const QVariantMap& signal);
+
+    /**
+     * Publishes a press: keeps the signal as a value and puts its JSON text into `receivedData`
+     * (whose watchers run inside), so readers need not parse what the link wrote.
+     */
+    void publishSignal(const DecodedSignal& signal);
+    /** The published signal while `receivedData` still holds its text; none otherwise. */
+    std::optional<DecodedSignal> receivedSignal() const;
+    /** What `receivedData` holds now, for the pages that learn transmitters from it. */
+    ReceivedPress receivedPress() const;
 
     void updatePortStatus(bool connected);
     void updateAvailablePorts(std::vector<DeviceModel> ports);
@@ -49,4 +63,6 @@ public:
 
 private:
     std::unique_ptr<QTimer> pingTimer;
+    DecodedSignal publishedSignal_;
+    QString publishedJson_; // the text it was published as; "" before the first
 };

@@ -27,7 +27,7 @@ void SerialLineDecoder::handleLine(const QString& line) {
                              QLatin1Char('\''));
             return;
         }
-        sink_(PortManagerController::usbGetJson(*number));
+        sink_(PortManagerController::decode(*number));
     } catch (const std::exception& error) {
         consolelog::line(QStringLiteral("Error processing line '") + line + QStringLiteral("': ") +
                          QString::fromLocal8Bit(error.what()));

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calls/cagri.h"
 #include "core/banner.h"
 #include "core/result.h"
+#include "records/cagri.h"
+#include "records/row.h"
 #include "storage/open_call_rows.h"
-#include "storage/row.h"
 #include "storage/sqlite_db.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "storage/row.h"
+#include "records/row.h"
 
 #include <QString>
 

@@ -22,23 +22,29 @@ QString platformIconFont() {
 
 namespace {
 
-void paintGlyph(QPainter& painter, const QString& family, char16_t glyph, int size) {
+void paintGlyph(QPainter& painter, const QString& family, char16_t glyph, int size,
+                const QColor& colour) {
     QFont font(family);
     font.setPixelSize(size);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(colour);
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
 }
 
-void paintSvg(QPainter& painter, const QString& iconFile, int size) {
+void paintSvg(QPainter& painter, const QString& iconFile, int size, const QColor& colour) {
     QSvgRenderer renderer(assetPath(QStringLiteral("icons/") + iconFile));
-    if (renderer.isValid())
-        renderer.render(&painter, QRectF(0, 0, size, size));
+    if (!renderer.isValid())
+        return;
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    // The drawings are white; keep their shape and give it the colour asked for.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, size, size), colour);
 }
 
 } // namespace
 
-QPixmap render(char16_t glyph, const QString& iconFile, int size, qreal pixelRatio) {
+QPixmap render(char16_t glyph, const QString& iconFile, int size, qreal pixelRatio,
+               const QColor& colour) {
     QPixmap pixmap(QSize(size, size) * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
@@ -46,9 +52,9 @@ QPixmap render(char16_t glyph, const QString& iconFile, int size, qreal pixelRat
     painter.setRenderHint(QPainter::Antialiasing);
     const QString family = platformIconFont();
     if (family.isEmpty())
-        paintSvg(painter, iconFile, size);
+        paintSvg(painter, iconFile, size, colour);
     else
-        paintGlyph(painter, family, glyph, size);
+        paintGlyph(painter, family, glyph, size, colour);
     return pixmap;
 }
 

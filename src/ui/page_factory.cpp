@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/page_factory.h"
 
+#include "ui/pages/bulk_cancel_log_page.h"
+#include "ui/pages/bulk_cancel_page.h"
+#include "ui/pages/button_add_page.h"
+#include "ui/pages/button_list_page.h"
 #include "ui/pages/call_history_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/placeholder_page.h"
@@ -9,12 +13,16 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     switch (position) {
     case MonitoringPosition:
         return new HomeContent(context.translator, parent);
+    case AddButtonPosition:
+        return new ButtonAddPage(context.translator, context.page, parent);
+    case ButtonListPosition:
+        return new ButtonListPage(context.translator, context.page, parent);
+    case BulkCancelPosition:
+        return new BulkCancelPage(context.translator, context.page, parent);
     case CallHistoryPosition:
         return new CallHistoryPage(context.translator, parent);
-    case AddButtonPosition:
-    case ButtonListPosition:
-    case BulkCancelPosition:
     case BulkCancelLogPosition:
+        return new BulkCancelLogPage(context.translator, parent);
     case SettingsPosition:
         break;
     }

@@ -21,8 +21,20 @@ QPushButton#DialogAccentButton { background: %4; color: white; border: 1px solid
                                  border-radius: 4px; padding: 6px 16px; }
 QPushButton#DialogAccentButton:hover { background: #1A6FC0; }
 QScrollArea#CallScroll { background: transparent; border: none; }
+QPushButton#FilledButton { background: %5; color: white; border: 1px solid %5; border-radius: 4px;
+                           padding: 6px 16px; }
+QPushButton#FilledButton:hover { background: #1A6FC0; }
+QPushButton#ClearButton { background: %7; color: white; border: 1px solid %7; border-radius: 4px;
+                          padding: 6px 16px; }
+QPushButton#ClearButton:hover { background: #D9560A; }
+QLineEdit[readOnly="true"] { background: #F0F0F0; color: #1B1B1B; }
+QTableView#ConventionTable { background: white; border: 1px solid %6; }
+QTableView#ConventionTable QHeaderView::section { background: %5; color: white; font-weight: bold;
+                                                  border: none; border-bottom: 1px solid %6;
+                                                  padding: 0 4px; }
 )")
-        .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name());
+        .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name(),
+             tableHeader.name(), tableRowLine.name(), clearOrange.name());
 }
 
 } // namespace theme

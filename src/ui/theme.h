@@ -16,6 +16,15 @@ inline const QColor warningStrip{0xDF, 0x4E, 0x4E};   // receiver disconnected
 inline const QColor pageBackground{0xF3, 0xF3, 0xF3}; // behind every page
 inline const QColor accent{0x00, 0x5F, 0xB8};         // accented dialog button
 inline const QColor closeHover{0xC4, 0x2B, 0x1C};     // caption close button under the mouse
+inline const QColor tableHeader{0x00, 0x78, 0xD4};    // header row of every table
+inline const QColor tableRowHover{0xDE, 0xEC, 0xF9};  // the table row under the mouse
+inline const QColor tableRowLine{0xD6, 0xD6, 0xD6};   // between table rows
+inline const QColor greyRowsE6{0xE6, 0xE6, 0xE6};     // even rows: button list, call history
+inline const QColor greyRowsF0{0xF0, 0xF0, 0xF0};     // even rows: bulk-cancel buttons and log
+inline const QColor deleteIcon{0x32, 0x31, 0x30};     // the waste bin of the button list
+inline const QColor deleteIconRed{0xE8, 0x11, 0x23};  // the waste bin of the bulk-cancel buttons
+inline const QColor addBlue{0x00, 0x78, 0xD4};        // "add" of the definition page
+inline const QColor clearOrange{0xF7, 0x63, 0x0C};    // "clear" of the definition page
 
 /** The application's style sheet: the colours above for the widgets that use object names. */
 QString styleSheet();

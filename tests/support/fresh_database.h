@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "storage/row.h"
+#include "records/row.h"
 #include "temp_home.h"
 
 #include <QString>

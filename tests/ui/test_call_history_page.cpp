@@ -3,6 +3,7 @@
 
 #include "ui/pages/call_history_data_source.h"
 #include "ui/pages/call_history_page.h"
+#include "ui/table/table_pane.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>
@@ -42,7 +43,7 @@ private slots:
 
     void withoutClosedCallsItSaysSo() {
         const auto page = openPage();
-        QVERIFY(page->showsEmptyText());
+        QVERIFY(page->pane()->showsEmptyText());
         QCOMPARE(page->dataSource()->rowCount(), 0);
     }
 
@@ -86,7 +87,7 @@ private slots:
         QFETCH(QColor, outcomeColour);
         storeClosed(console->database, "7", durum, zaman, completetime, "Kasa");
         const auto page = openPage();
-        QVERIFY(!page->showsEmptyText());
+        QVERIFY(!page->pane()->showsEmptyText());
         const CallHistoryDataSource& model = *page->dataSource();
         QStringList shown;
         for (int column = 0; column < model.columnCount(); ++column)
@@ -115,9 +116,9 @@ private slots:
         }
         QCOMPARE(codes, QStringList({"3", "2", "1"})); // closing order plays no part
         QCOMPARE(backgrounds, QList<QColor>({QColor(0xFFE6E6E6), Qt::white, QColor(0xFFE6E6E6)}));
-        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), "Duration");
+        QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration");
         console->translator.changeLocale("tr-TR");
-        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), "Süre");
+        QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
         QCOMPARE(model.index(0, 4).data().toString(), "Konsol");
     }
 

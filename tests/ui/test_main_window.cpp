@@ -80,9 +80,10 @@ private slots:
         QVERIFY(pane().button(position)->isChecked());
         QVERIFY(!pane().button(0)->isChecked());
         QVERIFY(monitoring.isNull());
-        auto* pageTitle = home().currentPage()->findChild<QLabel*>(QStringLiteral("PageTitle"));
-        QVERIFY(pageTitle);
-        QCOMPARE(pageTitle->text(), title);
+        // Every page, built or not yet, shows its title in the shared header.
+        auto* header = home().currentPage()->findChild<QLabel*>(QStringLiteral("PageTitle"));
+        QVERIFY(header);
+        QCOMPARE(header->text(), title);
     }
 
     void choosingTheShownEntryAgainKeepsItsPage() {

@@ -75,6 +75,43 @@ private slots:
         QVERIFY(!manager.isPinging());
     }
 
+    void aPublishedPressIsReadBackAsItsTextWouldBe_data() {
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("key A of button 5") << qint64(168);
+        QTest::newRow("undecodable: the empty signal") << qint64(7);
+        QTest::newRow("largest code") << std::numeric_limits<qint64>::max();
+        QTest::newRow("negative code") << qint64(-1234);
+    }
+    void aPublishedPressIsReadBackAsItsTextWouldBe() {
+        QFETCH(qint64, number);
+        PortManagerController manager;
+        const DecodedSignal signal = PortManagerController::decode(number);
+        manager.publishSignal(signal);
+        QCOMPARE(manager.receivedData.value(), signal.toJson());
+        QCOMPARE(manager.receivedSignal(), std::optional<DecodedSignal>(signal));
+        const ReceivedPress typed = manager.receivedPress();
+        const ReceivedPress parsed = ReceivedPress::fromText(signal.toJson());
+        QCOMPARE(typed.kind, ReceivedPress::Kind::Press);
+        QCOMPARE(typed.kind, parsed.kind);
+        QCOMPARE(typed.code, parsed.code);
+        QCOMPARE(typed.tus, parsed.tus);
+        QCOMPARE(DecodedSignal::fromMap(signal.toMap()), signal);
+    }
+
+    void theTypedSignalGoesWithItsTextOnly() {
+        PortManagerController manager;
+        manager.publishSignal(PortManagerController::decode(168));
+        manager.receivedData.set(QString());
+        QVERIFY(!manager.receivedSignal());
+        QCOMPARE(manager.receivedPress().kind, ReceivedPress::Kind::Nothing);
+        manager.updateReceivedData();
+        QVERIFY(!manager.receivedSignal());
+        QCOMPARE(manager.receivedPress().kind, ReceivedPress::Kind::Unreadable);
+        // Another writer's text for the same press is read, not served from the old value.
+        manager.receivedData.set(R"({"decimal":6,"tus":"0100"})");
+        QCOMPARE(manager.receivedPress().code, std::optional<QString>("6"));
+    }
+
     void sameReceivedTextNotifiesOnce() {
         PortManagerController manager;
         int seen = 0;

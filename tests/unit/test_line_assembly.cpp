@@ -22,8 +22,8 @@ public:
             if (!text.startsWith(QLatin1String("Raw data received")))
                 events << text;
         });
-        SerialLineDecoder decoder([&](const QVariantMap& signal) {
-            events << QStringLiteral("signal ") + PortManagerController::signalJson(signal);
+        SerialLineDecoder decoder([&](const DecodedSignal& signal) {
+            events << QStringLiteral("signal ") + signal.toJson();
             if (failingSink)
                 throw std::runtime_error("engine failed");
         });
@@ -150,7 +150,7 @@ private slots:
     void logsEveryChunkRaw() {
         QStringList lines;
         const auto previous = consolelog::setSink([&](const QString& text) { lines << text; });
-        SerialLineDecoder([](const QVariantMap&) {}).feed("168\r\n");
+        SerialLineDecoder([](const DecodedSignal&) {}).feed("168\r\n");
         consolelog::setSink(previous);
         QCOMPARE(lines.mid(0, 2), (QStringList{"Raw data received (bytes): [49, 54, 56, 13, 10]",
                                                "Raw data received (string): 168\r\n"}));

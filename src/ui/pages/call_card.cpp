@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_card.h"
 
-#include "calls/cagri.h"
+#include "records/cagri.h"
 #include "settings/settings_controller.h"
 #include "ui/theme.h"
 

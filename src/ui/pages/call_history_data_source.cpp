@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_history_data_source.h"
 
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
+#include "ui/theme.h"
 
 #include <QFont>
 
@@ -11,10 +13,13 @@
 
 namespace {
 
-const QColor evenRowGrey(0xE6, 0xE6, 0xE6);
-
-const char* const headerKeys[] = {"button_code", "button_name", "call_time", "duration",
-                                  "approval"};
+std::vector<ColumnSpec> historyColumns() {
+    return {
+        {"butonkodu", trKey("button_code")}, {"masaadi", trKey("button_name")},
+        {"zaman", trKey("call_time")},       {"sure", trKey("duration")},
+        {"onaylayan", trKey("approval")},
+    };
+}
 
 QString callTimeText(const QString& zaman) {
     const std::optional<QDateTime> at = parseIsoDateTime(zaman);
@@ -34,54 +39,37 @@ std::optional<std::chrono::milliseconds> waitingTime(const Cagri& call) {
 
 CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& translator,
                                              QObject* parent)
-    : QAbstractTableModel(parent)
+    : TableModel(translator, historyColumns(), theme::greyRowsE6, parent)
     , history_(history)
     , translator_(translator)
     , rows_(static_cast<int>(history.size())) {
     historySubscription_ =
         history_.subscribe([this](const HistoryChange& change) { follow(change); });
-    localeSubscription_ = translator_.locale.subscribe([this](const QString&) {
-        emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-        if (rows_ > 0)
-            emit dataChanged(index(0, Sure), index(rows_ - 1, Onaylayan));
-    });
 }
 
 int CallHistoryDataSource::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
 
-int CallHistoryDataSource::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant CallHistoryDataSource::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+QVariant CallHistoryDataSource::cellData(int row, const ColumnSpec& column, int role) const {
+    const int at = static_cast<int>(&column - columns().data());
+    const bool styled = at == Onaylayan && (role == Qt::ForegroundRole || role == Qt::FontRole);
+    if (role != Qt::DisplayRole && !styled)
         return {};
-    switch (role) {
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    case Qt::BackgroundRole:
-        return index.row() % 2 == 0 ? evenRowGrey : QColor(Qt::white);
-    case Qt::DisplayRole:
-    case Qt::FontRole:
-    case Qt::ForegroundRole:
-        break;
-    default:
-        return {};
-    }
-    const CagriPtr call = history_.at(historyPosition(index.row()));
+    const CagriPtr call = history_.at(historyPosition(row));
     if (!call)
         return {};
     if (role == Qt::DisplayRole)
-        return cellText(*call, index.column());
-    if (index.column() != Onaylayan)
-        return {};
+        return cellText(*call, at);
     if (role == Qt::ForegroundRole)
         return _getOnaylamaColor(call->durum());
     QFont bold;
     bold.setBold(true);
     return bold;
+}
+
+QVariant CallHistoryDataSource::rowId(int) const {
+    return {}; // history rows are never deleted from the table
 }
 
 QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
@@ -100,15 +88,6 @@ QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
     default:
         return _getOnaylamaString(translator_, call.durum());
     }
-}
-
-QVariant CallHistoryDataSource::headerData(int section, Qt::Orientation orientation,
-                                           int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return {};
-    if (role == Qt::DisplayRole)
-        return translator_.text(QLatin1String(headerKeys[section]));
-    return {};
 }
 
 QString CallHistoryDataSource::_getOnaylamaString(const Translator& translator, Durum durum) {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calls/cagri.h"
 #include "calls/call_history.h"
 #include "core/observable.h"
+#include "records/cagri.h"
+#include "ui/table/table_model.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 
 #include <vector>
@@ -19,23 +19,23 @@ class Translator;
  * inserted rows, so an operator reading further down keeps his place; only a change the
  * history cannot name (an import) resets the table.
  */
-class CallHistoryDataSource : public QAbstractTableModel {
+class CallHistoryDataSource : public TableModel {
     Q_OBJECT
 public:
-    enum Column { Butonkodu, Masaadi, Zaman, Sure, Onaylayan, ColumnCount };
+    enum Column { Butonkodu, Masaadi, Zaman, Sure, Onaylayan };
 
     CallHistoryDataSource(CallHistory& history, Translator& translator, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 
     /** The outcome's text in the current language, by the call's state. */
     static QString _getOnaylamaString(const Translator& translator, Durum durum);
     /** The outcome's colour, by the call's state. */
     static QColor _getOnaylamaColor(Durum durum);
+
+protected:
+    QVariant cellData(int row, const ColumnSpec& column, int role) const override;
+    QVariant rowId(int row) const override;
 
 private:
     QString cellText(const Cagri& call, int column) const;
@@ -50,5 +50,4 @@ private:
     // history's order, ascending); the view sees the table as it was until it is told.
     std::vector<qint64> untold_;
     Subscription historySubscription_;
-    Subscription localeSubscription_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calls/cagri.h"
 #include "core/observable.h"
+#include "records/cagri.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "calls/cagri.h"
+#include "records/cagri.h"
 
 #include <QRegularExpression>
 

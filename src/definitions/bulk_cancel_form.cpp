@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "definitions/bulk_cancel_form.h"
+
+#include "calls/call_controller.h"
+#include "definitions/failed_add.h"
+#include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
+
+BulkCancelForm::BulkCancelForm(PortManagerController& portManager, CallController& callController,
+                               DatabaseHelper& databaseHelper, PageRef page)
+    : portManager(portManager)
+    , callController(callController)
+    , databaseHelper(databaseHelper)
+    , page_(page) {
+    receivedSubscription_ = portManager.receivedData.subscribe([this](const QString&) { learn(); });
+    learn();
+}
+
+void BulkCancelForm::learn() {
+    const ReceivedPress press = portManager.receivedPress();
+    if (press.kind != ReceivedPress::Kind::Press)
+        return;
+    buttonId.set(press.code.value_or(QString()));
+    keyId.set(press.tus);
+}
+
+void BulkCancelForm::add() {
+    const Status stored = databaseHelper.insertBulkCancelButton(
+        buttonName.value(), buttonId.value(), page_, keyId.value());
+    if (!stored.ok())
+        reportFailedAdd(QStringLiteral("Toplu iptal butonu eklenemedi: "), stored.error(), page_);
+    callController.loadBulkCancelButtonList();
+    _clearFields();
+}
+
+void BulkCancelForm::_clearFields() {
+    buttonName.set(QString());
+    buttonId.set(QString());
+    keyId.set(QString());
+    portManager.receivedData.set(QString());
+}

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/banner.h"
+#include "core/observable.h"
+
+#include <QString>
+
+class CallController;
+class DatabaseHelper;
+class PortManagerController;
+
+/**
+ * BulkCancelForm: the learning form of the bulk-cancel buttons page, without its widgets. Every
+ * change of `receivedData` copies the press's code and key pattern unchanged (text it cannot
+ * read is passed over in silence); a press received before the form existed is copied at once.
+ * add() stores through DatabaseHelper::insertBulkCancelButton, which decides and shows the
+ * outcome on `page`, and empties the form after success and refusal alike.
+ */
+class BulkCancelForm {
+public:
+    BulkCancelForm(PortManagerController& portManager, CallController& callController,
+                   DatabaseHelper& databaseHelper, PageRef page);
+
+    Observable<QString> buttonName;
+    Observable<QString> buttonId; // written only by learning
+    Observable<QString> keyId;    // written only by learning
+
+    void add();
+    void _clearFields();
+
+private:
+    void learn();
+
+    PortManagerController& portManager;
+    CallController& callController;
+    DatabaseHelper& databaseHelper;
+    PageRef page_;
+    Subscription receivedSubscription_;
+};

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "definitions/button_add_form.h"
+
+#include "calls/call_controller.h"
+#include "core/console_log.h"
+#include "definitions/failed_add.h"
+#include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
+
+ButtonAddForm::ButtonAddForm(PortManagerController& portManager, CallController& callController,
+                             DatabaseHelper& databaseHelper, PageRef page)
+    : portManager(portManager)
+    , callController(callController)
+    , databaseHelper(databaseHelper)
+    , page_(page) {
+    receivedSubscription_ = portManager.receivedData.subscribe([this](const QString&) { learn(); });
+    _resetFields();
+}
+
+void ButtonAddForm::learn() {
+    const ReceivedPress press = portManager.receivedPress();
+    switch (press.kind) {
+    case ReceivedPress::Kind::Nothing:
+        return;
+    case ReceivedPress::Kind::Unreadable:
+        consolelog::line(QStringLiteral("JSON çözümleme hatası: ") + press.error);
+        return;
+    case ReceivedPress::Kind::Press:
+        buttonCode.set(press.code.value_or(QStringLiteral("Boş")));
+        _updateTusActive(press.tus);
+        return;
+    }
+}
+
+void ButtonAddForm::_updateTusActive(const QString& pattern) {
+    consolelog::line(pattern);
+    if (pattern.size() != 4)
+        return;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (pattern == QLatin1String(transmitterKeyRows[i].pattern))
+            keys[i].tusActive.set(true);
+}
+
+void ButtonAddForm::choose(std::size_t index, const QString& value) {
+    Key& key = keys.at(index);
+    const bool custom = value == customMeaning;
+    key.isCustom.set(custom);
+    key.value.set(custom ? QString() : value);
+    key.selected.set(value);
+}
+
+void ButtonAddForm::_resetFields() {
+    buttonName.set(QString());
+    for (Key& key : keys)
+        key.value.set(QString());
+    portManager.receivedData.set(QString());
+    for (Key& key : keys) {
+        key.isCustom.set(false);
+        key.tusActive.set(false);
+        key.selected.set(QString());
+    }
+}
+
+void ButtonAddForm::clear() {
+    portManager.receivedData.set(QString());
+    _resetFields();
+}
+
+void ButtonAddForm::_addButton() {
+    const Status stored = databaseHelper.insertButton(
+        buttonCode.value(), buttonName.value(), keys[0].value.value(), keys[1].value.value(),
+        keys[2].value.value(), keys[3].value.value(), page_);
+    if (!stored.ok())
+        reportFailedAdd(QStringLiteral("Buton eklenemedi: "), stored.error(), page_);
+    callController.loadButtonList();
+}

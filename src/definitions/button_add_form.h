@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/banner.h"
+#include "core/observable.h"
+#include "i18n/translation_keys.h"
+
+#include <QString>
+
+#include <array>
+
+class CallController;
+class DatabaseHelper;
+class PortManagerController;
+
+/** One key row of a transmitter: its label and the pattern whose press unlocks it. */
+struct TransmitterKeyRow {
+    const char* labelKey;
+    const char* pattern;
+};
+
+/** A, B, C and D, in the order of the page. Key D is unlocked by "1111", not by "0001". */
+inline constexpr std::array<TransmitterKeyRow, 4> transmitterKeyRows{{
+    {trKey("a_button_name"), "1000"},
+    {trKey("b_button_name"), "0100"},
+    {trKey("c_button_name"), "0010"},
+    {trKey("d_button_name"), "1111"},
+}};
+
+/** One entry of a key's list of meanings: its label and the value stored for the key. */
+struct KeyMeaning {
+    const char* labelKey;
+    const char* value; // UTF-8
+};
+
+/** The meanings in the order of the list; "custom" lets the operator type the name. */
+inline constexpr std::array<KeyMeaning, 5> keyMeanings{{
+    {trKey("service"), "Servis"},
+    {trKey("bill"), "Hesap"},
+    {trKey("call"), "Çağrı"},
+    {trKey("custom_name"), "custom"},
+    {trKey("cancel"), "cancel"},
+}};
+
+inline const QString customMeaning = QStringLiteral("custom");
+
+/**
+ * ButtonAddForm: the state of the button definition page, without its widgets. It learns the
+ * transmitter from every change of `receivedData` (the code, and the row of the key that was
+ * pressed), keeps the name and each key's meaning, and stores the button through
+ * DatabaseHelper::insertButton, which decides and shows the outcome on `page`. Keys only ever
+ * unlock; only clear() locks them again. Creating it forgets any press received before.
+ */
+class ButtonAddForm {
+public:
+    ButtonAddForm(PortManagerController& portManager, CallController& callController,
+                  DatabaseHelper& databaseHelper, PageRef page);
+
+    struct Key {
+        Observable<QString> value;         // what will be stored for the key
+        Observable<bool> isCustom{false};  // the value is typed by the operator
+        Observable<QString> selected;      // the meaning chosen in the list; "" for none
+        Observable<bool> tusActive{false}; // pressed since the form was opened or cleared
+    };
+
+    Observable<QString> buttonName;
+    Observable<QString> buttonCode; // written only by learning
+    std::array<Key, 4> keys;
+
+    /** The list's choice for key `index` (0 = A): a meaning's value, or "custom". */
+    void choose(std::size_t index, const QString& value);
+    /** The "clear" action: forgets the press and empties and locks every row. */
+    void clear();
+    /** The "add" action: stores the fields as they stand and reloads the button list. */
+    void _addButton();
+
+    void _resetFields();
+    void _updateTusActive(const QString& pattern);
+
+private:
+    void learn();
+
+    PortManagerController& portManager;
+    CallController& callController;
+    DatabaseHelper& databaseHelper;
+    PageRef page_;
+    Subscription receivedSubscription_;
+};

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "ui/pages/bulk_cancel_page.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "i18n/translation_keys.h"
+#include "i18n/translator.h"
+#include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
+#include "ui/nav_items.h"
+#include "ui/page_header.h"
+#include "ui/pages/labelled_field.h"
+#include "ui/table/delete_button_delegate.h"
+#include "ui/table/row_list_table_model.h"
+#include "ui/table/table_pane.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<ColumnSpec> bulkCancelColumns() {
+    return {
+        {"btnadi", trKey("button_name")},
+        {"btncode", trKey("button_id")},
+        {"tus_id", trKey("key_id")},
+        {"actions", trKey("actions"), actionsColumnWidth, ColumnKind::DeleteButton},
+    };
+}
+
+} // namespace
+
+BulkCancelPage::BulkCancelPage(Translator& translator, PageRef page, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator)
+    , form_(Registry::instance().get<PortManagerController>(),
+            Registry::instance().get<CallController>(), DatabaseHelper::instance(), page)
+    , title_(makePageHeader(this)) {
+    CallController& calls = Registry::instance().get<CallController>();
+    model_ = new RowListTableModel(calls.bulkCancelButtonList, translator, bulkCancelColumns(),
+                                   theme::greyRowsF0, this);
+    pane_ = new TablePane(translator, trKey("no_buttons"), *model_, this);
+    new DeleteButtonDelegate(*pane_->view(), translator, theme::deleteIconRed,
+                             [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(pageHeaderMargins());
+    column->setSpacing(16);
+    column->addWidget(title_);
+    column->addWidget(buildFormLine());
+    column->addWidget(pane_, 1);
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    retranslate();
+}
+
+QWidget* BulkCancelPage::buildFormLine() {
+    auto* line = new QWidget(this);
+    name_ = new LabelledField(form_.buttonName, false, line);
+    code_ = new LabelledField(form_.buttonId, true, line);
+    key_ = new LabelledField(form_.keyId, true, line);
+    add_ = new QPushButton(line);
+    add_->setObjectName(QStringLiteral("FilledButton"));
+    add_->setDefault(true);
+    connect(add_, &QPushButton::clicked, this, [this] { form_.add(); });
+    connect(name_->field(), &QLineEdit::returnPressed, add_, &QPushButton::click);
+
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    for (LabelledField* field : {name_, code_, key_})
+        row->addWidget(field, 1);
+    row->addWidget(add_, 0, Qt::AlignBottom);
+    return line;
+}
+
+void BulkCancelPage::retranslate() {
+    title_->setText(pageTitle(translator_, BulkCancelPosition));
+    // Each field's hint repeats its label.
+    const auto texts = [](LabelledField* field, const QString& text) {
+        field->setTexts(text, text);
+    };
+    texts(name_, translator_.text(QStringLiteral("button_name")));
+    texts(code_, translator_.text(QStringLiteral("button_id")));
+    texts(key_, translator_.text(QStringLiteral("key_id")));
+    add_->setText(translator_.text(QStringLiteral("add")));
+}

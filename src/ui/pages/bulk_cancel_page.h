@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/banner.h"
+#include "core/observable.h"
+#include "definitions/bulk_cancel_form.h"
+
+#include <QWidget>
+
+class LabelledField;
+class QLabel;
+class QPushButton;
+class RowListTableModel;
+class TablePane;
+class Translator;
+
+/**
+ * BulkCancelPage: learns a bulk-cancel key from a press (its code and key pattern are copied
+ * into the form), takes its name, stores it, and lists the bulk-cancel buttons below, each
+ * with its delete button. The form's rules are BulkCancelForm's.
+ */
+class BulkCancelPage : public QWidget {
+    Q_OBJECT
+public:
+    BulkCancelPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
+
+    BulkCancelForm& form() { return form_; }
+    LabelledField* nameField() const { return name_; }
+    LabelledField* codeField() const { return code_; }
+    LabelledField* keyField() const { return key_; }
+    QPushButton* addButton() const { return add_; }
+    TablePane* pane() const { return pane_; }
+    RowListTableModel* model() const { return model_; }
+
+private:
+    QWidget* buildFormLine();
+    void retranslate();
+
+    Translator& translator_;
+    BulkCancelForm form_;
+    QLabel* title_;
+    LabelledField* name_ = nullptr;
+    LabelledField* code_ = nullptr;
+    LabelledField* key_ = nullptr;
+    QPushButton* add_ = nullptr;
+    RowListTableModel* model_ = nullptr;
+    TablePane* pane_ = nullptr;
+    Subscription localeSubscription_;
+};

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "ui/pages/button_list_page.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "i18n/translation_keys.h"
+#include "i18n/translator.h"
+#include "ui/nav_items.h"
+#include "ui/page_header.h"
+#include "ui/table/delete_button_delegate.h"
+#include "ui/table/row_list_table_model.h"
+#include "ui/table/table_pane.h"
+#include "ui/theme.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<ColumnSpec> buttonColumns() {
+    return {
+        {"btncode", trKey("button_code")},
+        {"btnadi", trKey("button_name")},
+        {"button_a", trKey("button_a")},
+        {"button_b", trKey("button_b")},
+        {"button_c", trKey("button_c")},
+        {"button_d", trKey("button_d")},
+        {"actions", trKey("actions"), actionsColumnWidth, ColumnKind::DeleteButton},
+    };
+}
+
+} // namespace
+
+ButtonListPage::ButtonListPage(Translator& translator, PageRef page, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator)
+    , callController(Registry::instance().get<CallController>())
+    , title_(makePageHeader(this))
+    , model_(new RowListTableModel(callController.buttonList, translator, buttonColumns(),
+                                   theme::greyRowsE6, this))
+    , pane_(new TablePane(translator, trKey("no_buttons"), *model_, this)) {
+    CallController& calls = callController;
+    new DeleteButtonDelegate(*pane_->view(), translator, theme::deleteIcon,
+                             [&calls, page](qint64 id) { calls.deleteButton(id, page); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(pageHeaderMargins());
+    column->addWidget(title_);
+    column->addWidget(pane_, 1);
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    retranslate();
+}
+
+void ButtonListPage::retranslate() {
+    title_->setText(pageTitle(translator_, ButtonListPosition));
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/banner.h"
+#include "core/observable.h"
+
+#include <QWidget>
+
+class CallController;
+class QLabel;
+class RowListTableModel;
+class TablePane;
+class Translator;
+
+/**
+ * ButtonListPage: the defined call buttons with the meaning stored for each key, as a table of
+ * the call engine's `buttonList`; each row can be deleted after a confirmation. It never reads
+ * the database: a delete asks the engine, whose reload redraws the table.
+ */
+class ButtonListPage : public QWidget {
+    Q_OBJECT
+public:
+    ButtonListPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
+
+    TablePane* pane() const { return pane_; }
+    RowListTableModel* model() const { return model_; }
+
+private:
+    void retranslate();
+
+    Translator& translator_;
+    CallController& callController;
+    QLabel* title_;
+    RowListTableModel* model_;
+    TablePane* pane_;
+    Subscription localeSubscription_;
+};

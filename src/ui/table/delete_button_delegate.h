@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/table/table_row_delegate.h"
+
+#include <QColor>
+
+#include <functional>
+
+class Translator;
+
+/**
+ * DeleteButtonDelegate: the delete button of a table's DeleteButton columns, a waste-bin icon
+ * in `iconColour` centred in its cell. A click on it, or Space or Enter while its cell is the
+ * current one, asks "delete_button" / "confirm_delete" with "yes" first and "no"; "yes" hands
+ * the row's id (as it was when the button was pressed) to `onConfirmed`. It replaces the view's
+ * TableRowDelegate and paints every other cell as that one does.
+ */
+class DeleteButtonDelegate : public TableRowDelegate {
+    Q_OBJECT
+public:
+    using Action = std::function<void(qint64 id)>;
+
+    DeleteButtonDelegate(QTableView& view, Translator& translator, QColor iconColour,
+                         Action onConfirmed);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    /** Where the button of a cell lies. */
+    static QRect buttonRect(const QRect& cell);
+    /** Opens the confirmation for the row of `index` (as a click on its button does). */
+    void requestDelete(const QModelIndex& index);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isButton(const QModelIndex& index) const;
+    void focusButtonColumn();
+
+    Translator& translator_;
+    QColor iconColour_;
+    Action onConfirmed_;
+};

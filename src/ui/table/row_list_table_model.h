@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/observable.h"
+#include "records/row.h"
+#include "ui/table/table_model.h"
+
+#include <vector>
+
+/**
+ * RowListTableModel: a table of one observable list of row maps, a cell per column key. Every
+ * change of the list rebuilds the whole table from it (a model reset); between changes the
+ * model keeps its own copy, so a list changed in place is only seen at its refresh.
+ */
+class RowListTableModel : public TableModel {
+    Q_OBJECT
+public:
+    RowListTableModel(ObservableList<Row>& list, Translator& translator,
+                      std::vector<ColumnSpec> columns, QColor evenRows, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    const Row& rowAt(int row) const { return rows_.at(std::size_t(row)); }
+
+protected:
+    QVariant cellData(int row, const ColumnSpec& column, int role) const override;
+    QVariant rowId(int row) const override;
+
+private:
+    void rebuild();
+
+    ObservableList<Row>& list_;
+    std::vector<Row> rows_;
+    Subscription listSubscription_;
+};

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// The button definition, button list and bulk-cancel pages inside the real window.
+#include "console_fixture.h"
+
+#include "ui/banner_host.h"
+#include "ui/banner_widget.h"
+#include "ui/confirm_dialog.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/nav_items.h"
+#include "ui/pages/bulk_cancel_page.h"
+#include "ui/pages/button_add_page.h"
+#include "ui/pages/button_list_page.h"
+#include "ui/pages/key_row_widget.h"
+#include "ui/pages/labelled_field.h"
+#include "ui/table/row_list_table_model.h"
+#include "ui/table/table_pane.h"
+#include "ui/theme.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+class TestDefinitionPages : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ConsoleFixture> console;
+    std::unique_ptr<MyApp> app;
+
+    HomePage& home() { return *app->window().homePage(); }
+    template <typename Page> Page& open(NavPosition position) {
+        home().select(position);
+        QCoreApplication::processEvents();
+        return *qobject_cast<Page*>(home().currentPage());
+    }
+    void press(qint64 code, const char* keys) {
+        console->port.publishSignal(
+            PortManagerController::decode((code << 5) | QString(keys).toLongLong(nullptr, 2)));
+    }
+    void define(const QString& code, const QString& name, const QString& d = "cancel") {
+        QVERIFY(DatabaseHelper::instance()
+                    .insertButton(code, name, "Servis", "", "Çağrı", d, PageRef{})
+                    .ok());
+        console->calls.loadButtonList();
+    }
+    QStringList bannerMessages() {
+        QStringList messages;
+        for (const BannerWidget* banner : app->window().banners().shownBanners())
+            messages << banner->banner().message;
+        return messages;
+    }
+    bool answerDialog(const QString& answer) {
+        const auto dialogs = app->window().findChildren<ConfirmDialog*>();
+        return !dialogs.isEmpty() && dialogs.last()->choose(answer);
+    }
+    /** The colour painted in the middle of `row`'s first cell, beside its text. */
+    static QColor rowColour(TablePane& pane, int row) {
+        const QRect cell = pane.view()->visualRect(pane.view()->model()->index(row, 0));
+        return pane.view()->viewport()->grab().toImage().pixelColor(cell.left() + 4,
+                                                                    cell.center().y());
+    }
+    static QColor iconColour(TablePane& pane, int column) {
+        const QImage image = pane.view()->viewport()->grab().toImage();
+        const QRect cell = pane.view()->visualRect(pane.view()->model()->index(0, column));
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = cell.top(); y < cell.bottom(); ++y)
+                if (image.pixelColor(x, y).saturation() > 150)
+                    return image.pixelColor(x, y);
+        return {};
+    }
+
+private slots:
+    void init() {
+        console = std::make_unique<ConsoleFixture>();
+        app = std::make_unique<MyApp>(console->translator);
+        app->window().resize(1200, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+    }
+    void cleanup() {
+        app.reset();
+        console.reset();
+    }
+
+    void theDefinitionPageArrangesItselfByItsOwnWidth_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("full HD") << 1920 << true;
+        QTest::newRow("a window of 640: the page itself is narrower than 600") << 640 << false;
+        QTest::newRow("the smallest window") << 500 << false;
+    }
+    void theDefinitionPageArrangesItselfByItsOwnWidth() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, wide);
+        app->window().resize(windowWidth, 800);
+        auto& page = open<ButtonAddPage>(AddButtonPosition);
+        QTRY_COMPARE(page.arrangement() == ScreenSize::large, wide);
+        QCOMPARE(page.keyRow(1)->y() == page.keyRow(0)->y(), wide);
+        QCOMPARE(page.addButton()->y() == page.nameField()->field()->y() ||
+                     page.addButton()->mapTo(&page, QPoint()).y() <
+                         page.keyRow(0)->mapTo(&page, QPoint()).y(),
+                 wide);
+        QVERIFY(page.addButton()->isVisible());
+        QVERIFY(page.minimumSizeHint().width() <= page.width());
+    }
+
+    void aPressUnlocksItsRowAndAMeaningCanBeChosen() {
+        auto& page = open<ButtonAddPage>(AddButtonPosition);
+        QVERIFY(!page.keyRow(0)->list()->isEnabled());
+        press(5, "1000");
+        QCOMPARE(page.codeField()->field()->text(), QStringLiteral("5"));
+        QVERIFY(page.keyRow(0)->list()->isEnabled());
+        QVERIFY(!page.keyRow(1)->list()->isEnabled());
+        QCOMPARE(page.keyRow(0)->list()->accessibleName(), QStringLiteral("Key A: Select"));
+
+        QComboBox& list = *page.keyRow(0)->list();
+        list.setCurrentIndex(3);
+        emit list.activated(3); // "custom_name"
+        QLineEdit& value = *page.keyRow(0)->valueField();
+        QVERIFY(!value.isReadOnly());
+        QTest::keyClicks(&value, "Su");
+        QTest::keyClicks(page.nameField()->field(), "Masa 5");
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        QCOMPARE(console->calls.buttonList.value().size(), 1u);
+        QCOMPARE(console->calls.buttonList.value()[0].value("button_a").toString(), "Su");
+        QCOMPARE(bannerMessages(), QStringList{"Buton Başarıyla Eklendi"});
+        QCOMPARE(page.nameField()->field()->text(), QStringLiteral("Masa 5")); // form kept
+
+        QTest::mouseClick(page.clearButton(), Qt::LeftButton);
+        QCOMPARE(page.nameField()->field()->text(), QString());
+        QVERIFY(!page.keyRow(0)->list()->isEnabled());
+        QCOMPARE(page.keyRow(0)->list()->currentIndex(), -1);
+        QCOMPARE(page.codeField()->field()->text(), QStringLiteral("5"));
+    }
+
+    void theButtonListShowsTheStoredMeaningsInItsGreys() {
+        auto& page = open<ButtonListPage>(ButtonListPosition);
+        QVERIFY(page.pane()->showsEmptyText());
+        QCOMPARE(page.pane()->emptyText(), QStringLiteral("No buttons defined"));
+        define("5", "Masa 5");
+        define("6", "Masa 6");
+        define("7", "Bar");
+        QVERIFY(!page.pane()->showsEmptyText());
+        const RowListTableModel& model = *page.model();
+        QCOMPARE(model.index(0, 5).data().toString(), QStringLiteral("cancel"));
+        QCOMPARE(model.index(0, 3).data().toString(), QString()); // key B left undefined
+        QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsE6);
+        QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
+        QCOMPARE(rowColour(*page.pane(), 2), theme::greyRowsE6);
+        QCOMPARE(iconColour(*page.pane(), 6), QColor()); // the list's bin is not red
+    }
+
+    void deletingTheOnlyButtonLeavesTheEmptyText() {
+        define("5", "Masa 5");
+        auto& page = open<ButtonListPage>(ButtonListPosition);
+        const QTableView& view = *page.pane()->view();
+        const QPoint bin = view.visualRect(view.model()->index(0, 6)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
+        QVERIFY(answerDialog("No"));
+        QCOMPARE(console->calls.buttonList.value().size(), 1u);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
+        QVERIFY(answerDialog("Yes"));
+        QVERIFY(page.pane()->showsEmptyText());
+        QCOMPARE(bannerMessages(), QStringList{"Buton Başarıyla Silindi"});
+    }
+
+    void theBulkCancelPageLearnsStoresAndDeletes() {
+        press(9, "1000"); // before the page opens: copied at once
+        auto& page = open<BulkCancelPage>(BulkCancelPosition);
+        QCOMPARE(page.codeField()->field()->text(), QStringLiteral("9"));
+        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("1000"));
+        QVERIFY(page.codeField()->field()->isReadOnly());
+        QTest::keyClicks(page.nameField()->field(), "Kasa");
+        QTest::keyClick(page.nameField()->field(), Qt::Key_Return); // Enter adds, as "add" does
+        QCOMPARE(page.nameField()->field()->text(), QString());
+        press(9, "0100");
+        QTest::keyClicks(page.nameField()->field(), "Kasa 2");
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        QCOMPARE(page.model()->rowCount(), 2);
+        QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsF0);
+        QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
+        QCOMPARE(iconColour(*page.pane(), 3), theme::deleteIconRed);
+
+        for (int i = 0; i < 2; ++i) {
+            const QTableView& view = *page.pane()->view();
+            const QPoint bin = view.visualRect(view.model()->index(0, 3)).center();
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
+            QVERIFY(answerDialog("Yes"));
+        }
+        QVERIFY(page.pane()->showsEmptyText());
+        press(4, "0010"); // the form still learns
+        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("0010"));
+    }
+
+    void namesAreStoredAndShownLiterallyAndNothingOverflows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quotes") << R"(Masa "5" 'iç')";
+        QTest::newRow("SQL") << "x'); DROP TABLE butonlar; --";
+        QTest::newRow("emoji") << "Teras 🍷🎉";
+        QTest::newRow("right to left") << "طاولة ٥ שולחן";
+        QTest::newRow("500 characters") << QString(500, QChar(u'Ş'));
+    }
+    void namesAreStoredAndShownLiterallyAndNothingOverflows() {
+        QFETCH(QString, name);
+        app->window().resize(500, 600);
+        auto& add = open<ButtonAddPage>(AddButtonPosition);
+        press(5, "1000");
+        add.nameField()->field()->setText(name);
+        emit add.nameField()->field()->textEdited(name);
+        QTest::mouseClick(add.addButton(), Qt::LeftButton);
+        QCOMPARE(console->calls.buttonList.value().at(0).value("btnadi").toString(), name);
+        QVERIFY(add.minimumSizeHint().width() <= add.width());
+
+        auto& list = open<ButtonListPage>(ButtonListPosition);
+        QCOMPARE(list.model()->index(0, 1).data().toString(), name);
+        QVERIFY(list.minimumSizeHint().width() <= list.width());
+        QVERIFY(!list.pane()->view()->horizontalScrollBar()->isVisible());
+
+        auto& bulk = open<BulkCancelPage>(BulkCancelPosition);
+        press(8, "1000");
+        bulk.nameField()->field()->setText(name);
+        emit bulk.nameField()->field()->textEdited(name);
+        QTest::mouseClick(bulk.addButton(), Qt::LeftButton);
+        QCOMPARE(bulk.model()->index(0, 0).data().toString(), name);
+        QVERIFY(bulk.minimumSizeHint().width() <= bulk.width());
+    }
+};
+
+QTEST_MAIN(TestDefinitionPages)
+#include "test_definition_pages.moc"
