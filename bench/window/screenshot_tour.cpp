@@ -152,15 +152,21 @@ private:
         settle(1200); // one tick of the screen: elapsed times and colours as of now
     }
 
-    /** An afternoon of closings of every kind, then the history page, wide and narrow. */
+    /** An afternoon of closings of every kind; the history and the bulk-cancel log. */
     void historyScenes() {
         makeHistory();
-        window_->homePage()->select(CallHistoryPosition);
+        shootWideAndNarrow(CallHistoryPosition, "30-call-history", "31-call-history-narrow");
+        shootWideAndNarrow(BulkCancelLogPosition, "32-bulk-cancel-log",
+                           "33-bulk-cancel-log-narrow");
+    }
+
+    void shootWideAndNarrow(NavPosition page, const char* wide, const char* narrow) {
+        window_->homePage()->select(page);
         settle(300);
-        shoot("30-call-history");
+        shoot(QString::fromLatin1(wide));
         window_->resize(500, 600);
         settle(1100);
-        shoot("31-call-history-narrow");
+        shoot(QString::fromLatin1(narrow));
         window_->resize(1280, 800);
         settle(300);
     }
