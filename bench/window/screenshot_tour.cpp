@@ -14,6 +14,7 @@
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/nav_items.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
 #include "ui/pages/home_content.h"
@@ -114,6 +115,7 @@ public:
         window_->resize(1280, 800);
         showSettings();
         definitionScenes();
+        historyScenes();
         return failures_;
     }
 
@@ -204,6 +206,55 @@ private:
         clock_.advanceSecs(23);
         window_->banners().removeAll();
         settle(1200); // one tick of the screen: elapsed times and colours as of now
+    }
+
+    /** An afternoon of closings of every kind; the history and the bulk-cancel log. */
+    void historyScenes() {
+        makeHistory();
+        shootWideAndNarrow(CallHistoryPosition, "30-call-history", "31-call-history-narrow");
+        shootWideAndNarrow(BulkCancelLogPosition, "32-bulk-cancel-log",
+                           "33-bulk-cancel-log-narrow");
+    }
+
+    void shootWideAndNarrow(NavPosition page, const char* wide, const char* narrow) {
+        window_->homePage()->select(page);
+        settle(300);
+        shoot(QString::fromLatin1(wide));
+        window_->resize(500, 600);
+        settle(1100);
+        shoot(QString::fromLatin1(narrow));
+        window_->resize(1280, 800);
+        settle(300);
+    }
+
+    void makeHistory() {
+        const QString cashier = language_.tag == QStringLiteral("tr") ? QStringLiteral("Kasa")
+                                                                      : QStringLiteral("Cashier");
+        (void)DatabaseHelper::instance().insertBulkCancelButton(cashier, QStringLiteral("90"),
+                                                                PageRef{}, QStringLiteral("1000"));
+        stack_.calls->loadBulkCancelButtonList();
+        CallController& calls = *stack_.calls;
+        calls.triggerBulkCancel(QStringLiteral("90"), cashier); // the six calls of the tour
+        stack_.settings->updateSelectedOtomatik(QStringLiteral("300"));
+        for (int round = 0; round < 4; ++round) {
+            const int a = 1 + round, b = 6 - round;
+            pressAt(a, 0);
+            clock_.advanceSecs(42 + 9 * round);
+            calls.closeCall(QString::number(a), QStringLiteral("1000"));
+            pressAt(b, 1);
+            clock_.advanceSecs(75);
+            pressAt(b, 3); // its cancel key
+            pressAt(a, 2);
+            clock_.advanceSecs(301);
+            calls.checkAndCloseExpiredCalls();
+            pressAt(a, 1);
+            pressAt(b, 0);
+            clock_.advanceSecs(130 + 40 * round);
+            pressAt(90, 0);
+            clock_.advanceSecs(600);
+        }
+        window_->banners().removeAll();
+        settle(200);
     }
 
     void openCallDialog() {

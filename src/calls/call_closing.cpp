@@ -15,7 +15,7 @@ const QString staffCloser = QStringLiteral("YourName");
 
 } // namespace
 
-Status CallController::closeOne(const CagriPtr& call, int durum, const QString& closer,
+Status CallController::closeOne(const CagriPtr& call, Durum durum, const QString& closer,
                                 const QString& at) {
     const Status written = databaseHelper.updateCagri(call->copyWith({durum, at, closer, {}}));
     if (!written.ok())
@@ -33,7 +33,7 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
         consolelog::line(QStringLiteral("Çağrı bulunamadı!"));
         return;
     }
-    if (!closeOne(*found, 1, staffCloser, nowText()).ok())
+    if (!closeOne(*found, Durum::ClosedByStaff, staffCloser, nowText()).ok())
         return;
     std::erase_if(callList.items(), samePair);
     callList.refresh();
@@ -46,12 +46,12 @@ void CallController::cancelCalls(const QString& code) {
     std::vector<CagriPtr> snapshot;
     std::copy_if(
         callList().begin(), callList().end(), std::back_inserter(snapshot),
-        [&](const CagriPtr& call) { return call->butonkodu() == code && call->durum() == 0; });
+        [&](const CagriPtr& call) { return call->butonkodu() == code && call->isActive(); });
     if (snapshot.empty())
         return;
     std::vector<CagriPtr> cancelled;
     for (const CagriPtr& call : snapshot) {
-        if (!closeOne(call, 2, staffCloser, nowText()).ok())
+        if (!closeOne(call, Durum::CancelledByKey, staffCloser, nowText()).ok())
             break;
         removeCalls({call});
         cancelled.push_back(call);
@@ -85,7 +85,7 @@ void CallController::triggerBulkCancel(const QString& code, const QString& name)
 
 bool CallController::writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name) {
     for (const CagriPtr& call : snapshot) {
-        if (!closeOne(call, 4, name, nowText()).ok())
+        if (!closeOne(call, Durum::BulkCancelled, name, nowText()).ok())
             return false;
     }
     return true;

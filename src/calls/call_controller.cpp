@@ -42,7 +42,7 @@ void CallController::loadCallList() {
     }
     std::vector<CagriPtr> open;
     for (const Cagri& call : *calls) {
-        if (call.durum() == 0)
+        if (call.isActive())
             open.push_back(std::make_shared<const Cagri>(call));
     }
     callList.set(std::move(open));

@@ -67,7 +67,7 @@ private:
     QString nowText() const;
 
     // closing
-    Status closeOne(const CagriPtr& call, int durum, const QString& closer, const QString& at);
+    Status closeOne(const CagriPtr& call, Durum durum, const QString& closer, const QString& at);
     bool writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name);
     void finishBulkCancel(const QString& code, const QString& name);
     void removeCalls(const std::vector<CagriPtr>& calls);

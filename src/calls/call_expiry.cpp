@@ -21,7 +21,7 @@ std::optional<qint64> ageSeconds(const Cagri& call, const QDateTime& now) {
 
 bool olderThan(const Cagri& call, const QDateTime& now, qint64 seconds) {
     const std::optional<qint64> age = ageSeconds(call, now);
-    return call.durum() == 0 && age && *age > seconds;
+    return call.isActive() && age && *age > seconds;
 }
 
 } // namespace
@@ -50,7 +50,7 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
             continue; // closed another way meanwhile
         if (!olderThan(*call, now, otomatik))
             continue;
-        if (!closeOne(call, 3, QStringLiteral("Otomatik"), at).ok())
+        if (!closeOne(call, Durum::Automatic, QStringLiteral("Otomatik"), at).ok())
             return false;
         completed.push_back(call);
         _showSnackBar(translator_.text(QStringLiteral("auto_completion")),

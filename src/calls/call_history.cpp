@@ -7,99 +7,154 @@
 #include <algorithm>
 
 namespace {
+
+// About 3 ms of reading on an ordinary PC: presses arriving meanwhile wait no longer than that.
+constexpr int idsPerSlice = 20000;
+
 void logReadFailure(const QString& error) {
     consolelog::line(QStringLiteral("Çağrı geçmişi okunamadı: ") + error);
 }
+
 } // namespace
 
-CallHistory::CallHistory(DatabaseHelper& database, int windowSize)
+CallHistory::CallHistory(DatabaseHelper& database, int windowSize, int keptWindows)
     : database_(database)
-    , windowSize_(std::max(1, windowSize)) {}
+    , windowSize_(std::max(1, windowSize))
+    , keptWindows_(static_cast<std::size_t>(std::max(1, keptWindows))) {
+    idSlices_.setSingleShot(true);
+    idSlices_.setInterval(0);
+    QObject::connect(&idSlices_, &QTimer::timeout, [this] {
+        if (readIdSlice())
+            idSlices_.start();
+    });
+}
 
 qint64 CallHistory::size() {
-    if (complete_)
-        return static_cast<qint64>(loaded_.size());
-    const Result<qint64> count = database_.countCallHistory();
-    if (!count.ok()) {
-        logReadFailure(count.error());
-        return static_cast<qint64>(loaded_.size());
-    }
-    return *count;
+    finishIds();
+    return ids_.size();
 }
 
 CagriPtr CallHistory::at(qint64 index) {
-    if (index < 0 || !fetchUpTo(index))
+    if (index < 0 || index >= size())
         return nullptr;
-    return loaded_[static_cast<std::size_t>(index)].call;
+    const qint64 id = ids_.idAt(index);
+    const Window* window = windowHolding(id);
+    if (!window)
+        window = &readWindow(index);
+    const auto& rows = window->rows;
+    const auto found =
+        std::lower_bound(rows.begin(), rows.end(), id,
+                         [](const auto& row, qint64 wanted) { return row.id > wanted; });
+    return found != rows.end() && found->id == id ? found->call : nullptr;
 }
 
 std::vector<CagriPtr> CallHistory::range(qint64 first, qint64 count) {
     std::vector<CagriPtr> calls;
-    if (first < 0 || count <= 0)
-        return calls;
-    fetchUpTo(first + count - 1);
-    for (qint64 i = first; i < first + count && i < static_cast<qint64>(loaded_.size()); ++i)
-        calls.push_back(loaded_[static_cast<std::size_t>(i)].call);
+    for (qint64 i = std::max<qint64>(first, 0); i < first + count && i < size(); ++i)
+        calls.push_back(at(i));
     return calls;
 }
 
+std::size_t CallHistory::heldRecords() const {
+    std::size_t held = 0;
+    for (const Window& window : windows_)
+        held += window.rows.size();
+    return held;
+}
+
 void CallHistory::reload() {
-    loaded_.clear();
-    complete_ = false;
     (void)database_.takeHistoryChanges(); // all of it will be read anew
-    changed_.notify();
+    restart();
+    changed_.notify(HistoryChange{.reset = true, .inserted = {}});
 }
 
 void CallHistory::refresh() {
     const DatabaseHelper::HistoryChanges changes = database_.takeHistoryChanges();
-    if (changes.unknown) {
-        loaded_.clear();
-        complete_ = false;
-    } else {
-        mergeClosed(changes.closedIds);
+    if (changes.unknown || idsFailed_) {
+        restart();
+        changed_.notify(HistoryChange{.reset = true, .inserted = {}});
+        return;
     }
-    changed_.notify();
-}
-
-bool CallHistory::fetchUpTo(qint64 index) {
-    while (static_cast<qint64>(loaded_.size()) <= index && !complete_) {
-        const qint64 missing = index + 1 - static_cast<qint64>(loaded_.size());
-        const int limit = static_cast<int>(std::max<qint64>(windowSize_, missing));
-        const auto window = database_.getCallHistoryPage(
-            loaded_.empty() ? std::nullopt : std::optional<qint64>(loaded_.back().id), limit);
-        if (!window.ok()) {
-            logReadFailure(window.error());
-            return false;
+    // Ids below the slices still to read are found by them.
+    std::vector<qint64> added;
+    for (qint64 id : changes.closedIds) {
+        const bool sliceWillFind =
+            !idsComplete_ && (ids_.size() == 0 || id < ids_.idAt(ids_.size() - 1));
+        if (!sliceWillFind && ids_.insert(id)) {
+            added.push_back(id);
+            forgetWindowsAround(id);
         }
-        loaded_.insert(loaded_.end(), window->begin(), window->end());
-        complete_ = static_cast<int>(window->size()) < limit;
     }
-    return index < static_cast<qint64>(loaded_.size());
+    HistoryChange change;
+    for (qint64 id : added)
+        change.inserted.push_back(ids_.positionOf(id));
+    std::sort(change.inserted.begin(), change.inserted.end());
+    changed_.notify(change);
 }
 
-// Rows closed since the last look join the prefix at their id's place. One older than the
-// prefix's end is left for the window that reaches it.
-void CallHistory::mergeClosed(const std::vector<qint64>& ids) {
-    if (loaded_.empty() && !complete_)
-        return;
-    std::vector<qint64> wanted;
-    for (qint64 id : ids) {
-        if (complete_ || id > loaded_.back().id)
-            wanted.push_back(id);
+void CallHistory::restart() {
+    ids_.clear();
+    windows_.clear();
+    idsComplete_ = false;
+    idsFailed_ = false;
+    idSlices_.start();
+}
+
+// One slice of ids from the newest down; false when there is nothing more to read.
+bool CallHistory::readIdSlice() {
+    if (idsComplete_ || idsFailed_)
+        return false;
+    const std::optional<qint64> below =
+        ids_.size() > 0 ? std::optional<qint64>(ids_.idAt(ids_.size() - 1)) : std::nullopt;
+    const Result<std::vector<qint64>> slice = database_.getClosedCallIds(below, idsPerSlice);
+    if (!slice.ok()) {
+        logReadFailure(slice.error());
+        idsFailed_ = true;
+        return false;
     }
-    const auto rows = database_.getClosedCallsByIds(wanted);
-    if (!rows.ok()) {
+    for (qint64 id : *slice)
+        ids_.appendBelow(id);
+    idsComplete_ = static_cast<int>(slice->size()) < idsPerSlice;
+    return !idsComplete_;
+}
+
+void CallHistory::finishIds() {
+    if (idsComplete_ || idsFailed_)
+        return;
+    idSlices_.stop();
+    while (readIdSlice()) {
+    }
+}
+
+const CallHistory::Window* CallHistory::windowHolding(qint64 id) {
+    const auto found = std::find_if(windows_.begin(), windows_.end(), [id](const Window& window) {
+        return window.lowId <= id && id <= window.highId;
+    });
+    if (found == windows_.end())
+        return nullptr;
+    windows_.splice(windows_.begin(), windows_, found);
+    return &windows_.front();
+}
+
+// The window of `windowSize_` positions that holds `index`. A window that cannot be read is
+// kept empty, so its rows show blank instead of being asked for again at every repaint.
+const CallHistory::Window& CallHistory::readWindow(qint64 index) {
+    const qint64 first = index - index % windowSize_;
+    const qint64 last = std::min(first + windowSize_, ids_.size()) - 1;
+    Window window{ids_.idAt(last), ids_.idAt(first), {}};
+    auto rows = database_.getClosedCallsBetween(window.lowId, window.highId);
+    if (rows.ok())
+        window.rows = std::move(rows).value();
+    else
         logReadFailure(rows.error());
-        loaded_.clear();
-        complete_ = false;
-        return;
-    }
-    const auto newerFirst = [](const auto& a, const auto& b) { return a.id > b.id; };
-    for (const auto& row : *rows) {
-        auto at = std::lower_bound(loaded_.begin(), loaded_.end(), row, newerFirst);
-        if (at != loaded_.end() && at->id == row.id)
-            at->call = row.call;
-        else
-            loaded_.insert(at, row);
-    }
+    windows_.push_front(std::move(window));
+    if (windows_.size() > keptWindows_)
+        windows_.pop_back();
+    return windows_.front();
+}
+
+// A window read before `id` was closed lacks its row.
+void CallHistory::forgetWindowsAround(qint64 id) {
+    windows_.remove_if(
+        [id](const Window& window) { return window.lowId <= id && id <= window.highId; });
 }

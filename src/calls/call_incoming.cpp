@@ -151,7 +151,7 @@ void CallController::handleCallButton(const Row& button, const QString& code, co
     }
     const auto& calls = callList();
     const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return call->butonkodu() == code && call->tus() == tus && call->durum() == 0;
+        return call->butonkodu() == code && call->tus() == tus && call->isActive();
     });
     const bool stored = open == calls.end() ? addNewCall(button, code, tus, meaning, at)
                                             : renewCall(*open, button, meaning);
@@ -162,8 +162,8 @@ void CallController::handleCallButton(const Row& button, const QString& code, co
 bool CallController::addNewCall(const Row& button, const QString& code, const QString& tus,
                                 const QString& meaning, const QDateTime& at) {
     const QString name = tableName(button);
-    auto call = std::make_shared<const Cagri>(code, name, isoDateTimeText(at), 0, tus, meaning,
-                                              QString(), QString(), 1);
+    auto call = std::make_shared<const Cagri>(code, name, isoDateTimeText(at), Durum::Active, tus,
+                                              meaning, QString(), QString(), 1);
     // On screen at once: a second press while the row is written renews this call.
     callList.items().push_back(call);
     callList.refresh();

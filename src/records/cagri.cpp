@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-Cagri::Cagri(QString butonkodu, QString masaadi, QString zaman, int durum, QString tus,
+Cagri::Cagri(QString butonkodu, QString masaadi, QString zaman, Durum durum, QString tus,
              QString istek, QString completetime, QString onaylayan, int count)
     : butonkodu_(std::move(butonkodu))
     , masaadi_(std::move(masaadi))
@@ -51,7 +51,7 @@ struct RowReader {
 Result<Cagri> Cagri::fromMap(const Row& row) {
     RowReader read{row, {}};
     Cagri call(read.text("butonkodu"), read.text("masaadi"), read.text("zaman"),
-               read.integer("durum"), read.text("tus"), read.text("istek"),
+               static_cast<Durum>(read.integer("durum")), read.text("tus"), read.text("istek"),
                read.text("completetime"), read.text("onaylayan"), read.integer("count"));
     if (!read.error.isEmpty())
         return Result<Cagri>::failure(read.error);

@@ -11,21 +11,32 @@
 #include <optional>
 
 /**
+ * The state of a call, stored as its number in the `durum` column. A file brought in from
+ * elsewhere may hold any other number: the record keeps it as read, and the history shows it
+ * as unknown.
+ */
+enum class Durum : int {
+    Active = 0,         // waiting for the staff
+    ClosedByStaff = 1,  // closed on the console
+    CancelledByKey = 2, // the button's own cancel key
+    Automatic = 3,      // completed after the auto-completion time
+    BulkCancelled = 4,  // a bulk-cancel button
+};
+
+/**
  * Cagri: one call, a value that is never changed in place; a renewal or a closing builds a
  * new record with copyWith(). It has no id: an open call is known by (butonkodu, tus).
- * durum: 0 active, 1 closed by staff, 2 cancelled by the button's cancel key,
- * 3 completed automatically, 4 cancelled by a bulk-cancel button.
  */
 class Cagri {
 public:
-    Cagri(QString butonkodu, QString masaadi, QString zaman, int durum, QString tus, QString istek,
-          QString completetime, QString onaylayan, int count);
+    Cagri(QString butonkodu, QString masaadi, QString zaman, Durum durum, QString tus,
+          QString istek, QString completetime, QString onaylayan, int count);
 
     /** Reads a `cagri` row; fails on a missing, NULL or wrongly typed value of the nine. */
     static Result<Cagri> fromMap(const Row& row);
 
     struct Changes {
-        std::optional<int> durum = std::nullopt;
+        std::optional<Durum> durum = std::nullopt;
         std::optional<QString> completetime = std::nullopt;
         std::optional<QString> onaylayan = std::nullopt;
         std::optional<int> count = std::nullopt;
@@ -35,7 +46,8 @@ public:
     const QString& butonkodu() const { return butonkodu_; }
     const QString& masaadi() const { return masaadi_; }
     const QString& zaman() const { return zaman_; }
-    int durum() const { return durum_; }
+    Durum durum() const { return durum_; }
+    bool isActive() const { return durum_ == Durum::Active; }
     const QString& tus() const { return tus_; }
     const QString& istek() const { return istek_; }
     const QString& completetime() const { return completetime_; }
@@ -48,7 +60,7 @@ private:
     QString butonkodu_;
     QString masaadi_;
     QString zaman_;
-    int durum_;
+    Durum durum_;
     QString tus_;
     QString istek_;
     QString completetime_;

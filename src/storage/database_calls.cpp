@@ -17,8 +17,9 @@ QString placeholders(std::size_t count) {
 }
 
 Params cagriParams(const Cagri& call) {
-    return {call.butonkodu(), call.masaadi(),      call.zaman(),     call.durum(), call.tus(),
-            call.istek(),     call.completetime(), call.onaylayan(), call.count()};
+    return {call.butonkodu(), call.masaadi(), call.zaman(),        static_cast<int>(call.durum()),
+            call.tus(),       call.istek(),   call.completetime(), call.onaylayan(),
+            call.count()};
 }
 
 Result<std::vector<Cagri>> readCalls(const Rows& rows) {
@@ -67,7 +68,7 @@ Status DatabaseHelper::insertCagri(const Cagri& call) {
     if (!inserted.ok())
         return inserted;
     const qint64 id = db_.lastInsertId();
-    if (call.durum() == 0)
+    if (call.isActive())
         openRows_.add(call.butonkodu(), call.tus(), id);
     else
         noteClosed({id}, 1);
@@ -80,13 +81,10 @@ Status DatabaseHelper::updateCagri(const Cagri& call) {
     const Status updated =
         db_.exec(QStringLiteral("UPDATE cagri SET durum = ?, completetime = ?, onaylayan = ?, "
                                 "count = ? WHERE butonkodu = ? AND tus = ? AND durum = 0"),
-                 {call.durum(), call.completetime(), call.onaylayan(), call.count(),
-                  call.butonkodu(), call.tus()});
-    if (updated.ok() && call.durum() != 0 && db_.changes() > 0) {
-        if (closedCount_)
-            *closedCount_ += db_.changes();
-        historyChanges_ = {{}, true};
-    }
+                 {static_cast<int>(call.durum()), call.completetime(), call.onaylayan(),
+                  call.count(), call.butonkodu(), call.tus()});
+    if (updated.ok() && !call.isActive() && db_.changes() > 0)
+        noteUnknownCloses();
     return updated;
 }
 
@@ -95,8 +93,12 @@ Status DatabaseHelper::updateCagri(const Cagri& call) {
 Status DatabaseHelper::updateOpenRows(const Cagri& call, const std::vector<qint64>& ids) {
     if (ids.empty())
         return {};
-    Params params{call.durum(), call.completetime(), call.onaylayan(),
-                  call.count(), call.butonkodu(),    call.tus()};
+    Params params{static_cast<int>(call.durum()),
+                  call.completetime(),
+                  call.onaylayan(),
+                  call.count(),
+                  call.butonkodu(),
+                  call.tus()};
     for (qint64 id : ids)
         params << id;
     const Status updated = db_.exec(
@@ -104,7 +106,7 @@ Status DatabaseHelper::updateOpenRows(const Cagri& call, const std::vector<qint6
                        "WHERE butonkodu = ? AND tus = ? AND durum = 0 AND id IN (%1)")
             .arg(placeholders(ids.size())),
         params);
-    if (!updated.ok() || call.durum() == 0)
+    if (!updated.ok() || call.isActive())
         return updated;
     const int changed = db_.changes();
     openRows_.removePair(call.butonkodu(), call.tus());
@@ -112,59 +114,49 @@ Status DatabaseHelper::updateOpenRows(const Cagri& call, const std::vector<qint6
     return {};
 }
 
+// An update led by ids that changed fewer rows than it named cannot tell which were closed.
 void DatabaseHelper::noteClosed(const std::vector<qint64>& ids, int changed) {
-    if (closedCount_)
-        *closedCount_ += changed;
     if (historyChanges_.unknown)
         return;
+    if (static_cast<std::size_t>(changed) != ids.size())
+        return noteUnknownCloses();
     auto& journal = historyChanges_.closedIds;
     journal.insert(journal.end(), ids.begin(), ids.end());
     if (journal.size() > maxJournalledCloses)
-        historyChanges_ = {{}, true};
+        noteUnknownCloses();
+}
+
+void DatabaseHelper::noteUnknownCloses() {
+    historyChanges_ = {{}, true};
 }
 
 DatabaseHelper::HistoryChanges DatabaseHelper::takeHistoryChanges() {
     return std::exchange(historyChanges_, {});
 }
 
-Result<qint64> DatabaseHelper::countCallHistory() {
-    if (closedCount_)
-        return *closedCount_;
+Result<std::vector<qint64>> DatabaseHelper::getClosedCallIds(std::optional<qint64> belowId,
+                                                             int limit) {
     const Result<Rows> rows =
-        db_.query(QStringLiteral("SELECT COUNT(*) AS closed FROM cagri WHERE durum != 0"));
+        belowId ? db_.query(QStringLiteral("SELECT id FROM cagri WHERE durum != 0 AND id < ? "
+                                           "ORDER BY id DESC LIMIT ?"),
+                            {*belowId, limit})
+                : db_.query(QStringLiteral(
+                                "SELECT id FROM cagri WHERE durum != 0 ORDER BY id DESC LIMIT ?"),
+                            {limit});
     if (!rows.ok())
-        return Result<qint64>::failure(rows.error());
-    closedCount_ = rows->first().value(QStringLiteral("closed")).toLongLong();
-    return *closedCount_;
+        return Result<std::vector<qint64>>::failure(rows.error());
+    std::vector<qint64> ids;
+    ids.reserve(static_cast<std::size_t>(rows->size()));
+    for (const Row& row : *rows)
+        ids.push_back(row.value(QStringLiteral("id")).toLongLong());
+    return ids;
 }
 
 Result<std::vector<DatabaseHelper::HistoryRow>>
-DatabaseHelper::getCallHistoryPage(std::optional<qint64> beforeId, int limit) {
-    if (!beforeId)
-        return readHistoryRows(
-            QStringLiteral("SELECT * FROM cagri WHERE durum != 0 ORDER BY id DESC LIMIT ?"),
-            {limit});
-    return readHistoryRows(
-        QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND id < ? ORDER BY id DESC LIMIT ?"),
-        {*beforeId, limit});
-}
-
-Result<std::vector<DatabaseHelper::HistoryRow>>
-DatabaseHelper::getClosedCallsByIds(const std::vector<qint64>& ids) {
-    if (ids.empty())
-        return std::vector<HistoryRow>();
-    Params params;
-    for (qint64 id : ids)
-        params << id;
-    return readHistoryRows(QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND id IN (%1) "
-                                          "ORDER BY id DESC")
-                               .arg(placeholders(ids.size())),
-                           params);
-}
-
-Result<std::vector<DatabaseHelper::HistoryRow>>
-DatabaseHelper::readHistoryRows(const QString& sql, const Params& params) {
-    const Result<Rows> rows = db_.query(sql, params);
+DatabaseHelper::getClosedCallsBetween(qint64 lowId, qint64 highId) {
+    const Result<Rows> rows = db_.query(QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND "
+                                                       "id BETWEEN ? AND ? ORDER BY id DESC"),
+                                        {lowId, highId});
     if (!rows.ok())
         return Result<std::vector<HistoryRow>>::failure(rows.error());
     std::vector<HistoryRow> history;

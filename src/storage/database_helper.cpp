@@ -43,12 +43,11 @@ void DatabaseHelper::close() {
     db_.close();
 }
 
-// Whatever was known about the file (open row ids, the history count, closes not yet seen, a
-// copy being made of it) no longer holds once the connection is closed or replaced.
+// Whatever was known about the file (open row ids, closes not yet seen, a copy being made of
+// it) no longer holds once the connection is closed or replaced.
 void DatabaseHelper::forgetFileState() {
     backup_.reset();
     openRows_.forget();
-    closedCount_.reset();
     historyChanges_ = {{}, true};
 }
 

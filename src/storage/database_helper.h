@@ -76,12 +76,10 @@ public:
         qint64 id = 0;
         CagriPtr call;
     };
-    /** Closed calls with an id below `beforeId` (all when none), highest id first. */
-    Result<std::vector<HistoryRow>> getCallHistoryPage(std::optional<qint64> beforeId, int limit);
-    /** The closed calls among the given row ids, highest id first. */
-    Result<std::vector<HistoryRow>> getClosedCallsByIds(const std::vector<qint64>& ids);
-    /** Number of closed calls: counted once per connection, then kept by our own writes. */
-    Result<qint64> countCallHistory();
+    /** Ids of closed calls below `belowId` (all when none), highest first, at most `limit`. */
+    Result<std::vector<qint64>> getClosedCallIds(std::optional<qint64> belowId, int limit);
+    /** The closed calls with ids from `lowId` to `highId`, highest id first. */
+    Result<std::vector<HistoryRow>> getClosedCallsBetween(qint64 lowId, qint64 highId);
     /**
      * What happened to the history since the last take: the ids of the rows our closes
      * wrote, or `unknown` when that cannot be told (a new connection, a close by scan).
@@ -155,16 +153,15 @@ private:
     Status putBack(const Replacement& replacement, const QString& failure);
     QString importBackupFolder() const;
     void forgetFileState();
-    Result<std::vector<HistoryRow>> readHistoryRows(const QString& sql, const Params& params);
     Status updateOpenRows(const Cagri& call, const std::vector<qint64>& ids);
     void noteClosed(const std::vector<qint64>& ids, int changed);
+    void noteUnknownCloses();
 
     SqliteDb db_;
     std::unique_ptr<SqliteBackup> backup_; // reads db_: destroyed before it closes
     QString path_;
     QString documentsDir_;
     OpenCallRows openRows_;
-    std::optional<qint64> closedCount_;
     HistoryChanges historyChanges_;
     BackgroundTask transfer_;
 };

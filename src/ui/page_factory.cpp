@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/page_factory.h"
 
+#include "ui/pages/bulk_cancel_log_page.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
 #include "ui/pages/button_list_page.h"
+#include "ui/pages/call_history_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/placeholder_page.h"
 #include "ui/pages/settings_page.h"
@@ -19,8 +21,9 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     case BulkCancelPosition:
         return new BulkCancelPage(context.translator, context.page, parent);
     case CallHistoryPosition:
+        return new CallHistoryPage(context.translator, parent);
     case BulkCancelLogPosition:
-        break;
+        return new BulkCancelLogPage(context.translator, parent);
     case SettingsPosition:
         return new SettingsPage(context.translator, context.page, parent);
     }

@@ -50,8 +50,9 @@ struct ConsoleFixture {
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
     CagriPtr openCall(const QString& code, const QString& table, qint64 secondsAgo = 0,
                       int count = 1, const QString& tus = QStringLiteral("1000")) {
-        const Cagri call(code, table, isoDateTimeText(clock.now().addSecs(-secondsAgo)), 0, tus,
-                         QStringLiteral("Service"), QString(), QString(), count);
+        const Cagri call(code, table, isoDateTimeText(clock.now().addSecs(-secondsAgo)),
+                         Durum::Active, tus, QStringLiteral("Service"), QString(), QString(),
+                         count);
         const Status stored = DatabaseHelper::instance().insertCagri(call);
         if (!stored.ok())
             qFatal("cannot store a call: %s", qPrintable(stored.error()));

@@ -20,7 +20,7 @@ private slots:
     void readsARowAndIgnoresItsId() {
         const auto call = Cagri::fromMap(fullRow());
         QVERIFY2(call.ok(), qPrintable(call.error()));
-        QCOMPARE(call->durum(), 4);
+        QCOMPARE(call->durum(), Durum::BulkCancelled);
         QCOMPARE(call->onaylayan(), QString("Kasa Butonu"));
         QCOMPARE(call->count(), 2);
     }
@@ -51,14 +51,16 @@ private slots:
     }
 
     void copyKeepsWhatIsNotGiven() {
-        const Cagri fresh("5", "Masa 1", "2025-03-05T09:07:03.120", 0, "1000", "Servis", "", "", 1);
+        const Cagri fresh("5", "Masa 1", "2025-03-05T09:07:03.120", Durum::Active, "1000", "Servis",
+                          "", "", 1);
         const Cagri renewed = fresh.copyWith({.count = 2});
         QCOMPARE(renewed.count(), 2);
         QCOMPARE(renewed.zaman(), fresh.zaman());
-        QCOMPARE(renewed.durum(), 0);
+        QCOMPARE(renewed.durum(), Durum::Active);
         QCOMPARE(renewed.onaylayan(), QString());
-        const Cagri closed = renewed.copyWith(
-            {.durum = 3, .completetime = "2025-03-05T09:08:04.000", .onaylayan = "Otomatik"});
+        const Cagri closed = renewed.copyWith({.durum = Durum::Automatic,
+                                               .completetime = "2025-03-05T09:08:04.000",
+                                               .onaylayan = "Otomatik"});
         QCOMPARE(closed.count(), 2);
         QCOMPARE(closed.zaman(), fresh.zaman());
         QCOMPARE(closed.onaylayan(), QString("Otomatik"));

@@ -86,7 +86,8 @@ private slots:
         EngineFixture f;
         threeCalls(f);
         int notified = 0;
-        Subscription watch = f.engine().callHistory.subscribe([&] { ++notified; });
+        Subscription watch =
+            f.engine().callHistory.subscribe([&](const HistoryChange&) { ++notified; });
         QVERIFY(f.engine().callHistory.isEmpty());
         f.engine().closeCall("2", "1000"); // the newest call, closed first
         f.engine().closeCall("1", "1000"); // the oldest, closed last

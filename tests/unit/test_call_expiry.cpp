@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(f.banners.banners[0].title, "Completed Automatically");
         QCOMPARE(f.banners.banners[0].message, "Bahçe çağrısı otomatik olarak kapatıldı.");
         QCOMPARE(f.banners.banners[0].kind, BannerKind::Warning);
-        QCOMPARE(f.engine().callHistory.at(0)->durum(), 3);
+        QCOMPARE(f.engine().callHistory.at(0)->durum(), Durum::Automatic);
     }
 
     void callsCompletedTogetherShareTheirTime() {

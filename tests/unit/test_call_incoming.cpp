@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(call.tus(), tus);
         QCOMPARE(call.masaadi(), "Teras");
         QCOMPARE(call.zaman(), "2025-03-05T12:00:00.000");
-        QCOMPARE(call.durum(), 0);
+        QCOMPARE(call.durum(), Durum::Active);
         QCOMPARE(call.count(), 1);
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
         QCOMPARE(f.banners.banners[0].title, "New Call");

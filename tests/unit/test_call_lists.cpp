@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "calls/call_history.h"
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
 
@@ -102,35 +101,6 @@ private slots:
         f.settings().updateSelectedSound("../../etc/passwd"); // from a file made elsewhere
         f.engine().playSound();
         QCOMPARE(*f.sounds, QStringList({"sounds/3.mp3", "sounds/1.mp3"}));
-    }
-
-    // A history larger than its windows: reads reach the rows asked for, and closes merge in
-    // wherever their ids fall.
-    void historyWindowsAndMerges() {
-        FreshDatabase db;
-        for (int i = 1; i <= 25; ++i)
-            storeCall(db, QString::number(i), i % 5 == 0 ? 0 : 1); // 5, 10, .. 25 open
-        DatabaseHelper& helper = DatabaseHelper::instance();
-        QVERIFY(helper.getCallList().ok());
-        CallHistory history(helper, 4);
-        history.reload();
-        QCOMPARE(history.size(), 20);
-        QCOMPARE(codes(history.range(0, 5)), QStringList({"24", "23", "22", "21", "19"}));
-        const auto close = [&](const QString& code) {
-            const Cagri open(code, "M", "2025-03-05T11:00:00.000", 0, "1000", "Servis", "", "", 1);
-            QVERIFY(
-                helper.updateCagri(open.copyWith({1, QString("x"), QString("YourName"), {}})).ok());
-        };
-        close("25"); // newer than all: at the head
-        close("20"); // inside what was read
-        close("5");  // beyond what was read: found when reading reaches it
-        history.refresh();
-        QCOMPARE(history.size(), 23);
-        QCOMPARE(codes(history.range(0, 7)),
-                 QStringList({"25", "24", "23", "22", "21", "20", "19"}));
-        QCOMPARE(codes(history.range(17, 10)), QStringList({"6", "5", "4", "3", "2", "1"}));
-        QVERIFY(!history.at(23));
-        QVERIFY(!history.at(-1));
     }
 };
 

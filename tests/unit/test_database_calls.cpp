@@ -8,10 +8,10 @@ namespace {
 
 Cagri openCall(const QString& code, const QString& tus,
                const QString& zaman = "2025-03-05T09:00:00.000") {
-    return Cagri(code, "Masa " + code, zaman, 0, tus, "Servis", "", "", 1);
+    return Cagri(code, "Masa " + code, zaman, Durum::Active, tus, "Servis", "", "", 1);
 }
 
-Cagri closed(const Cagri& call, int durum, const QString& by = "YourName") {
+Cagri closed(const Cagri& call, Durum durum, const QString& by = "YourName") {
     return call.copyWith({durum, QStringLiteral("2025-03-05T09:05:00.000"), by, std::nullopt});
 }
 
@@ -41,12 +41,12 @@ private slots:
         FreshDatabase fresh;
         for (const char* code : {"1", "2", "3", "4"})
             QVERIFY(db.insertCagri(openCall(code, "1000")).ok());
-        QVERIFY(db.updateCagri(closed(openCall("1", "1000"), 1)).ok());
-        QVERIFY(db.updateCagri(closed(openCall("3", "1000"), 3, "Otomatik")).ok());
+        QVERIFY(db.updateCagri(closed(openCall("1", "1000"), Durum::ClosedByStaff)).ok());
+        QVERIFY(db.updateCagri(closed(openCall("3", "1000"), Durum::Automatic, "Otomatik")).ok());
         QCOMPARE(codesOf(*db.getCallList()), QStringList({"2/1000", "4/1000"}));
         QCOMPARE(codesOf(*db.getCallHistory()), QStringList({"3/1000", "1/1000"}));
         const Cagri auto3 = db.getCallHistory()->front();
-        QCOMPARE(auto3.durum(), 3);
+        QCOMPARE(auto3.durum(), Durum::Automatic);
         QCOMPARE(auto3.onaylayan(), "Otomatik");
     }
 
@@ -61,7 +61,7 @@ private slots:
         QFETCH(bool, afterFullRead);
         FreshDatabase fresh;
         // An earlier, closed call of the same pair, and open calls of neighbouring pairs.
-        QVERIFY(db.insertCagri(closed(openCall("7", "1000"), 1)).ok());
+        QVERIFY(db.insertCagri(closed(openCall("7", "1000"), Durum::ClosedByStaff)).ok());
         QVERIFY(db.insertCagri(openCall("7", "0100")).ok());
         QVERIFY(db.insertCagri(openCall("8", "1000")).ok());
         if (afterFullRead)
@@ -71,11 +71,11 @@ private slots:
 
         QVERIFY(db.updateCagri(call.copyWith({std::nullopt, std::nullopt, std::nullopt, 2})).ok());
         QVERIFY(db.updateCagri(call.copyWith({std::nullopt, std::nullopt, std::nullopt, 3})).ok());
-        QVERIFY(
-            db.updateCagri(closed(call.copyWith({std::nullopt, std::nullopt, std::nullopt, 3}), 1))
-                .ok());
+        QVERIFY(db.updateCagri(closed(call.copyWith({std::nullopt, std::nullopt, std::nullopt, 3}),
+                                      Durum::ClosedByStaff))
+                    .ok());
         // The row is closed now: a second close finds nothing to write.
-        QVERIFY(db.updateCagri(closed(call, 2, "again")).ok());
+        QVERIFY(db.updateCagri(closed(call, Durum::CancelledByKey, "again")).ok());
 
         const Rows rows = fresh.peek("SELECT id, butonkodu, tus, durum, onaylayan, count, "
                                      "completetime FROM cagri ORDER BY id");
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(rows[3].value("count").toLongLong(), 3);
         QCOMPARE(rows[3].value("onaylayan").toString(), "YourName");
         QCOMPARE(rows[3].value("completetime").toString(), "2025-03-05T09:05:00.000");
-        QCOMPARE(*db.countCallHistory(), 2);
+        QCOMPARE(*db.getClosedCallIds(std::nullopt, 10), std::vector<qint64>({4, 1}));
     }
 
     void storageFailuresAreReported() {
@@ -95,27 +95,27 @@ private slots:
         QVERIFY(db.insertCagri(openCall("1", "1000")).ok());
         QVERIFY(db.getCallList().ok());
         fresh.peek("ALTER TABLE cagri RENAME TO cagri_elsewhere");
-        const Status update = db.updateCagri(closed(openCall("1", "1000"), 1));
+        const Status update = db.updateCagri(closed(openCall("1", "1000"), Durum::ClosedByStaff));
         QVERIFY(!update.ok());
         QVERIFY2(update.error().contains("no such table"), qPrintable(update.error()));
         QVERIFY(!db.insertCagri(openCall("2", "1000")).ok());
         QVERIFY(!db.getCallList().ok());
     }
 
-    void historyComesInWindowsNewestIdFirst() {
+    void historyIdsAndRowsComeInWindowsNewestIdFirst() {
         FreshDatabase fresh;
         for (int i = 1; i <= 7; ++i)
             QVERIFY(db.insertCagri(openCall(QString::number(i), "1000")).ok());
         QVERIFY(db.getCallList().ok());
         for (int i : {2, 6, 3, 5, 1})
-            QVERIFY(db.updateCagri(closed(openCall(QString::number(i), "1000"), 1)).ok());
-        QCOMPARE(*db.countCallHistory(), 5);
-        const auto first = db.getCallHistoryPage(std::nullopt, 2);
-        QCOMPARE(idsOf(*first), QStringList({"6", "5"}));
-        const auto next = db.getCallHistoryPage(first->back().id, 10);
-        QCOMPARE(idsOf(*next), QStringList({"3", "2", "1"}));
-        QCOMPARE(next->front().call->butonkodu(), "3");
-        QCOMPARE(idsOf(*db.getClosedCallsByIds({4, 5, 1})), QStringList({"5", "1"}));
+            QVERIFY(
+                db.updateCagri(closed(openCall(QString::number(i), "1000"), Durum::ClosedByStaff))
+                    .ok());
+        QCOMPARE(*db.getClosedCallIds(std::nullopt, 2), std::vector<qint64>({6, 5}));
+        QCOMPARE(*db.getClosedCallIds(5, 10), std::vector<qint64>({3, 2, 1}));
+        const auto rows = db.getClosedCallsBetween(2, 6);
+        QCOMPARE(idsOf(*rows), QStringList({"6", "5", "3", "2"}));
+        QCOMPARE(rows->front().call->butonkodu(), "6");
     }
 
     void historyChangesNameTheClosedRows() {
@@ -123,10 +123,10 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QVERIFY(db.insertCagri(openCall(QString::number(i), "1000")).ok());
         QVERIFY(db.takeHistoryChanges().unknown); // a new connection: nothing known yet
-        QVERIFY(db.updateCagri(closed(openCall("1", "1000"), 1)).ok());
+        QVERIFY(db.updateCagri(closed(openCall("1", "1000"), Durum::ClosedByStaff)).ok());
         QVERIFY(db.takeHistoryChanges().unknown); // closed by a scan: ids not known
         QVERIFY(db.getCallList().ok());
-        QVERIFY(db.updateCagri(closed(openCall("3", "1000"), 1)).ok());
+        QVERIFY(db.updateCagri(closed(openCall("3", "1000"), Durum::ClosedByStaff)).ok());
         QVERIFY(db.updateCagri(
                       openCall("2", "1000").copyWith({std::nullopt, std::nullopt, std::nullopt, 2}))
                     .ok());
@@ -134,18 +134,10 @@ private slots:
         QVERIFY(!changes.unknown);
         QCOMPARE(changes.closedIds, std::vector<qint64>({3}));
         QVERIFY(db.takeHistoryChanges().closedIds.empty());
-    }
-
-    void closedCountFollowsOurWrites() {
-        FreshDatabase fresh;
-        fresh.peek("INSERT INTO cagri (durum) VALUES (1), (4), (0), (7)");
-        QCOMPARE(*db.countCallHistory(), 3);
-        QVERIFY(db.insertCagri(openCall("1", "1000")).ok());
-        QVERIFY(db.updateCagri(closed(openCall("1", "1000"), 2)).ok());
-        QCOMPARE(*db.countCallHistory(), 4);
-        QVERIFY(db.openDatabase().ok()); // counted anew on a new connection
-        fresh.peek("INSERT INTO cagri (durum) VALUES (1)");
-        QCOMPARE(*db.countCallHistory(), 5);
+        // Closed behind our back: the update led by its id changes nothing and can't name it.
+        fresh.peek("UPDATE cagri SET durum = 1 WHERE id = 2");
+        QVERIFY(db.updateCagri(closed(openCall("2", "1000"), Durum::ClosedByStaff)).ok());
+        QVERIFY(db.takeHistoryChanges().unknown);
     }
 
     void bulkCancelLogTexts_data() {

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "history_run.h"
+
+#include "console_stack.h"
+#include "frame_probe.h"
+#include "press_writer.h"
+
+#include "calls/call_controller.h"
+#include "storage/database_helper.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/nav_items.h"
+#include "ui/pages/call_history_page.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const char* const childFlag = "--history-child";
+
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p / 100.0 * double(values.size())))];
+}
+
+/** Runs `change` and the event loop until the next frame is painted; its time in ms. */
+double timeToFrame(const std::function<void()>& change) {
+    QEventLoop loop;
+    std::int64_t painted = 0;
+    FrameProbe probe([&](std::int64_t ns) {
+        if (painted == 0) {
+            painted = ns;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    const std::int64_t start = monotonicNs();
+    change();
+    if (painted == 0)
+        loop.exec();
+    return painted == 0 ? -1 : double(painted - start) / 1e6;
+}
+
+class HistoryRun {
+public:
+    explicit HistoryRun(ConsoleStack& stack)
+        : stack_(stack) {}
+
+    HistoryFigures run() {
+        HistoryFigures f;
+        MyApp& app = stack_.showWindow();
+        app.window().resize(1280, 800);
+        // The ids are read in slices after start-up; measure the page, not start-up.
+        while (!stack_.calls->callHistory.idsComplete())
+            settle(20);
+        settle(300);
+        f.openMs = timeToFrame([&] { app.window().homePage()->select(CallHistoryPosition); });
+        auto* page = qobject_cast<CallHistoryPage*>(app.window().homePage()->currentPage());
+        table_ = page->table();
+        settle(100);
+        f.lastRowMs = timeToFrame([&] { table_->scrollToBottom(); });
+        timeToFrame([&] { table_->scrollToTop(); });
+        settle(100);
+        f.rssBeforeMiB = residentMiB();
+        scrollEverything(f);
+        f.rssAfterMiB = residentMiB();
+        timeToFrame([&] { table_->scrollToTop(); });
+        f.closeMs = closeWhileShown();
+        return f;
+    }
+
+private:
+    void scrollEverything(HistoryFigures& f) {
+        QScrollBar* bar = table_->verticalScrollBar();
+        std::vector<double> pages;
+        while (bar->value() < bar->maximum()) {
+            const int next = std::min(bar->maximum(), bar->value() + bar->pageStep());
+            pages.push_back(timeToFrame([&] { bar->setValue(next); }));
+        }
+        f.pages = int(pages.size());
+        f.pageP50Ms = percentile(pages, 50);
+        f.pageP99Ms = percentile(pages, 99);
+    }
+
+    double closeWhileShown() {
+        std::vector<double> closes;
+        CallController& calls = *stack_.calls;
+        for (int i = 0; i < 21; ++i) {
+            const QString code = QStringLiteral("bench%1").arg(i);
+            const Cagri open(code, QStringLiteral("Bench"),
+                             isoDateTimeText(QDateTime::currentDateTime()), Durum::Active,
+                             QStringLiteral("1000"), QStringLiteral("Servis"), {}, {}, 1);
+            (void)DatabaseHelper::instance().insertCagri(open);
+            calls.loadCallList();
+            settle(30);
+            closes.push_back(timeToFrame([&] { calls.closeCall(code, QStringLiteral("1000")); }));
+        }
+        return percentile(closes, 50);
+    }
+
+    ConsoleStack& stack_;
+    QTableView* table_ = nullptr;
+};
+
+} // namespace
+
+int runHistoryChild(const QString& home) {
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    // Without a display (make bench on a server) the page paints into memory all the same.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "bench-history";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ConsoleStack stack({});
+    if (!stack.error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(stack.error()));
+        return 1;
+    }
+    const HistoryFigures f = HistoryRun(stack).run();
+    std::printf("history-figures %.3f %.3f %.3f %.3f %d %.2f %.2f %.3f\n", f.openMs, f.lastRowMs,
+                f.pageP50Ms, f.pageP99Ms, f.pages, f.rssBeforeMiB, f.rssAfterMiB, f.closeMs);
+    std::fflush(stdout);
+    return 0;
+}
+
+HistoryFigures measureHistory(const QString& home) {
+    HistoryFigures f;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(childFlag), home});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
+        f.error = QStringLiteral("the measuring process failed");
+        return f;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> v = line.split(' ');
+        if (v.size() != 9 || v[0] != "history-figures")
+            continue;
+        f.openMs = v[1].toDouble();
+        f.lastRowMs = v[2].toDouble();
+        f.pageP50Ms = v[3].toDouble();
+        f.pageP99Ms = v[4].toDouble();
+        f.pages = v[5].toInt();
+        f.rssBeforeMiB = v[6].toDouble();
+        f.rssAfterMiB = v[7].toDouble();
+        f.closeMs = v[8].toDouble();
+        return f;
+    }
+    f.error = QStringLiteral("the measuring process printed no figures");
+    return f;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "ui/pages/bulk_cancel_log_page.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "i18n/translation_keys.h"
+#include "i18n/translator.h"
+#include "ui/nav_items.h"
+#include "ui/page_header.h"
+#include "ui/table/row_list_table_model.h"
+#include "ui/table/table_pane.h"
+#include "ui/theme.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<ColumnSpec> logColumns() {
+    return {
+        {"tarih", trKey("date")},
+        {"saat", trKey("time")},
+        {"btnadi", trKey("button_info")},
+        {"btncode", trKey("button_id")},
+    };
+}
+
+} // namespace
+
+BulkCancelLogPage::BulkCancelLogPage(Translator& translator, QWidget* parent)
+    : QWidget(parent)
+    , translator_(translator)
+    , title_(makePageHeader(this))
+    , model_(new RowListTableModel(Registry::instance().get<CallController>().bulkCancelLogs,
+                                   translator, logColumns(), theme::greyRowsF0, this))
+    , pane_(new TablePane(translator, trKey("no_call_history"), *model_, this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(pageHeaderMargins());
+    column->addWidget(title_);
+    column->addWidget(pane_, 1);
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    retranslate();
+}
+
+void BulkCancelLogPage::retranslate() {
+    title_->setText(pageTitle(translator_, BulkCancelLogPosition));
+    pane_->view()->setAccessibleName(title_->text());
+}
