@@ -43,10 +43,12 @@ std::optional<PageRef> Navigator::context() const {
     return PageRef{presenter_, *page};
 }
 
-SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player)
+SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player,
+                                       BleClientFactory bleClientFactory)
     : databaseHelper(DatabaseHelper::instance())
     , portManager(Registry::instance().get<PortManagerController>())
-    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
+    , audioPlayer(player ? std::move(player) : makeAudioPlayer())
+    , bleClients(std::move(bleClientFactory)) {}
 
 SettingsController::~SettingsController() = default;
 
@@ -55,12 +57,6 @@ void SettingsController::onInit() {
     loadSettings();
     bluetoothSubscription =
         bluetoothEnabled.subscribe([this](bool on) { receiverLinkFollowsBluetooth(on); });
-}
-
-void SettingsController::receiverLinkFollowsBluetooth(bool on) {
-    // Hook for the receiver link switching: while `on` the Bluetooth LE link is to be the
-    // registered link, otherwise the serial link. The swap lands with the Bluetooth LE link.
-    Q_UNUSED(on);
 }
 
 void SettingsController::loadSettings() {

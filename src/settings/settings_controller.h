@@ -5,6 +5,7 @@
 #include "core/banner.h"
 #include "core/controller.h"
 #include "core/observable.h"
+#include "receiver/ble_client.h"
 
 #include <QObject>
 #include <QString>
@@ -33,11 +34,16 @@ private:
 
 /**
  * SettingsController: the settings in memory as observables, loaded from and saved to the
- * settings row. Thresholds are decimal text of seconds ("0" is off).
+ * settings row. Thresholds are decimal text of seconds ("0" is off). Exactly one receiver
+ * link is registered at a time, the one bluetoothEnabled names; the Bluetooth LE link it
+ * makes gets a client from `bleClients` (none: Qt Bluetooth's).
  */
 class SettingsController : public Controller {
 public:
-    explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr);
+    using BleClientFactory = std::function<std::unique_ptr<BleClient>()>;
+
+    explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr,
+                                BleClientFactory bleClients = {});
     ~SettingsController() override;
 
     void onInit() override;
@@ -64,6 +70,9 @@ public:
     static QString formatDuration(std::chrono::milliseconds duration);
     std::optional<PageRef> context() const { return navigatorKey.context(); }
 
+    void enableBluetooth();
+    void disableBluetooth();
+
 private:
     void applyStoredSettings();
     void receiverLinkFollowsBluetooth(bool on);
@@ -71,6 +80,7 @@ private:
     DatabaseHelper& databaseHelper;
     PortManagerController& portManager;
     std::unique_ptr<AudioPlayer> audioPlayer;
+    BleClientFactory bleClients;
     Subscription bluetoothSubscription;
     QObject loadContext_; // posted loads die with the controller
 };
