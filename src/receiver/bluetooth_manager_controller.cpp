@@ -28,14 +28,21 @@ BluetoothManagerController::~BluetoothManagerController() = default;
 
 void BluetoothManagerController::onInit() {
     Controller::onInit();
-    requestBluetoothPermissions();
-    listAvailableDevices();
     selectedPortSubscription = portManager.selectedPort.subscribe([this](const QString& value) {
         if (value.isEmpty())
             return;
         _closeConnection();
         connectToDevice(value);
     });
+    // The platform's first answers (adapter, scan, connection) may block for a while: they
+    // come on the next turn of the event loop, so the switch that made this link returns
+    // within a frame and the window redraws in between.
+    QTimer::singleShot(0, &context_, [this] { start(); });
+}
+
+void BluetoothManagerController::start() {
+    requestBluetoothPermissions();
+    listAvailableDevices();
     // Made after the settings were loaded (the switch, or their late arrival at start-up):
     // the stored device is connected at once.
     if (settingsController.bluetoothEnabled() && !portManager.selectedPort().isEmpty()) {

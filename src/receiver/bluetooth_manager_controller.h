@@ -53,6 +53,7 @@ public:
 private:
     using Generation = std::uint64_t;
 
+    void start();
     void onScanResult(const QString& deviceId, const QString& advertisedName);
     void onConnectAnswer(Generation generation, const QString& deviceId,
                          const Result<bool>& answer);

@@ -21,6 +21,7 @@ QtBleClient::~QtBleClient() {
     // Before the handlers go: nothing may report into a half-destroyed client.
     delete connection_;
     delete agent_;
+    adapter_.reset();
 }
 
 void QtBleClient::requestPermissions(Done done) {
@@ -28,10 +29,16 @@ void QtBleClient::requestPermissions(Done done) {
     QTimer::singleShot(0, this, std::move(done));
 }
 
+QBluetoothLocalDevice& QtBleClient::adapter() {
+    if (!adapter_)
+        adapter_ = std::make_unique<QBluetoothLocalDevice>();
+    return *adapter_;
+}
+
 void QtBleClient::adapterState(std::function<void(AdapterState)> answer) {
-    if (!adapter_.isValid())
+    if (!adapter().isValid())
         answer(AdapterState::Unavailable);
-    else if (adapter_.hostMode() == QBluetoothLocalDevice::HostPoweredOff)
+    else if (adapter().hostMode() == QBluetoothLocalDevice::HostPoweredOff)
         answer(AdapterState::PoweredOff);
     else
         answer(AdapterState::PoweredOn);
@@ -43,13 +50,13 @@ void QtBleClient::enableAdapter(Done done) {
         waiting->deleteLater();
         done();
     }));
-    QObject::connect(&adapter_, &QBluetoothLocalDevice::hostModeStateChanged, waiting,
+    QObject::connect(&adapter(), &QBluetoothLocalDevice::hostModeStateChanged, waiting,
                      [finish](QBluetoothLocalDevice::HostMode mode) {
                          if (mode != QBluetoothLocalDevice::HostPoweredOff)
                              finish();
                      });
     QTimer::singleShot(5s, waiting, finish);
-    adapter_.powerOn();
+    adapter().powerOn();
 }
 
 void QtBleClient::startScan() {

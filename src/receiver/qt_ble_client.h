@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <memory>
+
 class QBluetoothDeviceDiscoveryAgent;
 class QtBleConnection;
 
@@ -42,7 +44,9 @@ private:
     QtBleConnection* connectionTo(const QString& deviceId) const;
     void dropConnection();
 
-    QBluetoothLocalDevice adapter_;
+    QBluetoothLocalDevice& adapter();
+
+    std::unique_ptr<QBluetoothLocalDevice> adapter_; // made when first asked: it blocks a while
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
     QHash<QString, QBluetoothDeviceInfo> seen_;
     QtBleConnection* connection_ = nullptr;

@@ -24,6 +24,7 @@ struct LinkFixture {
         ble = client.get();
         link = &Registry::instance().put(
             std::make_unique<BluetoothManagerController>(std::move(client)));
+        QCoreApplication::processEvents(); // the link starts on the next turn
     }
 
     /** Chooses the device, lets it connect and waits until the link reports it up. */

@@ -83,8 +83,10 @@ private slots:
 
     void aStoredDeviceIsConnectedAtOnce() {
         SwitchFixture f("'AA:BB', 0, 0, 0, '1', 1");
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the loads; the link they make starts a turn later
         QCOMPARE(f.clients.size(), std::size_t(1));
+        QVERIFY(f.clients[0]->calls.isEmpty());
+        QCoreApplication::processEvents();
         QVERIFY(f.clients[0]->calls.contains("connect AA:BB"));
     }
 
