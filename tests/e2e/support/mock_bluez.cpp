@@ -62,6 +62,8 @@ QString MockBluez::start() {
         qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
     }
 
+    // It logs every call to its standard output: unread, a full pipe would stop it.
+    mock_.setStandardOutputFile(QProcess::nullDevice());
     mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mock_.start(python, {"-m", "dbusmock", "--system", "--template", templatePath});
     if (!mock_.waitForStarted(5000))
