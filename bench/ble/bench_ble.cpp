@@ -77,7 +77,7 @@ LatencyRun measureListener(int presses, double rate) {
     return run;
 }
 
-LatencyRun measureConsole(ConsoleStack& stack, int presses, double rate) {
+LatencyRun measureConsole(ConsoleStack& stack, int presses, double rate, LatencyRun& mockAnswers) {
     { // the very first press fills caches once per process: not what a press costs
         const PressPlan first(1);
         BlePressWriter warmUp(first, receiver, 10);
@@ -119,6 +119,7 @@ LatencyRun measureConsole(ConsoleStack& stack, int presses, double rate) {
             run.ms.push_back(toMs(shownAt[i] - writer.writtenAt(i)));
         else
             ++run.missed;
+        mockAnswers.ms.push_back(toMs(writer.answeredAt(i) - writer.writtenAt(i)));
     }
     return run;
 }
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     qunsetenv("XDG_DOCUMENTS_DIR");
     // The bare listener first, while no console listens: its presses must not reach the screen.
     const double rates[] = {10, 100};
-    std::vector<LatencyRun> bare, console;
+    std::vector<LatencyRun> bare, console, mock(std::size(rates));
     for (double rate : rates) {
         if (error.isEmpty())
             bare.push_back(measureListener(presses, rate));
@@ -195,10 +196,10 @@ int main(int argc, char** argv) {
         error = stack.error();
     if (error.isEmpty())
         error = connectConsole(stack, bluez);
-    for (double rate : rates) {
+    for (std::size_t i = 0; i < std::size(rates); ++i) {
         if (!error.isEmpty())
             break;
-        console.push_back(measureConsole(stack, presses, rate));
+        console.push_back(measureConsole(stack, presses, rates[i], mock[i]));
         error = console.back().error;
     }
     if (!error.isEmpty()) {
@@ -209,16 +210,18 @@ int main(int argc, char** argv) {
         << " presses a run; bare listener: characteristic changed to its announcement read; "
            "console: to the frame that shows the card)\n"
            "| presses/s | listener p50 | listener p99 | console p50 | console p99 | p99 over the "
-           "listener | never shown |\n|---|---|---|---|---|---|---|\n";
+           "listener | never shown | mock's answer p99 meanwhile "
+           "|\n|---|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < std::size(rates); ++i)
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
                    .arg(rates[i])
                    .arg(bare[i].percentile(50), 0, 'f', 2)
                    .arg(bare[i].percentile(99), 0, 'f', 2)
                    .arg(console[i].percentile(50), 0, 'f', 2)
                    .arg(console[i].percentile(99), 0, 'f', 2)
                    .arg(console[i].percentile(99) - bare[i].percentile(99), 0, 'f', 2)
-                   .arg(console[i].missed);
+                   .arg(console[i].missed)
+                   .arg(mock[i].percentile(99), 0, 'f', 2);
     out.flush();
     out << "\nNotifications handed on to the engine: " << handedOn << " of "
         << std::size(rates) * (PressPlan(presses).presses.size() + PressPlan(1).presses.size())

@@ -28,7 +28,8 @@ BlePressWriter::BlePressWriter(const PressPlan& plan, QString address, double pr
     : plan_(plan)
     , address_(std::move(address))
     , rate_(pressesPerSecond)
-    , writtenAt_(plan.presses.size()) {
+    , writtenAt_(plan.presses.size())
+    , answeredAt_(plan.presses.size()) {
     for (auto& latest : latestPress_)
         latest.store(-1);
 }
@@ -64,6 +65,7 @@ void BlePressWriter::run() {
             call.setArguments({address_, press.line});
             if (bus.call(call).type() != QDBusMessage::ReplyMessage)
                 failures_.fetch_add(1);
+            answeredAt_[i].store(monotonicNs());
         }
     }
     QDBusConnection::disconnectFromBus(name);

@@ -27,6 +27,8 @@ public:
     void join();
     bool finished() const { return finished_.load(); }
     std::int64_t writtenAt(std::size_t press) const { return writtenAt_[press].load(); }
+    /** When the mock had announced the change and answered. */
+    std::int64_t answeredAt(std::size_t press) const { return answeredAt_[press].load(); }
     int latestPressOf(int code) const { return latestPress_[std::size_t(code)].load(); }
     int failures() const { return failures_.load(); }
 
@@ -37,6 +39,7 @@ private:
     QString address_;
     double rate_;
     std::vector<std::atomic<std::int64_t>> writtenAt_;
+    std::vector<std::atomic<std::int64_t>> answeredAt_;
     std::array<std::atomic<int>, 256> latestPress_{};
     std::atomic<bool> finished_{false};
     std::atomic<int> failures_{0};
