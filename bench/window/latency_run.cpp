@@ -74,7 +74,7 @@ LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate) {
     return run;
 }
 
-QString prepareConsole(ConsoleStack& stack) {
+QString defineButtons(ConsoleStack& stack) {
     DatabaseHelper& db = DatabaseHelper::instance();
     for (int code = 1; code <= PressPlan::callButtons; ++code) {
         const Status defined = db.insertButton(
@@ -95,6 +95,12 @@ QString prepareConsole(ConsoleStack& stack) {
     }
     stack.calls->loadButtonList();
     stack.calls->loadBulkCancelButtonList();
+    return {};
+}
+
+QString prepareConsole(ConsoleStack& stack) {
+    if (const QString error = defineButtons(stack); !error.isEmpty())
+        return error;
     MyApp& app = stack.showWindow();
     app.window().resize(1280, 800);
     stack.port->selectedPort.set(QString::fromLatin1(FakeReceiver::portName));

@@ -23,5 +23,8 @@ LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate);
 /** The console: last byte written to the frame that shows the press's card. */
 LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int presses, double rate);
 
+/** Defines the buttons and bulk-cancel buttons the press plan uses. */
+QString defineButtons(ConsoleStack& stack);
+
 /** Defines the buttons the press plan uses, opens the port and shows the window. */
 QString prepareConsole(ConsoleStack& stack);

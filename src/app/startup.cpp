@@ -6,6 +6,7 @@
 #include "core/assets.h"
 #include "core/console_log.h"
 #include "core/registry.h"
+#include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -62,9 +63,12 @@ void Startup::registerControllers() {
 
 void Startup::registerReceiverLink() {
     auto& registry = Registry::instance();
+    // The settings are still loading here, so this is the serial link; the stored choice
+    // swaps it once it arrives.
     if (registry.get<SettingsController>().bluetoothEnabled.value())
-        return; // the Bluetooth LE link arrives with its own controller
-    registry.put(std::make_unique<LibSerialportManagerController>());
+        registry.put(std::make_unique<BluetoothManagerController>());
+    else
+        registry.put(std::make_unique<LibSerialportManagerController>());
 }
 
 void Startup::showWindow() {

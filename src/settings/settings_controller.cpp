@@ -51,11 +51,13 @@ std::optional<PageRef> Navigator::context() const {
 }
 
 SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player,
-                                       std::unique_ptr<FileDialogs> dialogs)
+                                       std::unique_ptr<FileDialogs> dialogs,
+                                       BleClientFactory bleClientFactory)
     : databaseHelper(DatabaseHelper::instance())
     , portManager(Registry::instance().get<PortManagerController>())
     , audioPlayer(player ? std::move(player) : makeAudioPlayer())
-    , fileDialogs(dialogs ? std::move(dialogs) : std::make_unique<NoFileDialogs>()) {}
+    , fileDialogs(dialogs ? std::move(dialogs) : std::make_unique<NoFileDialogs>())
+    , bleClients(std::move(bleClientFactory)) {}
 
 SettingsController::~SettingsController() = default;
 
@@ -64,12 +66,6 @@ void SettingsController::onInit() {
     loadSettings();
     bluetoothSubscription =
         bluetoothEnabled.subscribe([this](bool on) { receiverLinkFollowsBluetooth(on); });
-}
-
-void SettingsController::receiverLinkFollowsBluetooth(bool on) {
-    // Hook for the receiver link switching: while `on` the Bluetooth LE link is to be the
-    // registered link, otherwise the serial link. The swap lands with the Bluetooth LE link.
-    Q_UNUSED(on);
 }
 
 void SettingsController::loadSettings() {

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/file_dialogs.h"
 #include "core/observable.h"
+#include "receiver/ble_client.h"
 #include "storage/database_helper.h"
 
 #include <QObject>
@@ -34,13 +35,18 @@ private:
 
 /**
  * SettingsController: the settings in memory as observables, loaded from and saved to the
- * settings row. Thresholds are decimal text of seconds ("0" is off).
+ * settings row. Thresholds are decimal text of seconds ("0" is off). Exactly one receiver
+ * link is registered at a time, the one bluetoothEnabled names; the Bluetooth LE link it
+ * makes gets a client from `bleClients` (none: Qt Bluetooth's).
  */
 class SettingsController : public Controller {
 public:
+    using BleClientFactory = std::function<std::unique_ptr<BleClient>()>;
+
     /** Without file dialogs, every export and import is taken as cancelled. */
     explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr,
-                                std::unique_ptr<FileDialogs> dialogs = nullptr);
+                                std::unique_ptr<FileDialogs> dialogs = nullptr,
+                                BleClientFactory bleClients = {});
     ~SettingsController() override;
 
     void onInit() override;
@@ -71,6 +77,9 @@ public:
     static QString formatDuration(std::chrono::milliseconds duration);
     std::optional<PageRef> context() const { return navigatorKey.context(); }
 
+    void enableBluetooth();
+    void disableBluetooth();
+
 private:
     void applyStoredSettings();
     void receiverLinkFollowsBluetooth(bool on);
@@ -79,6 +88,7 @@ private:
     PortManagerController& portManager;
     std::unique_ptr<AudioPlayer> audioPlayer;
     std::unique_ptr<FileDialogs> fileDialogs;
+    BleClientFactory bleClients;
     Subscription bluetoothSubscription;
     QObject loadContext_; // posted loads die with the controller
 };

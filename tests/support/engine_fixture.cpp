@@ -18,8 +18,8 @@ EngineFixture::~EngineFixture() {
 void EngineFixture::start() {
     Registry& registry = Registry::instance();
     registry.put(std::make_unique<PortManagerController>());
-    settings_ = &registry.put(
-        std::make_unique<SettingsController>(FakeAudioPlayer::recordingInto(previewSounds)));
+    settings_ = &registry.put(std::make_unique<SettingsController>(
+        FakeAudioPlayer::recordingInto(previewSounds), nullptr, bleClients));
     settings_->navigatorKey.attach(&banners);
     engine_ = &registry.put(std::make_unique<CallController>(
         translator, clock, FakeAudioPlayer::recordingInto(sounds)));

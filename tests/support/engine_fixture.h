@@ -48,6 +48,8 @@ public:
     Translator translator;
     std::shared_ptr<QStringList> sounds = std::make_shared<QStringList>();
     std::shared_ptr<QStringList> previewSounds = std::make_shared<QStringList>();
+    /** Clients for the Bluetooth LE links the settings controller makes; set before start(). */
+    SettingsController::BleClientFactory bleClients;
 
 private:
     SettingsController* settings_ = nullptr;

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The settings controller's half of the receiver link: the registered link follows
+// bluetoothEnabled, at start-up once the stored value arrives and whenever the switch moves.
+#include "core/registry.h"
+#include "receiver/bluetooth_manager_controller.h"
+#include "receiver/lib_serialport_manager_controller.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+
+namespace {
+
+/** Closes and removes the registered T, if any (the removal closes it once more). */
+template <typename T> void removeLink(Registry& registry) {
+    if (T* link = registry.find<T>()) {
+        link->onClose();
+        registry.remove<T>();
+    }
+}
+
+} // namespace
+
+void SettingsController::receiverLinkFollowsBluetooth(bool on) {
+    portManager.updateAvailablePorts({}); // the new link lists its own
+    if (on)
+        enableBluetooth();
+    else
+        disableBluetooth();
+}
+
+void SettingsController::enableBluetooth() {
+    Registry& registry = Registry::instance();
+    removeLink<LibSerialportManagerController>(registry);
+    if (!registry.isRegistered<BluetoothManagerController>())
+        registry.put(
+            std::make_unique<BluetoothManagerController>(bleClients ? bleClients() : nullptr));
+}
+
+void SettingsController::disableBluetooth() {
+    Registry& registry = Registry::instance();
+    removeLink<BluetoothManagerController>(registry);
+    if (!registry.isRegistered<LibSerialportManagerController>())
+        registry.put(std::make_unique<LibSerialportManagerController>());
+}
