@@ -86,21 +86,46 @@ Row readRow(sqlite3_stmt* statement) {
 
 } // namespace
 
+bool RowCursor::isInteger(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+}
+
+bool RowCursor::isText(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_TEXT;
+}
+
+qint64 RowCursor::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+QByteArrayView RowCursor::text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(statement_, column));
+}
+
 SqliteDb::~SqliteDb() {
     close();
 }
 
 Status SqliteDb::open(const QString& path) {
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Status SqliteDb::openReadOnly(const QString& path) {
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
+
+Status SqliteDb::openWith(const QString& path, int flags) {
     close();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString error = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         return Status::failure(error);
     }
     db_ = db;
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     // The file may come from elsewhere (an import): refuse what a crafted schema could do.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     const Status pragma = exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
@@ -119,45 +144,56 @@ void SqliteDb::close() {
 }
 
 Result<Rows> SqliteDb::query(const QString& sql, const Params& params) {
+    Rows rows;
+    const Status done = each(sql, params, [&rows](const RowCursor& cursor) {
+        rows.append(readRow(cursor.statement()));
+    });
+    if (!done.ok())
+        return Result<Rows>::failure(done.error());
+    return rows;
+}
+
+Status SqliteDb::each(const QString& sql, const Params& params,
+                      const std::function<void(const RowCursor&)>& onRow) {
     if (!db_)
-        return Result<Rows>::failure(QStringLiteral("database is not open"));
+        return Status::failure(QStringLiteral("database is not open"));
     if (failureHook_) {
         if (auto injected = failureHook_(sql))
-            return Result<Rows>::failure(*injected);
+            return Status::failure(*injected);
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, &tail) !=
         SQLITE_OK)
-        return Result<Rows>::failure(errorText(db_));
+        return Status::failure(errorText(db_));
     Statement statement(raw);
     if (!statement)
-        return Result<Rows>::failure(QStringLiteral("empty statement"));
+        return Status::failure(QStringLiteral("empty statement"));
     if (QByteArray(tail).trimmed().size() > 0)
-        return Result<Rows>::failure(QStringLiteral("only one statement may be run at a time"));
+        return Status::failure(QStringLiteral("only one statement may be run at a time"));
     if (sqlite3_bind_parameter_count(statement.get()) != params.size())
-        return Result<Rows>::failure(QStringLiteral("statement expects %1 parameters, got %2")
-                                         .arg(sqlite3_bind_parameter_count(statement.get()))
-                                         .arg(params.size()));
+        return Status::failure(QStringLiteral("statement expects %1 parameters, got %2")
+                                   .arg(sqlite3_bind_parameter_count(statement.get()))
+                                   .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const int rc = bindOne(statement.get(), i + 1, params.at(i));
         if (rc == SQLITE_MISMATCH)
-            return Result<Rows>::failure(
+            return Status::failure(
                 QStringLiteral("parameter %1 has an unsupported type").arg(i + 1));
         if (rc != SQLITE_OK)
-            return Result<Rows>::failure(errorText(db_));
+            return Status::failure(errorText(db_));
     }
-    Rows rows;
+    const RowCursor cursor(statement.get());
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_ROW) {
-            rows.append(readRow(statement.get()));
+            onRow(cursor);
             continue;
         }
         if (rc == SQLITE_DONE)
-            return rows;
-        return Result<Rows>::failure(errorText(db_));
+            return {};
+        return Status::failure(errorText(db_));
     }
 }
 

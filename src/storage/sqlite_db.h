@@ -4,12 +4,30 @@
 #include "core/result.h"
 #include "storage/row.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+/** The row a statement stands on while it is stepped: read it in place, keep nothing of it. */
+class RowCursor {
+public:
+    explicit RowCursor(sqlite3_stmt* statement)
+        : statement_(statement) {}
+    bool isInteger(int column) const;
+    bool isText(int column) const;
+    qint64 integer(int column) const;
+    /** The column's UTF-8 bytes, valid until the next row; empty for NULL. */
+    QByteArrayView text(int column) const;
+    sqlite3_stmt* statement() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
 
 /**
  * SqliteDb: a thin RAII owner of one SQLite connection. Every connection is opened with the
@@ -25,11 +43,16 @@ public:
 
     /** Opens read-write, creating the file when absent; closes any earlier connection. */
     Status open(const QString& path);
+    /** Opens an existing file for reading only: a long read on another thread beside the writer. */
+    Status openReadOnly(const QString& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
     /** Runs one statement and returns its rows (none for statements without a result). */
     Result<Rows> query(const QString& sql, const Params& params = {});
+    /** Runs one statement and hands each row to `onRow` as it is stepped, copying nothing. */
+    Status each(const QString& sql, const Params& params,
+                const std::function<void(const RowCursor&)>& onRow);
     /** Runs one statement that returns no rows. */
     Status exec(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
@@ -43,7 +66,15 @@ public:
     using FailureHook = std::function<std::optional<QString>(const QString& sql)>;
     void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
 
+    /**
+     * How long a statement waits for another connection's lock (a report reading beside the
+     * console, a copy of the file) before it gives up: a write waits, it does not fail.
+     */
+    static constexpr int busyTimeoutMs = 5000;
+
 private:
+    Status openWith(const QString& path, int flags);
+
     sqlite3* db_ = nullptr;
     FailureHook failureHook_;
 };

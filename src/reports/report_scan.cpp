@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "reports/report_scan.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A slice holds the file's read lock while it runs; a press that writes meanwhile waits for
+// it. About a millisecond keeps that wait well inside a frame, and the slices' own cost (a
+// statement each) small beside the rows.
+constexpr double sliceTargetNs = 1e6;
+constexpr qint64 firstSliceIds = 1024;
+constexpr qint64 fewestSliceIds = 64;
+constexpr qint64 mostSliceIds = 1 << 16;
+
+/** The next slice's size from how long this one took, moving halfway (in log) towards it. */
+qint64 nextSliceIds(qint64 ids, qint64 tookNs) {
+    const double aimed = double(ids) * sliceTargetNs / double(std::max<qint64>(tookNs, 1000));
+    const double next = std::sqrt(double(ids) * aimed);
+    return std::clamp(qint64(next), fewestSliceIds, mostSliceIds);
+}
+
+} // namespace
+
+Status scanClosedCalls(const QString& path, const ReportPeriod& period, const ScanControl& control,
+                       const std::function<void(const ClosedCallView&)>& onCall) {
+    ClosedCallReader reader;
+    if (Status opened = reader.open(path); !opened.ok())
+        return opened;
+    const Result<std::optional<ClosedCallReader::IdSpan>> span = reader.idSpan();
+    if (!span.ok())
+        return Status::failure(span.error());
+    if (!span->has_value())
+        return {};
+    const auto [first, last] = **span;
+    const QString start = period.startText();
+    const QString end = period.endText();
+    qint64 after = first - 1;
+    qint64 sliceIds = firstSliceIds;
+    QElapsedTimer timer;
+    while (after < last) {
+        if (control.stop && control.stop->load())
+            return {};
+        const qint64 through = std::min(last, after + sliceIds);
+        timer.start();
+        if (Status read = reader.readSlice(start, end, after, through, onCall); !read.ok())
+            return read;
+        sliceIds = nextSliceIds(through - after, timer.nsecsElapsed());
+        after = through;
+        if (control.progress)
+            control.progress(double(after - first + 1) / double(last - first + 1));
+    }
+    return {};
+}
