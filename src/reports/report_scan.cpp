@@ -4,14 +4,20 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
-// A slice holds the file's read lock while it runs; a press that writes meanwhile waits for
-// it. About a millisecond keeps that wait well inside a frame, and the slices' own cost (a
+// A slice holds the file's read lock while it is read; a press that writes meanwhile waits
+// for it. Half a millisecond keeps that wait far inside a frame, and the slices' own cost (a
 // statement each) small beside the rows.
-constexpr double sliceTargetNs = 1e6;
+constexpr double sliceTargetNs = 5e5;
+// A short sleep between slices: the next slice starts on a fresh turn of the processor, so
+// on a busy machine the reader is seldom taken off it while it holds the lock (which would
+// make a press wait for the reader's next turn).
+constexpr std::chrono::microseconds pauseBetweenSlices{100};
 constexpr qint64 firstSliceIds = 1024;
 constexpr qint64 fewestSliceIds = 64;
 constexpr qint64 mostSliceIds = 1 << 16;
@@ -50,6 +56,7 @@ Status scanClosedCalls(const QString& path, const ReportPeriod& period, const Sc
             return read;
         sliceIds = nextSliceIds(through - after, timer.nsecsElapsed());
         after = through;
+        std::this_thread::sleep_for(pauseBetweenSlices);
         if (control.progress)
             control.progress(double(after - first + 1) / double(last - first + 1));
     }

@@ -33,12 +33,30 @@ Result<std::optional<ClosedCallReader::IdSpan>> ClosedCallReader::idSpan() {
 Status ClosedCallReader::readSlice(const QString& startText, const QString& endText, qint64 afterId,
                                    qint64 throughId,
                                    const std::function<void(const ClosedCallView&)>& onCall) {
-    return db_.each(QString::fromLatin1(sliceSql), {afterId, throughId, startText, endText},
-                    [&onCall](const RowCursor& row) {
-                        ClosedCallView call{row.integer(0), row.text(1), row.text(2), row.text(3),
-                                            row.text(4),    row.text(5), std::nullopt};
-                        if (row.isInteger(6))
-                            call.durum = row.integer(6);
-                        onCall(call);
-                    });
+    texts_.clear();
+    rows_.clear();
+    const Status read =
+        db_.each(QString::fromLatin1(sliceSql), {afterId, throughId, startText, endText},
+                 [this](const RowCursor& row) {
+                     CopiedRow copied{row.integer(0), std::nullopt, texts_.size(), {}};
+                     if (row.isInteger(6))
+                         copied.durum = row.integer(6);
+                     for (int i = 0; i < 5; ++i) {
+                         texts_.append(row.text(i + 1));
+                         copied.textEnds[std::size_t(i)] = texts_.size();
+                     }
+                     rows_.push_back(copied);
+                 });
+    if (!read.ok())
+        return read;
+    for (const CopiedRow& row : rows_) {
+        std::array<QByteArrayView, 5> texts;
+        qsizetype from = row.textsStart;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = QByteArrayView(texts_).sliced(from, row.textEnds[i] - from);
+            from = row.textEnds[i];
+        }
+        onCall({row.id, texts[0], texts[1], texts[2], texts[3], texts[4], row.durum});
+    }
+    return {};
 }

@@ -7,8 +7,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 /** One closed call as it is read: the texts are UTF-8 and valid only while it is handed over. */
 struct ClosedCallView {
@@ -41,11 +43,22 @@ public:
     /**
      * The closed calls with `afterId` < id <= `throughId`, in id order, whose call time lies in
      * [startText, endText) as stored text, or is no date-time text at all (it cannot be placed
-     * in any period, so every period hands it over to be counted).
+     * in any period, so every period hands it over to be counted). The slice is copied out
+     * first and handed over after its statement has ended: the file's lock is held only for
+     * the reading itself, never while `onCall` works.
      */
     Status readSlice(const QString& startText, const QString& endText, qint64 afterId,
                      qint64 throughId, const std::function<void(const ClosedCallView&)>& onCall);
 
 private:
+    struct CopiedRow {
+        qint64 id = 0;
+        std::optional<qint64> durum;
+        qsizetype textsStart = 0; // in texts_: butonkodu, masaadi, zaman, istek, completetime
+        std::array<qsizetype, 5> textEnds{};
+    };
+
     SqliteDb db_;
+    QByteArray texts_;            // the slice's texts one after another, reused
+    std::vector<CopiedRow> rows_; // reused
 };

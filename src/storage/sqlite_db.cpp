@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,27 @@ Row readRow(sqlite3_stmt* statement) {
     return row;
 }
 
+constexpr std::chrono::milliseconds shortRetries{5};
+
+// SQLite's own timeout sleeps 1, 2, 5, 10 ms and more between its tries, so a write that meets
+// a report's read slice of half a millisecond would sleep long past it. This tries again every
+// tenth of a millisecond at first (as the platform's timer allows), then every millisecond.
+int retryBriefly(void*, int tries) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point firstTry;
+    const Clock::time_point now = Clock::now();
+    if (tries == 0)
+        firstTry = now;
+    const auto waited = now - firstTry;
+    if (waited >= std::chrono::milliseconds(SqliteDb::busyTimeoutMs))
+        return 0;
+    if (waited < shortRetries)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 } // namespace
 
 bool RowCursor::isInteger(int column) const {
@@ -125,7 +148,7 @@ Status SqliteDb::openWith(const QString& path, int flags) {
         return Status::failure(error);
     }
     db_ = db;
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    sqlite3_busy_handler(db_, retryBriefly, nullptr);
     // The file may come from elsewhere (an import): refuse what a crafted schema could do.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     const Status pragma = exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
