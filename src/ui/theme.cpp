@@ -21,6 +21,12 @@ QPushButton#DialogAccentButton { background: %4; color: white; border: 1px solid
                                  border-radius: 4px; padding: 6px 16px; }
 QPushButton#DialogAccentButton:hover { background: #1A6FC0; }
 QScrollArea#CallScroll { background: transparent; border: none; }
+QScrollArea#ReportScroll { background: transparent; border: none; }
+#ReportTile { background: white; border: 1px solid #E0E0E0; border-radius: 6px; }
+#ReportTileValue { color: #1B1B1B; font-size: 22px; font-weight: 600; }
+#ReportTileName { color: #505050; }
+#ReportSection { color: #1B1B1B; font-size: 15px; font-weight: 600; }
+#ReportNotes { color: #A4262C; }
 )")
         .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name());
 }

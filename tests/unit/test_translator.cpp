@@ -250,7 +250,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 109);
+        QCOMPARE(catalogue.size(), 152);
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -268,8 +268,11 @@ private slots:
             const QString tr = turkish->value(key);
             QVERIFY2(!en.trimmed().isEmpty() && !tr.trimmed().isEmpty(), qPrintable(key));
             QVERIFY2(placeholders(en) == placeholders(tr), qPrintable(key));
-            const QStringList expected =
-                key == "close_call_confirmation" ? QStringList{"{table_name}"} : QStringList{};
+            const QHash<QString, QStringList> withPlaceholders{
+                {"close_call_confirmation", {"{table_name}"}},
+                {"report_unreadable", {"{count}"}},
+                {"report_other_outcome", {"{count}"}}};
+            const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }
     }
