@@ -4,6 +4,7 @@
 // Runs under Xvfb (scripts/screenshots) and grabs what the X server shows; on other
 // platforms it renders the window itself.
 #include "console_stack.h"
+#include "month_history.h"
 
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -15,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/my_app.h"
 #include "ui/pages/home_content.h"
+#include "ui/pages/reports_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,9 @@ public:
         window_->homePage()->select(6);
         settle(300);
         shoot("09-settings-page");
+
+        showReports();
+        shoot("10-reports");
         return failures_;
     }
 
@@ -170,6 +175,27 @@ private:
             stack_.calls->deleteButton(buttons->back().value(QStringLiteral("id")).toLongLong(),
                                        stack_.settings->context().value_or(PageRef{}));
         settle(900);
+    }
+
+    /** A month of history behind the tour's day, and its report. */
+    void showReports() {
+        QStringList tables;
+        for (const Table& table : language_.tables)
+            tables << table.name;
+        const QString error = writeMonthOfHistory(DatabaseHelper::instance().databasePath(),
+                                                  clock_.now().date(), tables, language_.meanings);
+        if (!error.isEmpty())
+            fail(QStringLiteral("cannot write the history: ") + error);
+        window_->homePage()->select(ReportsPosition);
+        auto* page = qobject_cast<ReportsPage*>(window_->homePage()->currentPage());
+        if (!page) {
+            fail(QStringLiteral("the reports page is not shown"));
+            return;
+        }
+        page->choosePeriod(3); // the last 30 days
+        for (int waited = 0; page->isReading() && waited < 10000; waited += 100)
+            settle(100);
+        settle(400);
     }
 
     QPixmap capture() {

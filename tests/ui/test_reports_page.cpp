@@ -112,8 +112,12 @@ private slots:
 
     void leavingWhileReadingIsSafe() {
         ConsoleFixture f;
-        for (int i = 0; i < 2000; ++i)
-            storeClosed(f.clock.now().addSecs(-i * 60), 30);
+        // Enough history that the report is still being read when the page goes.
+        f.database.peek("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                        "100000) INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
+                        "completetime, onaylayan, count) SELECT '5', 'Bahçe 5', "
+                        "'2024-05-06T10:00:00.000', 1, '1000', 'Servis', "
+                        "'2024-05-06T10:00:30.000', 'YourName', 1 FROM n");
         RecordingBannerPresenter banners;
         auto page = std::make_unique<ReportsPage>(
             ReportsPage::Context{f.translator, banners.ref(), f.clock, f.database.path()},

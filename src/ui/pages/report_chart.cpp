@@ -16,9 +16,25 @@ namespace {
 
 const QColor waitColour{0xF7, 0x63, 0x0C};
 
-/** The median in seconds where there is one; groups without a waiting time count as 0. */
 double medianSeconds(const CallGroup& group) {
     return group.wait.median.value_or(0) / 1000.0;
+}
+
+/** A point of the wait line where the group has a median: no waiting time is not a wait of 0. */
+void appendWait(QLineSeries* line, double x, const CallGroup& group) {
+    if (group.wait.median)
+        line->append(x, medianSeconds(group));
+}
+
+/** The hours from the first to the last with calls: a venue's night would crowd the labels. */
+std::pair<std::size_t, std::size_t> busyHours(const std::array<CallGroup, 24>& hours) {
+    std::size_t first = 0;
+    std::size_t last = hours.size() - 1;
+    while (first < last && hours[first].calls == 0)
+        ++first;
+    while (last > first && hours[last].calls == 0)
+        --last;
+    return {first, last};
 }
 
 QLineSeries* waitLine(const QString& name) {
@@ -59,7 +75,7 @@ void ReportChart::addValueAxes(QAbstractSeries* calls, QAbstractSeries* wait, QA
     callsAxis->setRange(0, double(std::max<qint64>(mostCalls, 1)));
     callsAxis->applyNiceNumbers();
     auto* waitAxis = new QValueAxis;
-    waitAxis->setTitleText(texts.medianWait);
+    waitAxis->setTitleText(texts.waitAxis);
     waitAxis->setLabelFormat(QStringLiteral("%d"));
     waitAxis->setRange(0, std::max(longestMedian, 1.0));
     waitAxis->applyNiceNumbers();
@@ -79,10 +95,11 @@ void ReportChart::showHours(const std::array<CallGroup, 24>& hours, const Texts&
     QStringList labels;
     qint64 mostCalls = 0;
     double longestMedian = 0;
-    for (std::size_t hour = 0; hour < hours.size(); ++hour) {
+    const auto [first, last] = busyHours(hours);
+    for (std::size_t hour = first; hour <= last; ++hour) {
         *bars << double(hours[hour].calls);
-        line->append(double(hour), medianSeconds(hours[hour]));
-        labels << hours[hour].name;
+        appendWait(line, double(hour - first), hours[hour]);
+        labels << QString::number(hour);
         mostCalls = std::max(mostCalls, hours[hour].calls);
         longestMedian = std::max(longestMedian, medianSeconds(hours[hour]));
     }
@@ -107,7 +124,7 @@ void ReportChart::showDays(const std::vector<CallGroup>& days, QDate first, cons
     for (std::size_t i = 0; i < days.size(); ++i) {
         const double at = double(first.addDays(qint64(i)).startOfDay().toMSecsSinceEpoch());
         calls->append(at, double(days[i].calls));
-        line->append(at, medianSeconds(days[i]));
+        appendWait(line, at, days[i]);
         mostCalls = std::max(mostCalls, days[i].calls);
         longestMedian = std::max(longestMedian, medianSeconds(days[i]));
     }

@@ -19,7 +19,8 @@ public:
     struct Texts {
         QString title;
         QString calls;
-        QString medianWait;
+        QString medianWait; // the line's name
+        QString waitAxis;   // shorter: the axis is only the chart's height
     };
 
     explicit ReportChart(QWidget* parent = nullptr);

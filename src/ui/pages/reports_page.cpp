@@ -263,7 +263,8 @@ void ReportsPage::showReport() {
     body_->setCurrentWidget(report.calls == 0 ? static_cast<QWidget*>(noCalls_) : body_->widget(1));
     const ReportChart::Texts hours{translator_.text(QStringLiteral("report_by_hour")),
                                    translator_.text(QStringLiteral("report_calls")),
-                                   translator_.text(QStringLiteral("report_median_wait_seconds"))};
+                                   translator_.text(QStringLiteral("report_median_wait_seconds")),
+                                   translator_.text(QStringLiteral("report_wait_seconds"))};
     hourChart_->showHours(report.byHour, hours);
     dayChart_->setVisible(report.byDay.size() > 1);
     if (report.byDay.size() > 1)
