@@ -268,9 +268,9 @@ void ReportsPage::showReport() {
     hourChart_->showHours(report.byHour, hours);
     dayChart_->setVisible(report.byDay.size() > 1);
     if (report.byDay.size() > 1)
-        dayChart_->showDays(
-            report.byDay, report.period.first,
-            {translator_.text(QStringLiteral("report_by_day")), hours.calls, hours.medianWait});
+        dayChart_->showDays(report.byDay, report.period.first,
+                            {translator_.text(QStringLiteral("report_by_day")), hours.calls,
+                             hours.medianWait, hours.waitAxis});
     tables_->setGroups(report.byTable);
     requests_->setGroups(report.byRequest);
     emit reportShown();
