@@ -20,7 +20,7 @@ struct WaitFigures {
 
 /** The calls of one hour of the day, one day, one table or one request. */
 struct CallGroup {
-    QString name; // the table or request; for hours and days see CallReport
+    QString name; // the table or request; the hour as 00 to 23; the day as yyyy-MM-dd
     qint64 calls = 0;
     WaitFigures wait;
 };

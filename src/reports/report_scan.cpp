@@ -50,6 +50,8 @@ Status scanClosedCalls(const QString& path, const ReportPeriod& period, const Sc
     while (after < last) {
         if (control.stop && control.stop->load())
             return {};
+        // The console's writes (a press) go first; a slice never starts while one runs.
+        SqliteDb::waitWhileWriting(std::chrono::milliseconds(SqliteDb::busyTimeoutMs));
         const qint64 through = std::min(last, after + sliceIds);
         timer.start();
         if (Status read = reader.readSlice(start, end, after, through, onCall); !read.ok())

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -107,7 +108,34 @@ int retryBriefly(void*, int tries) {
     return 1;
 }
 
+// Statements of read-write connections running now, in any thread of this process.
+std::atomic<int> writableStatements{0};
+
+class WritableStatement {
+public:
+    explicit WritableStatement(bool writable)
+        : writable_(writable) {
+        if (writable_)
+            ++writableStatements;
+    }
+    ~WritableStatement() {
+        if (writable_)
+            --writableStatements;
+    }
+    WritableStatement(const WritableStatement&) = delete;
+    WritableStatement& operator=(const WritableStatement&) = delete;
+
+private:
+    bool writable_;
+};
+
 } // namespace
+
+void SqliteDb::waitWhileWriting(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (writableStatements.load() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
 
 bool RowCursor::isInteger(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
@@ -131,11 +159,14 @@ SqliteDb::~SqliteDb() {
 }
 
 Status SqliteDb::open(const QString& path) {
+    readOnly_ = false;
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
 Status SqliteDb::openReadOnly(const QString& path) {
-    return openWith(path, SQLITE_OPEN_READONLY);
+    const Status opened = openWith(path, SQLITE_OPEN_READONLY);
+    readOnly_ = opened.ok();
+    return opened;
 }
 
 Status SqliteDb::openWith(const QString& path, int flags) {
@@ -184,6 +215,7 @@ Status SqliteDb::each(const QString& sql, const Params& params,
         if (auto injected = failureHook_(sql))
             return Status::failure(*injected);
     }
+    const WritableStatement running(!readOnly_);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;

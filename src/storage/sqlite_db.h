@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -72,9 +73,17 @@ public:
      */
     static constexpr int busyTimeoutMs = 5000;
 
+    /**
+     * Waits, up to `limit`, while a statement of a read-write connection of this process runs.
+     * A long read in slices calls it before each slice: a write of the console then never
+     * finds the next slice in its way, only (at worst) the one under way.
+     */
+    static void waitWhileWriting(std::chrono::milliseconds limit);
+
 private:
     Status openWith(const QString& path, int flags);
 
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     FailureHook failureHook_;
 };

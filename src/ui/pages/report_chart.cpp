@@ -56,6 +56,7 @@ ReportChart::ReportChart(QWidget* parent)
 QChart* ReportChart::freshChart(const Texts& texts) {
     auto* chart = new QChart;
     chart->setTitle(texts.title);
+    setAccessibleName(texts.title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setBackgroundRoundness(4);
     chart->setMargins(QMargins(4, 4, 4, 4));

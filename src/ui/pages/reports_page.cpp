@@ -161,8 +161,10 @@ QWidget* ReportsPage::buildResults() {
     for (auto [title, model] :
          {std::pair{tablesTitle_, tables_}, std::pair{requestsTitle_, requests_}}) {
         auto* box = new QVBoxLayout;
+        QTableView* view = buildTable(model);
+        title->setBuddy(view);
         box->addWidget(title);
-        box->addWidget(buildTable(model));
+        box->addWidget(view);
         tables->addLayout(box, 1);
     }
     detailColumn->addLayout(tables);
@@ -340,6 +342,8 @@ void ReportsPage::retranslate() {
     noCalls_->setText(translator_.text(QStringLiteral("report_no_calls")));
     tablesTitle_->setText(translator_.text(QStringLiteral("report_by_table")));
     requestsTitle_->setText(translator_.text(QStringLiteral("report_by_request")));
+    for (QLabel* title : {tablesTitle_, requestsTitle_})
+        title->buddy()->setAccessibleName(title->text());
     figures_->retranslate();
     tables_->retranslate();
     requests_->retranslate();
