@@ -4,6 +4,7 @@
 // Runs under Xvfb (scripts/screenshots) and grabs what the X server shows; on other
 // platforms it renders the window itself.
 #include "console_stack.h"
+#include "month_history.h"
 
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -19,6 +20,7 @@
 #include "ui/pages/button_add_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/labelled_field.h"
+#include "ui/pages/reports_page.h"
 #include "ui/pages/transfer_progress_dialog.h"
 
 #include <QApplication>
@@ -116,6 +118,8 @@ public:
         showSettings();
         definitionScenes();
         historyScenes();
+        showReports();
+        shoot("15-reports");
         return failures_;
     }
 
@@ -298,6 +302,27 @@ private:
         progress.report(42, 100);
         settle(TransferProgressDialog::showAfterMs + 300);
         shoot("11-import-progress");
+    }
+
+    /** A month of history behind the tour's day, and its report. */
+    void showReports() {
+        QStringList tables;
+        for (const Table& table : language_.tables)
+            tables << table.name;
+        const QString error = writeMonthOfHistory(DatabaseHelper::instance().databasePath(),
+                                                  clock_.now().date(), tables, language_.meanings);
+        if (!error.isEmpty())
+            fail(QStringLiteral("cannot write the history: ") + error);
+        window_->homePage()->select(ReportsPosition);
+        auto* page = qobject_cast<ReportsPage*>(window_->homePage()->currentPage());
+        if (!page) {
+            fail(QStringLiteral("the reports page is not shown"));
+            return;
+        }
+        page->choosePeriod(3); // the last 30 days
+        for (int waited = 0; page->isReading() && waited < 10000; waited += 100)
+            settle(100);
+        settle(400);
     }
 
     QPixmap capture() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "records/cagri.h"
 
-#include <QRegularExpression>
+#include "core/local_stamp.h"
 
 Cagri::Cagri(QString butonkodu, QString masaadi, QString zaman, Durum durum, QString tus,
              QString istek, QString completetime, QString onaylayan, int count)
@@ -72,17 +72,8 @@ QString isoDateTimeText(const QDateTime& local, int microsWithinMilli) {
 }
 
 std::optional<QDateTime> parseIsoDateTime(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,9}))?$)"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
+    const std::optional<LocalStamp> stamp = readLocalStamp(text.toLatin1());
+    if (!stamp)
         return std::nullopt;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
-    const int millis = match.captured(7).leftJustified(3, QLatin1Char('0')).left(3).toInt();
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
-                     match.captured(6).toInt(), millis);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, Qt::LocalTime);
+    return QDateTime(stamp->date(), stamp->time(), Qt::LocalTime);
 }

@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -84,7 +87,72 @@ Row readRow(sqlite3_stmt* statement) {
     return row;
 }
 
+constexpr std::chrono::milliseconds shortRetries{5};
+
+// SQLite's own timeout sleeps 1, 2, 5, 10 ms and more between its tries, so a write that meets
+// a report's read slice of half a millisecond would sleep long past it. This tries again every
+// tenth of a millisecond at first (as the platform's timer allows), then every millisecond.
+int retryBriefly(void*, int tries) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point firstTry;
+    const Clock::time_point now = Clock::now();
+    if (tries == 0)
+        firstTry = now;
+    const auto waited = now - firstTry;
+    if (waited >= std::chrono::milliseconds(SqliteDb::busyTimeoutMs))
+        return 0;
+    if (waited < shortRetries)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+// Statements of read-write connections running now, in any thread of this process.
+std::atomic<int> writableStatements{0};
+
+class WritableStatement {
+public:
+    explicit WritableStatement(bool writable)
+        : writable_(writable) {
+        if (writable_)
+            ++writableStatements;
+    }
+    ~WritableStatement() {
+        if (writable_)
+            --writableStatements;
+    }
+    WritableStatement(const WritableStatement&) = delete;
+    WritableStatement& operator=(const WritableStatement&) = delete;
+
+private:
+    bool writable_;
+};
+
 } // namespace
+
+void SqliteDb::waitWhileWriting(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (writableStatements.load() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+bool RowCursor::isInteger(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+}
+
+bool RowCursor::isText(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_TEXT;
+}
+
+qint64 RowCursor::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+QByteArrayView RowCursor::text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(statement_, column));
+}
 
 SqliteDb::~SqliteDb() {
     close();
@@ -92,6 +160,7 @@ SqliteDb::~SqliteDb() {
 
 Status SqliteDb::open(const QString& path, OpenMode mode) {
     close();
+    readOnly_ = mode == ReadOnly;
     sqlite3* db = nullptr;
     const int flags =
         mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -102,6 +171,7 @@ Status SqliteDb::open(const QString& path, OpenMode mode) {
         return Status::failure(error);
     }
     db_ = db;
+    sqlite3_busy_handler(db_, retryBriefly, nullptr);
     // The file may come from elsewhere (an import): refuse what a crafted schema could do.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     const Status pragma = exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
@@ -120,47 +190,59 @@ void SqliteDb::close() {
 }
 
 Result<Rows> SqliteDb::query(const QString& sql, const Params& params) {
+    Rows rows;
+    const Status done = each(sql, params, [&rows](const RowCursor& cursor) {
+        rows.append(readRow(cursor.statement()));
+    });
+    if (!done.ok())
+        return Result<Rows>::failure(done.error());
+    return rows;
+}
+
+Status SqliteDb::each(const QString& sql, const Params& params,
+                      const std::function<void(const RowCursor&)>& onRow) {
     if (!db_)
-        return Result<Rows>::failure(QStringLiteral("database is not open"));
+        return Status::failure(QStringLiteral("database is not open"));
     if (refusal_)
-        return Result<Rows>::failure(*refusal_);
+        return Status::failure(*refusal_);
     if (failureHook_) {
         if (auto injected = failureHook_(sql))
-            return Result<Rows>::failure(*injected);
+            return Status::failure(*injected);
     }
+    const WritableStatement running(!readOnly_);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, &tail) !=
         SQLITE_OK)
-        return Result<Rows>::failure(errorText(db_));
+        return Status::failure(errorText(db_));
     Statement statement(raw);
     if (!statement)
-        return Result<Rows>::failure(QStringLiteral("empty statement"));
+        return Status::failure(QStringLiteral("empty statement"));
     if (QByteArray(tail).trimmed().size() > 0)
-        return Result<Rows>::failure(QStringLiteral("only one statement may be run at a time"));
+        return Status::failure(QStringLiteral("only one statement may be run at a time"));
     if (sqlite3_bind_parameter_count(statement.get()) != params.size())
-        return Result<Rows>::failure(QStringLiteral("statement expects %1 parameters, got %2")
-                                         .arg(sqlite3_bind_parameter_count(statement.get()))
-                                         .arg(params.size()));
+        return Status::failure(QStringLiteral("statement expects %1 parameters, got %2")
+                                   .arg(sqlite3_bind_parameter_count(statement.get()))
+                                   .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const int rc = bindOne(statement.get(), i + 1, params.at(i));
         if (rc == SQLITE_MISMATCH)
-            return Result<Rows>::failure(
+            return Status::failure(
                 QStringLiteral("parameter %1 has an unsupported type").arg(i + 1));
         if (rc != SQLITE_OK)
-            return Result<Rows>::failure(errorText(db_));
+            return Status::failure(errorText(db_));
     }
-    Rows rows;
+    const RowCursor cursor(statement.get());
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_ROW) {
-            rows.append(readRow(statement.get()));
+            onRow(cursor);
             continue;
         }
         if (rc == SQLITE_DONE)
-            return rows;
-        return Result<Rows>::failure(errorText(db_));
+            return {};
+        return Status::failure(errorText(db_));
     }
 }
 

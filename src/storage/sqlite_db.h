@@ -4,12 +4,31 @@
 #include "core/result.h"
 #include "records/row.h"
 
+#include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+/** The row a statement stands on while it is stepped: read it in place, keep nothing of it. */
+class RowCursor {
+public:
+    explicit RowCursor(sqlite3_stmt* statement)
+        : statement_(statement) {}
+    bool isInteger(int column) const;
+    bool isText(int column) const;
+    qint64 integer(int column) const;
+    /** The column's UTF-8 bytes, valid until the next row; empty for NULL. */
+    QByteArrayView text(int column) const;
+    sqlite3_stmt* statement() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
 
 /**
  * SqliteDb: a thin RAII owner of one SQLite connection. Every connection is opened with the
@@ -29,11 +48,16 @@ public:
      * ReadOnly never changes it.
      */
     Status open(const QString& path, OpenMode mode = ReadWrite);
+    /** A long read on another thread beside the writer. */
+    Status openReadOnly(const QString& path) { return open(path, ReadOnly); }
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
     /** Runs one statement and returns its rows (none for statements without a result). */
     Result<Rows> query(const QString& sql, const Params& params = {});
+    /** Runs one statement and hands each row to `onRow` as it is stepped, copying nothing. */
+    Status each(const QString& sql, const Params& params,
+                const std::function<void(const RowCursor&)>& onRow);
     /** Runs one statement that returns no rows. */
     Status exec(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
@@ -53,10 +77,24 @@ public:
     using FailureHook = std::function<std::optional<QString>(const QString& sql)>;
     void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
 
+    /**
+     * How long a statement waits for another connection's lock (a report reading beside the
+     * console, a copy of the file) before it gives up: a write waits, it does not fail.
+     */
+    static constexpr int busyTimeoutMs = 5000;
+
+    /**
+     * Waits, up to `limit`, while a statement of a read-write connection of this process runs.
+     * A long read in slices calls it before each slice: a write of the console then never
+     * finds the next slice in its way, only (at worst) the one under way.
+     */
+    static void waitWhileWriting(std::chrono::milliseconds limit);
+
 private:
     friend class SqliteBackup; // copies from and into the connection itself
 
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     FailureHook failureHook_;
     std::optional<QString> refusal_;
 };

@@ -17,6 +17,8 @@ QString navLabel(const Translator& translator, NavPosition position) {
         return translator.text(QStringLiteral("bulk_cancel"));
     case BulkCancelLogPosition:
         return translator.text(QStringLiteral("bulk_cancel_log"));
+    case ReportsPosition:
+        return translator.text(QStringLiteral("reports"));
     case SettingsPosition:
         break;
     }

@@ -15,6 +15,7 @@ enum NavPosition {
     BulkCancelPosition,
     BulkCancelLogPosition,
     SettingsPosition,
+    ReportsPosition, // after the others in number, shown after the bulk-cancel log
 };
 
 /** One entry of the navigation pane: where it stands and its icon. */
@@ -25,13 +26,14 @@ struct NavItem {
     bool inFooter;
 };
 
-inline constexpr std::array<NavItem, 7> navItems{{
+inline constexpr std::array<NavItem, 8> navItems{{
     {MonitoringPosition, 0xE80F, "home.svg", false},
     {AddButtonPosition, 0xE710, "add.svg", false},
     {ButtonListPosition, 0xF6C0, "button-list.svg", false},
     {CallHistoryPosition, 0xEA55, "call-log.svg", false},
     {BulkCancelPosition, 0xE894, "bulk-cancel.svg", false},
     {BulkCancelLogPosition, 0xE81C, "bulk-cancel-log.svg", false},
+    {ReportsPosition, 0xE9D2, "reports.svg", false},
     {SettingsPosition, 0xE713, "settings.svg", true},
 }};
 

@@ -112,6 +112,14 @@ NavigationPane::NavigationPane(Translator& translator, QWidget* parent)
     followWindowWidth(openFromWindowWidth);
 }
 
+NavButton* NavigationPane::button(int position) const {
+    for (NavButton* button : buttons_) {
+        if (button->item().position == position)
+            return button;
+    }
+    return nullptr;
+}
+
 void NavigationPane::setSelected(int position) {
     selected_ = position;
     for (NavButton* button : buttons_)

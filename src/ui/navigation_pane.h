@@ -52,7 +52,8 @@ public:
     /** Open or compact, as the window's width asks. */
     void followWindowWidth(int windowWidth);
     bool isCompact() const { return compact_; }
-    NavButton* button(int position) const { return buttons_.at(position); }
+    /** The entry of a position; the pane's order is not the positions' (see navItems). */
+    NavButton* button(int position) const;
 
 signals:
     void itemChosen(int position);

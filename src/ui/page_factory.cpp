@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/page_factory.h"
 
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "storage/database_helper.h"
+#include "ui/dialog_save_file_chooser.h"
 #include "ui/pages/bulk_cancel_log_page.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
@@ -8,12 +12,19 @@
 #include "ui/pages/call_history_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/placeholder_page.h"
+#include "ui/pages/reports_page.h"
 #include "ui/pages/settings_page.h"
 
 QWidget* createPage(NavPosition position, const PageContext& context, QWidget* parent) {
     switch (position) {
     case MonitoringPosition:
         return new HomeContent(context.translator, parent);
+    case ReportsPosition:
+        return new ReportsPage(
+            ReportsPage::Context{context.translator, context.page,
+                                 Registry::instance().get<CallController>().clock(),
+                                 DatabaseHelper::instance().databasePath()},
+            std::make_unique<DialogSaveFileChooser>(parent), parent);
     case AddButtonPosition:
         return new ButtonAddPage(context.translator, context.page, parent);
     case ButtonListPosition:

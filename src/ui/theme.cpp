@@ -47,6 +47,12 @@ QTableView#ConventionTable { background: white; border: 1px solid %9; }
 QTableView#ConventionTable QHeaderView::section { background: %8; color: white; font-weight: bold;
                                                   border: none; border-bottom: 1px solid %9;
                                                   padding: 0 4px; }
+QScrollArea#ReportScroll { background: transparent; border: none; }
+#ReportTile { background: white; border: 1px solid #E0E0E0; border-radius: 6px; }
+#ReportTileValue { color: #1B1B1B; font-size: 22px; font-weight: 600; }
+#ReportTileName { color: #505050; }
+#ReportSection { color: #1B1B1B; font-size: 15px; font-weight: 600; }
+#ReportNotes { color: #A4262C; }
 )")
         .arg(pageBackground.name(), quietText.name(), warningStrip.name(), accent.name(),
              connectedGreen.name(), notConnectedRed.name(), actionBlue.name(), tableHeader.name(),

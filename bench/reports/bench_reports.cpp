@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// bench-reports: the 30-day and the two-year report on a history of closed calls (1,000,000 by
+// default, a minute apart: about two years), each on a worker as the reports page runs it:
+// the time to its result, and the delay of a press (from the moment it is due until its row is
+// stored) while reports run back to back, beside the same presses with no report running.
+//
+//   bench-reports [CLOSED_CALLS]
+#include "history_file.h"
+
+#include "calls/call_controller.h"
+#include "core/clock.h"
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "i18n/translator.h"
+#include "receiver/port_manager_controller.h"
+#include "reports/report_runner.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int reportRounds = 3;
+constexpr int presses = 500;
+constexpr int pressEveryMs = 20; // 50 presses a second, half the serial line's most
+
+class SilentPlayer : public AudioPlayer {
+public:
+    void play(const QString&) override {}
+};
+
+double percentileOf(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::size_t(share * double(values.size() - 1))];
+}
+
+struct Period {
+    const char* name;
+    ReportPeriod period;
+};
+
+/** Milliseconds from the start of a report to its result; the calls it counted. */
+std::pair<double, qint64> timeReport(ReportRunner& runner, const ReportPeriod& period) {
+    QEventLoop loop;
+    QObject::connect(&runner, &ReportRunner::reportReady, &loop, &QEventLoop::quit);
+    QObject::connect(&runner, &ReportRunner::failed, &loop, [&](const QString& error) {
+        std::fprintf(stderr, "report failed: %s\n", qPrintable(error));
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    runner.startReport(period);
+    loop.exec();
+    QObject::disconnect(&runner, nullptr, &loop, nullptr);
+    return {double(timer.nsecsElapsed()) / 1e6, runner.report().calls};
+}
+
+/**
+ * Presses of button 1, key A, every pressEveryMs; each is closed again (not timed) so the next
+ * makes a new row. While `period` is given, reports of it run back to back meanwhile.
+ * The delay of each press: from when it was due until addCallFromPort has stored it.
+ */
+std::vector<double> pressDelays(CallController& engine, ManualClock& clock,
+                                const QString& databasePath, const ReportPeriod* period) {
+    ReportRunner runner(databasePath);
+    if (period) {
+        QObject::connect(&runner, &ReportRunner::reportReady, &runner,
+                         [&] { runner.startReport(*period); });
+        runner.startReport(*period);
+    }
+    std::vector<double> delays;
+    QElapsedTimer since;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QEventLoop loop;
+    const QVariantMap press{{QStringLiteral("decimal"), 1}, {QStringLiteral("tus"), "1000"}};
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const double due = double(delays.size()) * pressEveryMs;
+        if (double(since.nsecsElapsed()) / 1e6 < due)
+            return;
+        clock.advanceSecs(2); // past the repeat window
+        engine.addCallFromPort(press);
+        delays.push_back(double(since.nsecsElapsed()) / 1e6 - due);
+        engine.closeCall(QStringLiteral("1"), QStringLiteral("1000"));
+        if (delays.size() == std::size_t(presses))
+            loop.quit();
+    });
+    since.start();
+    tick.start();
+    loop.exec();
+    return delays;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
+        qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
+    consolelog::setSink([](const QString&) {});
+    const qint64 closedCalls = app.arguments().value(1, QStringLiteral("1000000")).toLongLong();
+
+    // In memory where there is one: a press ends in an fsync, the disk's cost, not a report's.
+    const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QTemporaryDir home(base + QStringLiteral("/bench-reports-XXXXXX"));
+    if (const QString error = writeHistoryFile(home.path(), closedCalls); !error.isEmpty()) {
+        std::fprintf(stderr, "cannot write the history file: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString path = home.path() + QStringLiteral("/Documents/app_data.db");
+    if (Status opened = DatabaseHelper::instance().openDatabaseAt(path); !opened.ok()) {
+        std::fprintf(stderr, "cannot open: %s\n", qPrintable(opened.error()));
+        return 1;
+    }
+    // The file's calls start on 13 September 2020, one a minute.
+    const QDate first(2020, 9, 13);
+    const QDate last = first.addDays(closedCalls / (24 * 60));
+    const Period periods[] = {{"last 30 days", ReportPeriod::range(last.addDays(-29), last)},
+                              {"two years", ReportPeriod::range(last.addYears(-2), last)}};
+
+    Translator translator;
+    translator.load(QStringLiteral("en-US"));
+    ManualClock clock(QDateTime(last, QTime(12, 0)));
+    Registry& registry = Registry::instance();
+    registry.put(std::make_unique<PortManagerController>());
+    registry.put(std::make_unique<SettingsController>(std::make_unique<SilentPlayer>()));
+    CallController& engine = registry.put(
+        std::make_unique<CallController>(translator, clock, std::make_unique<SilentPlayer>()));
+    QCoreApplication::processEvents();
+
+    std::printf("Reports on %lld closed calls (file in %s; median of %d reports; %d presses at "
+                "%d a second)\n",
+                qlonglong(closedCalls), qPrintable(base), reportRounds, presses,
+                1000 / pressEveryMs);
+    std::printf("| period | calls counted | time to result ms | press delay p50 ms | "
+                "press delay p99 ms | press delay max ms |\n|---|---|---|---|---|---|\n");
+    const std::vector<double> idle = pressDelays(engine, clock, path, nullptr);
+    std::printf("| no report running | - | - | %.2f | %.2f | %.2f |\n", percentileOf(idle, 0.5),
+                percentileOf(idle, 0.99), percentileOf(idle, 1));
+    ReportRunner runner(path);
+    for (const Period& p : periods) {
+        std::vector<double> times;
+        qint64 calls = 0;
+        for (int round = 0; round < reportRounds; ++round) {
+            const auto [ms, counted] = timeReport(runner, p.period);
+            times.push_back(ms);
+            calls = counted;
+        }
+        const std::vector<double> busy = pressDelays(engine, clock, path, &p.period);
+        std::printf("| %s | %lld | %.0f | %.2f | %.2f | %.2f |\n", p.name, qlonglong(calls),
+                    percentileOf(times, 0.5), percentileOf(busy, 0.5), percentileOf(busy, 0.99),
+                    percentileOf(busy, 1));
+    }
+    Registry::instance().clear();
+    return 0;
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/local_stamp.h"
+#include "reports/call_report.h"
+#include "reports/closed_call.h"
+#include "reports/report_scan.h"
+
+#include <QByteArrayView>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+/** The calls of one group and the waiting times its calls closed by staff gave. */
+class GroupTally {
+public:
+    void add(const ClosedCall& call);
+    CallGroup finish(QString name);
+
+private:
+    qint64 calls_ = 0;
+    std::vector<qint64> waits_;
+};
+
+/**
+ * ReportBuilder: takes the closed calls of a period one by one, as the reader hands them over,
+ * and makes the report of them. Keeps only counts and waiting times, not the calls.
+ */
+class ReportBuilder {
+public:
+    explicit ReportBuilder(ReportPeriod period);
+
+    void add(const ClosedCallView& view);
+    CallReport finish();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    // Keyed by the stored UTF-8 bytes, so a call costs no text conversion.
+    using Groups = std::unordered_map<std::string, GroupTally, Hash, std::equal_to<>>;
+
+    static GroupTally& groupOf(Groups& groups, QByteArrayView name);
+    static std::vector<CallGroup> finishGroups(Groups& groups);
+    void count(const ClosedCall& call);
+
+    CallReport report_;
+    LocalEpoch epoch_;
+    GroupTally all_;
+    std::array<GroupTally, 24> hours_;
+    std::vector<GroupTally> days_;
+    Groups tables_;
+    Groups requests_;
+};
+
+/** The value below which `share` (0 to 1) of the sorted values lie, between neighbours. */
+double percentile(const std::vector<qint64>& sorted, double share);
+
+/** The report of `period` from the file at `databasePath`, read as scanClosedCalls reads it. */
+Result<CallReport> buildReport(const QString& databasePath, const ReportPeriod& period,
+                               const ScanControl& control);

@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+#include "ui/pages/reports_page.h"
+
+#include "core/console_log.h"
+#include "i18n/translation_keys.h"
+#include "i18n/translator.h"
+#include "reports/report_csv.h"
+#include "reports/report_runner.h"
+#include "ui/page_header.h"
+#include "ui/pages/call_group_model.h"
+#include "ui/pages/report_chart.h"
+#include "ui/pages/report_figures.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const periodKeys[] = {trKey("period_today"), trKey("period_yesterday"),
+                                  trKey("period_last_7_days"), trKey("period_last_30_days"),
+                                  trKey("period_range")};
+constexpr int rangeChoice = 4;
+constexpr int defaultChoice = 2; // the last seven days: a week says more than a day
+constexpr int tableRowsShown = 8;
+
+QLabel* sectionTitle(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("ReportSection"));
+    return label;
+}
+
+} // namespace
+
+ReportsPage::ReportsPage(const Context& context, std::unique_ptr<SaveFileChooser> chooser,
+                         QWidget* parent)
+    : QWidget(parent)
+    , translator_(context.translator)
+    , page_(context.page)
+    , clock_(context.clock)
+    , databasePath_(context.databasePath)
+    , chooser_(std::move(chooser))
+    , title_(makePageHeader(this))
+    , reportRunner_(std::make_unique<ReportRunner>(databasePath_))
+    , exportRunner_(std::make_unique<ReportRunner>(databasePath_)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(pageHeaderMargins());
+    column->setSpacing(12);
+    column->addWidget(title_);
+    column->addWidget(buildControls());
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ReportScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildResults());
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    connect(reportRunner_.get(), &ReportRunner::progressed, this,
+            [this](double share) { progress_->setValue(int(share * 100)); });
+    connect(reportRunner_.get(), &ReportRunner::reportReady, this, &ReportsPage::showReport);
+    connect(reportRunner_.get(), &ReportRunner::failed, this, &ReportsPage::showFailure);
+    connect(exportRunner_.get(), &ReportRunner::exportFinished, this, [this] { finishExport({}); });
+    connect(exportRunner_.get(), &ReportRunner::failed, this, &ReportsPage::finishExport);
+    retranslate();
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    periodChoice_->setCurrentIndex(defaultChoice);
+    refresh();
+}
+
+ReportsPage::~ReportsPage() = default;
+
+QWidget* ReportsPage::buildControls() {
+    auto* controls = new QWidget(this);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    periodLabel_ = new QLabel(controls);
+    periodChoice_ = new QComboBox(controls);
+    for (int i = 0; i < int(std::size(periodKeys)); ++i)
+        periodChoice_->addItem(QString());
+    periodLabel_->setBuddy(periodChoice_);
+    const QDate today = clock_.now().date();
+    from_ = new QDateEdit(today.addDays(-6), controls);
+    to_ = new QDateEdit(today, controls);
+    for (QDateEdit* edit : {from_, to_}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            if (periodChoice_->currentIndex() == rangeChoice)
+                refresh();
+        });
+    }
+    exportReport_ = new QPushButton(controls);
+    exportCalls_ = new QPushButton(controls);
+    connect(periodChoice_, &QComboBox::currentIndexChanged, this, &ReportsPage::refresh);
+    connect(exportReport_, &QPushButton::clicked, this, &ReportsPage::exportReport);
+    connect(exportCalls_, &QPushButton::clicked, this, &ReportsPage::exportCalls);
+    row->addWidget(periodLabel_);
+    row->addWidget(periodChoice_);
+    row->addWidget(from_);
+    row->addWidget(to_);
+    row->addStretch(1);
+    row->addWidget(exportReport_);
+    row->addWidget(exportCalls_);
+    return controls;
+}
+
+QWidget* ReportsPage::buildResults() {
+    auto* results = new QWidget;
+    auto* column = new QVBoxLayout(results);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(12);
+    auto* progressRow = new QHBoxLayout;
+    status_ = new QLabel(results);
+    status_->setObjectName(QStringLiteral("QuietText"));
+    progress_ = new QProgressBar(results);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(6);
+    progressRow->addWidget(status_);
+    progressRow->addWidget(progress_, 1);
+    column->addLayout(progressRow);
+    figures_ = new ReportFigures(translator_, results);
+    column->addWidget(figures_);
+    notes_ = new QLabel(results);
+    notes_->setObjectName(QStringLiteral("ReportNotes"));
+    notes_->setWordWrap(true);
+    column->addWidget(notes_);
+
+    body_ = new QStackedWidget(results);
+    noCalls_ = new QLabel(body_);
+    noCalls_->setObjectName(QStringLiteral("QuietText"));
+    noCalls_->setAlignment(Qt::AlignCenter);
+    auto* details = new QWidget(body_);
+    auto* detailColumn = new QVBoxLayout(details);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(12);
+    auto* charts = new QHBoxLayout;
+    hourChart_ = new ReportChart(details);
+    dayChart_ = new ReportChart(details);
+    charts->addWidget(hourChart_, 1);
+    charts->addWidget(dayChart_, 1);
+    detailColumn->addLayout(charts);
+    auto* tables = new QHBoxLayout;
+    tables->setSpacing(16);
+    tables_ = new CallGroupModel(translator_, QString::fromLatin1(trKey("report_table")), this);
+    requests_ = new CallGroupModel(translator_, QString::fromLatin1(trKey("report_request")), this);
+    tablesTitle_ = sectionTitle(details);
+    requestsTitle_ = sectionTitle(details);
+    for (auto [title, model] :
+         {std::pair{tablesTitle_, tables_}, std::pair{requestsTitle_, requests_}}) {
+        auto* box = new QVBoxLayout;
+        QTableView* view = buildTable(model);
+        title->setBuddy(view);
+        box->addWidget(title);
+        box->addWidget(view);
+        tables->addLayout(box, 1);
+    }
+    detailColumn->addLayout(tables);
+    body_->addWidget(noCalls_);
+    body_->addWidget(details);
+    column->addWidget(body_, 1);
+    return results;
+}
+
+QTableView* ReportsPage::buildTable(CallGroupModel* model) {
+    auto* view = new QTableView;
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAlternatingRowColors(true);
+    view->setShowGrid(false);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() +
+                           tableRowsShown * view->verticalHeader()->defaultSectionSize() + 4);
+    return view;
+}
+
+ReportPeriod ReportsPage::period() const {
+    const QDate today = clock_.now().date();
+    switch (periodChoice_->currentIndex()) {
+    case 0:
+        return ReportPeriod::preset(ReportPeriod::Preset::Today, today);
+    case 1:
+        return ReportPeriod::preset(ReportPeriod::Preset::Yesterday, today);
+    case 3:
+        return ReportPeriod::preset(ReportPeriod::Preset::Last30Days, today);
+    case rangeChoice:
+        return ReportPeriod::range(from_->date(), to_->date());
+    default:
+        return ReportPeriod::preset(ReportPeriod::Preset::Last7Days, today);
+    }
+}
+
+void ReportsPage::choosePeriod(int choice) {
+    periodChoice_->setCurrentIndex(choice);
+}
+
+void ReportsPage::chooseRange(QDate from, QDate to) {
+    const QSignalBlocker blockFrom(from_);
+    const QSignalBlocker blockTo(to_);
+    from_->setDate(from);
+    to_->setDate(to);
+    if (periodChoice_->currentIndex() == rangeChoice)
+        refresh();
+    else
+        periodChoice_->setCurrentIndex(rangeChoice);
+}
+
+bool ReportsPage::isReading() const {
+    return reportRunner_->isRunning();
+}
+
+QString ReportsPage::notes() const {
+    return notes_->isHidden() ? QString() : notes_->text();
+}
+
+bool ReportsPage::showsNoCallsText() const {
+    return body_->currentWidget() == noCalls_;
+}
+
+void ReportsPage::refresh() {
+    const bool range = periodChoice_->currentIndex() == rangeChoice;
+    from_->setVisible(range);
+    to_->setVisible(range);
+    setReading(true);
+    reportRunner_->startReport(period());
+}
+
+void ReportsPage::setReading(bool reading) {
+    progress_->setValue(0);
+    progress_->setVisible(reading);
+    status_->setVisible(reading);
+    exportReport_->setEnabled(!reading && shown_);
+}
+
+void ReportsPage::showReport() {
+    const CallReport& report = reportRunner_->report();
+    shown_ = true;
+    setReading(false);
+    figures_->show(report);
+    QStringList notes;
+    if (report.unreadable > 0)
+        notes << translator_.text(QStringLiteral("report_unreadable"),
+                                  {{QStringLiteral("count"), QString::number(report.unreadable)}});
+    if (report.otherOutcome > 0)
+        notes << translator_.text(
+            QStringLiteral("report_other_outcome"),
+            {{QStringLiteral("count"), QString::number(report.otherOutcome)}});
+    notes_->setText(notes.join(QLatin1Char('\n')));
+    notes_->setVisible(!notes.isEmpty());
+    body_->setCurrentWidget(report.calls == 0 ? static_cast<QWidget*>(noCalls_) : body_->widget(1));
+    const ReportChart::Texts hours{translator_.text(QStringLiteral("report_by_hour")),
+                                   translator_.text(QStringLiteral("report_calls")),
+                                   translator_.text(QStringLiteral("report_median_wait_seconds")),
+                                   translator_.text(QStringLiteral("report_wait_seconds"))};
+    hourChart_->showHours(report.byHour, hours);
+    dayChart_->setVisible(report.byDay.size() > 1);
+    if (report.byDay.size() > 1)
+        dayChart_->showDays(report.byDay, report.period.first,
+                            {translator_.text(QStringLiteral("report_by_day")), hours.calls,
+                             hours.medianWait, hours.waitAxis});
+    tables_->setGroups(report.byTable);
+    requests_->setGroups(report.byRequest);
+    emit reportShown();
+}
+
+void ReportsPage::showFailure(const QString& error) {
+    setReading(false);
+    consolelog::line(QStringLiteral("Rapor okunamadı: ") + error);
+    notes_->setText(translator_.text(QStringLiteral("report_failed")));
+    notes_->setVisible(true);
+    emit reportShown();
+}
+
+QString ReportsPage::suggestedPath(const char* kind) const {
+    const ReportPeriod p = period();
+    const QString name =
+        QStringLiteral("%1-%2_%3.csv")
+            .arg(QLatin1String(kind), p.first.toString(Qt::ISODate), p.last.toString(Qt::ISODate));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+}
+
+void ReportsPage::exportReport() {
+    if (!shown_)
+        return;
+    const QString path = chooser_->chooseSaveFile(translator_.text(QStringLiteral("report_export")),
+                                                  suggestedPath("report"));
+    if (path.isEmpty())
+        return;
+    const Status written =
+        ::exportReport(reportRunner_->report(), ReportCsvTexts::from(translator_), path);
+    finishExport(written.ok() ? QString() : written.error());
+}
+
+void ReportsPage::exportCalls() {
+    const QString path = chooser_->chooseSaveFile(
+        translator_.text(QStringLiteral("report_export_calls")), suggestedPath("calls"));
+    if (path.isEmpty())
+        return;
+    exportCalls_->setEnabled(false);
+    exportRunner_->startCallExport(period(), path, CallCsvTexts::from(translator_));
+}
+
+void ReportsPage::finishExport(const QString& error) {
+    exportCalls_->setEnabled(true);
+    if (error.isEmpty()) {
+        page_.show({translator_.text(QStringLiteral("report_export_done")), QString(),
+                    BannerKind::Success});
+    } else {
+        consolelog::line(QStringLiteral("CSV yazılamadı: ") + error);
+        page_.show(
+            {translator_.text(QStringLiteral("report_export_failed")), error, BannerKind::Error});
+    }
+    emit exportDone(error.isEmpty());
+}
+
+void ReportsPage::retranslate() {
+    title_->setText(translator_.text(QStringLiteral("reports")));
+    periodLabel_->setText(translator_.text(QStringLiteral("report_period")));
+    for (int i = 0; i < int(std::size(periodKeys)); ++i)
+        periodChoice_->setItemText(i, translator_.text(QString::fromLatin1(periodKeys[i])));
+    periodChoice_->setAccessibleName(periodLabel_->text());
+    from_->setAccessibleName(translator_.text(QStringLiteral("report_from")));
+    to_->setAccessibleName(translator_.text(QStringLiteral("report_to")));
+    exportReport_->setText(translator_.text(QStringLiteral("report_export")));
+    exportCalls_->setText(translator_.text(QStringLiteral("report_export_calls")));
+    status_->setText(translator_.text(QStringLiteral("report_reading")));
+    noCalls_->setText(translator_.text(QStringLiteral("report_no_calls")));
+    tablesTitle_->setText(translator_.text(QStringLiteral("report_by_table")));
+    requestsTitle_->setText(translator_.text(QStringLiteral("report_by_request")));
+    for (QLabel* title : {tablesTitle_, requestsTitle_})
+        title->buddy()->setAccessibleName(title->text());
+    figures_->retranslate();
+    tables_->retranslate();
+    requests_->retranslate();
+    if (shown_ && !isReading())
+        showReport();
+}

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/banner.h"
+#include "core/clock.h"
+#include "core/observable.h"
+#include "core/save_file_chooser.h"
+#include "reports/report_period.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class CallGroupModel;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class ReportChart;
+class ReportFigures;
+class ReportRunner;
+class Translator;
+
+/**
+ * ReportsPage: how long guests waited, when and where, for a chosen period: the headline
+ * figures, calls and median wait by hour and by day, and the tables and requests by their
+ * median wait. The report is read on a worker (ReportRunner); leaving the page drops it. Both
+ * the report's tables and the period's calls can be exported as CSV.
+ */
+class ReportsPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Context {
+        Translator& translator;
+        PageRef page;
+        const Clock& clock;
+        QString databasePath;
+    };
+    ReportsPage(const Context& context, std::unique_ptr<SaveFileChooser> chooser,
+                QWidget* parent = nullptr);
+    ~ReportsPage() override;
+
+    /** The period choices, in the order of the list: today, yesterday, 7 days, 30 days, range. */
+    void choosePeriod(int choice);
+    void chooseRange(QDate from, QDate to);
+    ReportPeriod period() const;
+    bool isReading() const;
+    const ReportFigures& figures() const { return *figures_; }
+    QString notes() const;
+    bool showsNoCallsText() const;
+
+    void exportReport();
+    void exportCalls();
+
+signals:
+    /** A report was shown, or could not be read. */
+    void reportShown();
+    void exportDone(bool ok);
+
+private:
+    QWidget* buildControls();
+    QWidget* buildResults();
+    QTableView* buildTable(CallGroupModel* model);
+    void refresh();
+    void showReport();
+    void showFailure(const QString& error);
+    void finishExport(const QString& error);
+    void setReading(bool reading);
+    void retranslate();
+    QString suggestedPath(const char* kind) const;
+
+    Translator& translator_;
+    PageRef page_;
+    const Clock& clock_;
+    QString databasePath_;
+    std::unique_ptr<SaveFileChooser> chooser_;
+
+    QLabel* title_;
+    QLabel* periodLabel_;
+    QComboBox* periodChoice_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+    QPushButton* exportReport_;
+    QPushButton* exportCalls_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    ReportFigures* figures_;
+    QLabel* notes_;
+    QStackedWidget* body_;
+    QLabel* noCalls_;
+    ReportChart* hourChart_;
+    ReportChart* dayChart_;
+    QLabel* tablesTitle_;
+    QLabel* requestsTitle_;
+    CallGroupModel* tables_;
+    CallGroupModel* requests_;
+    bool shown_ = false;
+    Subscription localeSubscription_;
+    // Last, so they end first: a job under way is dropped before the widgets it reports to.
+    std::unique_ptr<ReportRunner> reportRunner_;
+    std::unique_ptr<ReportRunner> exportRunner_;
+};

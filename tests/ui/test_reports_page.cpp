@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "console_fixture.h"
+#include "support/recording_banner_presenter.h"
+#include "ui/pages/report_figures.h"
+#include "ui/pages/reports_page.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+/** Answers the save question with a path chosen beforehand (empty: turned down). */
+class AnsweringChooser : public SaveFileChooser {
+public:
+    explicit AnsweringChooser(QString answer)
+        : answer_(std::move(answer)) {}
+    QString chooseSaveFile(const QString&, const QString&) override { return answer_; }
+
+private:
+    QString answer_;
+};
+
+void storeClosed(const QDateTime& at, int waitSeconds, int durum = 1) {
+    const Cagri call("5", "Bahçe 5", isoDateTimeText(at), durum, "1000", "Servis",
+                     isoDateTimeText(at.addSecs(waitSeconds)), "YourName", 1);
+    if (!DatabaseHelper::instance().insertCagri(call).ok())
+        qFatal("cannot store a call");
+}
+
+} // namespace
+
+class TestReportsPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ReportsPage> open(ConsoleFixture& f, RecordingBannerPresenter& banners,
+                                      const QString& answer = {}) {
+        auto page = std::make_unique<ReportsPage>(
+            ReportsPage::Context{f.translator, banners.ref(), f.clock, f.database.path()},
+            std::make_unique<AnsweringChooser>(answer));
+        QSignalSpy shown(page.get(), &ReportsPage::reportShown);
+        if (!shown.wait(5000))
+            qFatal("no report shown");
+        return page;
+    }
+
+private slots:
+    void showsTheLastSevenDaysFirst() {
+        ConsoleFixture f;
+        const QDateTime now = f.clock.now();
+        storeClosed(now.addSecs(-3600), 40);
+        storeClosed(now.addDays(-6), 20);
+        storeClosed(now.addDays(-7), 600); // the eighth day back: outside
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        QCOMPARE(page->period().dayCount(), 7);
+        QCOMPARE(page->figures().value("report_calls"), QString("2"));
+        QCOMPARE(page->figures().value("report_median_wait"), QString("30sn"));
+        QCOMPARE(page->figures().value("report_longest_wait"), QString("40sn"));
+        QVERIFY(!page->showsNoCallsText());
+    }
+
+    void aPeriodWithoutCallsSaysSo() {
+        ConsoleFixture f;
+        storeClosed(f.clock.now().addDays(-1), 40, 3);
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        QSignalSpy shown(page.get(), &ReportsPage::reportShown);
+        page->choosePeriod(0); // today
+        QVERIFY(shown.wait(5000));
+        QVERIFY(page->showsNoCallsText());
+        QCOMPARE(page->figures().value("report_calls"), QString("0"));
+        QCOMPARE(page->figures().value("report_median_wait"), QString("–"));
+    }
+
+    void unreadableTimesAreNamed() {
+        ConsoleFixture f;
+        f.database.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
+                        "completetime, onaylayan, count) VALUES ('5', 'Bahçe 5', 'dün', 1, "
+                        "'1000', 'Servis', '', 'YourName', 1)");
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        QCOMPARE(page->notes(), QString("1 calls without a readable time"));
+    }
+
+    void exportsThePeriodsCalls() {
+        ConsoleFixture f;
+        storeClosed(f.clock.now().addSecs(-60), 42);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("calls.csv");
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners, path);
+        QSignalSpy done(page.get(), &ReportsPage::exportDone);
+        page->exportCalls();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.first().first().toBool(), true);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Bahçe 5,Servis"));
+        QCOMPARE(banners.banners.back().kind, BannerKind::Success);
+    }
+
+    void anExportThatCannotBeWrittenSaysSo() {
+        ConsoleFixture f;
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners, "/nonexistent/folder/report.csv");
+        QSignalSpy done(page.get(), &ReportsPage::exportDone);
+        page->exportReport();
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(banners.banners.back().kind, BannerKind::Error);
+    }
+
+    void leavingWhileReadingIsSafe() {
+        ConsoleFixture f;
+        // Enough history that the report is still being read when the page goes.
+        f.database.peek("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                        "100000) INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
+                        "completetime, onaylayan, count) SELECT '5', 'Bahçe 5', "
+                        "'2024-05-06T10:00:00.000', 1, '1000', 'Servis', "
+                        "'2024-05-06T10:00:30.000', 'YourName', 1 FROM n");
+        RecordingBannerPresenter banners;
+        auto page = std::make_unique<ReportsPage>(
+            ReportsPage::Context{f.translator, banners.ref(), f.clock, f.database.path()},
+            std::make_unique<AnsweringChooser>(QString()));
+        QVERIFY(page->isReading());
+        page.reset();
+        QTest::qWait(50);
+    }
+};
+
+QTEST_MAIN(TestReportsPage)
+#include "test_reports_page.moc"

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "reports/report_builder.h"
+#include "reports/report_csv.h"
+#include "support/fresh_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QDate day(2025, 3, 5);
+const ReportPeriod period{day, day};
+
+const CallCsvTexts callTexts{
+    {"Kod", "Masa", "İstek", "Çağrı zamanı", "Kapanış", "Bekleme (sn), toplam", "Sonuç"},
+    {"Konsol", "İptal", "Otomatik", "Toplu iptal", "Bilinmiyor"}};
+
+/** The records of a CSV file as Python's csv module reads them, BOM taken off. */
+QList<QStringList> readWithPython(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                  path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        qFatal("python3 could not read %s: %s", qPrintable(path),
+               python.readAllStandardError().constData());
+    QList<QStringList> records;
+    for (const QJsonValue& record : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        records << record.toVariant().toStringList();
+    return records;
+}
+
+void store(const FreshDatabase& db, const QString& table, const QString& request,
+           const QString& zaman, const QString& completetime, int durum) {
+    db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
+            "onaylayan, count) VALUES ('12', ?, ?, ?, '1000', ?, ?, 'YourName', 1)",
+            {table, zaman, durum, request, completetime});
+}
+
+} // namespace
+
+class TestReportCsv : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir out_;
+
+private slots:
+    void namesSurviveTheRoundTrip_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("comma") << "Masa 5, bahçe";
+        QTest::newRow("quotes") << "\"Köşe\" masa";
+        QTest::newRow("line feed") << "Üst\nKat";
+        QTest::newRow("CR LF and a lone quote") << "Şömine\r\n\"";
+        QTest::newRow("Turkish letters") << "İç Salon ğüşıöçĞÜŞİÖÇ";
+        QTest::newRow("leading and trailing blanks") << "  Bar  ";
+    }
+    void namesSurviveTheRoundTrip() {
+        QFETCH(QString, name);
+        FreshDatabase db;
+        store(db, name, name, "2025-03-05T12:00:00.250", "2025-03-05T12:01:15.100", 1);
+        store(db, name, "Hesap", "2025-03-05T13:00:00.000", "bilinmiyor", 4);
+        const QString path = out_.filePath(QStringLiteral("calls.csv"));
+        QVERIFY(exportCalls(db.path(), period, {}, path, callTexts).ok());
+        const QList<QStringList> expected{
+            {callTexts.header.begin(), callTexts.header.end()},
+            {"12", name, name, "2025-03-05 12:00:00", "2025-03-05 12:01:15", "74", "Konsol"},
+            {"12", name, "Hesap", "2025-03-05 13:00:00", "bilinmiyor", "", "Toplu iptal"}};
+        QCOMPARE(readWithPython(path), expected);
+
+        const Result<CallReport> report = buildReport(db.path(), period, {});
+        QVERIFY(report.ok());
+        const QString reportPath = out_.filePath(QStringLiteral("report.csv"));
+        const ReportCsvTexts texts{{"Grup", "Ad", "Çağrı", "Medyan (sn)", "P90 (sn)"},
+                                   {"Masa", "İstek", "Saat", "Gün"}};
+        QVERIFY(exportReport(*report, texts, reportPath).ok());
+        const QList<QStringList> records = readWithPython(reportPath);
+        QCOMPARE(records.value(1), (QStringList{"Masa", name, "2", "74", "74"}));
+    }
+
+    void fileStartsWithAByteOrderMark() {
+        FreshDatabase db;
+        const QString path = out_.filePath(QStringLiteral("empty.csv"));
+        QVERIFY(exportCalls(db.path(), period, {}, path, callTexts).ok());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("\xEF\xBB\xBF"
+                                          "Kod,Masa,"));
+    }
+
+    void aStoppedExportLeavesTheFileThereUntouched() {
+        FreshDatabase db;
+        store(db, "Masa 1", "Servis", "2025-03-05T12:00:00.000", "2025-03-05T12:00:10.000", 1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("calls.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export");
+        earlier.close();
+        const std::atomic<bool> stop{true};
+        QVERIFY(!exportCalls(db.path(), period, {&stop, {}}, path, callTexts).ok());
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"calls.csv"});
+    }
+
+    void anUnwritableFolderIsAnError() {
+        FreshDatabase db;
+        const Status written =
+            exportCalls(db.path(), period, {}, "/nonexistent/dir/calls.csv", callTexts);
+        QVERIFY(!written.ok());
+        QVERIFY(!written.error().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportCsv)
+#include "test_report_csv.moc"
