@@ -21,7 +21,7 @@ private:
     QString answer_;
 };
 
-void storeClosed(const QDateTime& at, int waitSeconds, int durum = 1) {
+void storeClosed(const QDateTime& at, int waitSeconds, Durum durum = Durum::ClosedByStaff) {
     const Cagri call("5", "Bahçe 5", isoDateTimeText(at), durum, "1000", "Servis",
                      isoDateTimeText(at.addSecs(waitSeconds)), "YourName", 1);
     if (!DatabaseHelper::instance().insertCagri(call).ok())
@@ -62,7 +62,7 @@ private slots:
 
     void aPeriodWithoutCallsSaysSo() {
         ConsoleFixture f;
-        storeClosed(f.clock.now().addDays(-1), 40, 3);
+        storeClosed(f.clock.now().addDays(-1), 40, Durum::Automatic);
         RecordingBannerPresenter banners;
         const auto page = open(f, banners);
         QSignalSpy shown(page.get(), &ReportsPage::reportShown);
