@@ -101,6 +101,9 @@ Status SqliteDb::open(const QString& path) {
         return Status::failure(error);
     }
     db_ = db;
+    // Another reader of the file (a backup, a virus scan, a report) holds its lock briefly: a
+    // write waits for it instead of failing, so no press is lost to it.
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     // The file may come from elsewhere (an import): refuse what a crafted schema could do.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     const Status pragma = exec(QStringLiteral("PRAGMA trusted_schema=OFF"));

@@ -14,10 +14,14 @@ struct sqlite3;
 /**
  * SqliteDb: a thin RAII owner of one SQLite connection. Every connection is opened with the
  * defensive settings for files that came from elsewhere (SQLITE_DBCONFIG_DEFENSIVE on,
- * trusted_schema off). Statements take positional parameters only; errors come back as text.
+ * trusted_schema off) and waits up to busyTimeoutMs for a lock another connection holds.
+ * Statements take positional parameters only; errors come back as text.
  */
 class SqliteDb {
 public:
+    /** How long a statement waits for another connection's lock before it fails. */
+    static constexpr int busyTimeoutMs = 2000;
+
     SqliteDb() = default;
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
