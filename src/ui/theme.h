@@ -16,6 +16,7 @@ inline const QColor warningStrip{0xDF, 0x4E, 0x4E};   // receiver disconnected
 inline const QColor pageBackground{0xF3, 0xF3, 0xF3}; // behind every page
 inline const QColor accent{0x00, 0x5F, 0xB8};         // accented dialog button
 inline const QColor closeHover{0xC4, 0x2B, 0x1C};     // caption close button under the mouse
+inline const QColor focusRing{0x1B, 0x1B, 0x1B};      // around the card with the keyboard focus
 
 /** The application's style sheet: the colours above for the widgets that use object names. */
 QString styleSheet();
