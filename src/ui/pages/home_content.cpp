@@ -117,6 +117,7 @@ void HomeContent::followConnection(bool connected) {
 
 void HomeContent::retranslate() {
     emptyText_->setText(translator_.text(QStringLiteral("no_active_call")));
+    grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));
     strip_->setText(translator_.text(QStringLiteral("disconnect_warning")));
 }
 
