@@ -87,6 +87,8 @@ void LibSerialportManagerController::listAvailablePorts() {
 void LibSerialportManagerController::startPortCheck() {
     portCheckTimer = std::make_unique<QTimer>();
     portCheckTimer->setInterval(portCheckIntervalMs);
+    // A coarse timer may come up to 5% late: a plugged-in receiver is then back after 2.1 s.
+    portCheckTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(portCheckTimer.get(), &QTimer::timeout, [this] { checkPort(); });
     portCheckTimer->start();
 }
