@@ -5,8 +5,6 @@
 #include "core/registry.h"
 #include "receiver/lib_serialport_manager_controller.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTimer>
 
 #include <chrono>
@@ -69,26 +67,65 @@ QVariantMap PortManagerController::usbGetJson(qint64 number) {
 }
 
 namespace {
-QString jsonString(const QString& text) {
-    // Let Qt do the escaping, then strip the array brackets around the one string.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+/**
+ * Appends `text` as a JSON string. Written by hand: a JSON document per member cost more than all
+ * the rest of a press's handling.
+ */
+void appendJsonString(QString& out, QStringView text) {
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\b':
+            out += QLatin1String("\\b");
+            break;
+        case u'\f':
+            out += QLatin1String("\\f");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
 }
 } // namespace
 
 QString PortManagerController::signalJson(const QVariantMap& signal) {
     static const char* const order[] = {"btntam", "b_binary", "decimal", "tus"};
-    QStringList members;
+    QString json;
+    json.reserve(80);
+    json += QLatin1Char('{');
     for (const char* key : order) {
         const auto it = signal.constFind(QLatin1String(key));
         if (it == signal.constEnd())
             continue;
-        const QString value = it->typeId() == QMetaType::QString
-                                  ? jsonString(it->toString())
-                                  : QString::number(it->toLongLong());
-        members << jsonString(QLatin1String(key)) + QLatin1Char(':') + value;
+        if (json.size() > 1)
+            json += QLatin1Char(',');
+        appendJsonString(json, QString::fromLatin1(key));
+        json += QLatin1Char(':');
+        if (it->typeId() == QMetaType::QString)
+            appendJsonString(json, it->toString());
+        else
+            json += QString::number(it->toLongLong());
     }
-    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+    return json += QLatin1Char('}');
 }
 
 void PortManagerController::updatePortStatus(bool connected) {
