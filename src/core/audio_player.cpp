@@ -85,6 +85,13 @@ private:
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull())
             return; // no sound device: silence is all there is to play
+        if (sink_ && sink_->format() == sound.format && source_.buffer() == &sound.samples &&
+            sink_->state() != QAudio::StoppedState) {
+            // The same alert again: from its start, on the stream that is already open (a
+            // new stream per press costs the sound server more than the playing).
+            source_.seek(0);
+            return;
+        }
         if (!sink_ || sink_->format() != sound.format) {
             sink_.reset();
             sink_ = std::make_unique<QAudioSink>(device, sound.format);
