@@ -12,12 +12,16 @@
 // unplug and replug cycles: how long each reopening took, and descriptors and threads before
 // and after. Needs root, socat and /dev/ttyS0 (the rig), and the console binary named by
 // CALLCONSOLE_CONSOLE_BINARY. The window shows on the display there is (scripts/run-benchmarks
-// gives it an Xvfb of its own), else offscreen. The database lives in /dev/shm unless --disk:
-// every write ends in fsyncs, whose cost is the disk's, not the console's.
+// gives it an Xvfb of its own), else offscreen. The alert plays at every press into the null
+// sink of a PulseAudio of the benchmark's own (or the server PULSE_SERVER names), so the sound
+// path is measured too; without pulseaudio the alert is silent, and the table says so. The database
+// lives in /dev/shm unless --disk: every write ends in fsyncs, whose cost is the disk's, not the
+// console's.
 #include "fake_receiver.h"
 #include "press_stream.h"
 #include "process_figures.h"
 #include "rig_session.h"
+#include "sound_server.h"
 #include "storage/sqlite_db.h"
 
 #include <QCoreApplication>
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
     if (!options.disk && QFileInfo(QStringLiteral("/dev/shm")).isDir())
         qputenv("TMPDIR", "/dev/shm"); // where the console's home, and its database, are made
 
+    SoundServer sound;
+    const QString noSound = sound.start();
     RigSession session;
     if (const QString error =
             session.open(definitions(plan.transmitters, plan.bulkCancelCode), platform());
@@ -171,6 +177,8 @@ int main(int argc, char** argv) {
         << ") on the serial rig: " << options.rate << " presses/s over " << plan.transmitters
         << " transmitters for " << options.minutes
         << " min, a bulk cancel every 10 s, an outside reader every 50 ms\n";
+    out << (noSound.isEmpty() ? QStringLiteral("The alert plays at every press (PulseAudio).\n")
+                              : QStringLiteral("The alert is silent: ") + noSound + "\n");
     out.flush();
 
     const ProcessFigures atStart = ProcessFigures::of(pid);
