@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "core/audio_player.h"
 
+#include "core/alert_stream.h"
 #include "core/assets.h"
 #include "core/console_log.h"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QTimer>
 #include <QUrl>
 
 #include <map>
 #include <utility>
 
 namespace {
+
+constexpr int quietCloseMs = 10000;
 
 /** One sound file, decoded once into samples. */
 struct DecodedSound {
@@ -26,13 +29,20 @@ struct DecodedSound {
 };
 
 /**
- * Plays each sound from samples decoded once, through one audio sink: an alert at every press
- * starts no media pipeline, so nothing piles up per play. A sound asked for before its
- * decoding has finished plays when it has. A new alert cuts off the one still playing.
- * Made on the first sound, not at start: most runs spend their first seconds without one.
+ * Plays each sound from samples decoded once, through one audio sink fed by an AlertStream:
+ * an alert at every press starts no media pipeline and no new stream, so nothing piles up per
+ * play. The stream is closed after a quiet spell. A sound asked for before its decoding has
+ * finished plays when it has. A new alert cuts off the one still playing. Made on the first
+ * sound, not at start: most runs spend their first seconds without one.
  */
 class DecodedAudioPlayer : public AudioPlayer {
 public:
+    DecodedAudioPlayer() {
+        quiet_.setSingleShot(true);
+        quiet_.setInterval(quietCloseMs);
+        QObject::connect(&quiet_, &QTimer::timeout, [this] { closeWhenQuiet(); });
+    }
+
     void play(const QString& relative) override {
         const QString path = assetPath(relative);
         if (!QFileInfo::exists(path)) {
@@ -82,27 +92,32 @@ private:
     }
 
     void start(DecodedSound& sound) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return; // no sound device: silence is all there is to play
-        if (sink_ && sink_->format() == sound.format && source_.buffer() == &sound.samples &&
-            sink_->state() != QAudio::StoppedState) {
-            // The same alert again: from its start, on the stream that is already open (a
-            // new stream per press costs the sound server more than the playing).
-            source_.seek(0);
-            return;
-        }
         if (!sink_ || sink_->format() != sound.format) {
+            // Asked only when a sink is made: every question to the sound server leaves some
+            // memory behind in Qt's PulseAudio backend.
+            const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+            if (device.isNull())
+                return; // no sound device: silence is all there is to play
             sink_.reset();
             sink_ = std::make_unique<QAudioSink>(device, sound.format);
         }
-        sink_->stop();
-        source_.close();
-        source_.setBuffer(&sound.samples);
-        source_.open(QIODevice::ReadOnly);
-        sink_->start(&source_);
-        if (sink_->error() != QAudio::NoError)
-            report(QStringLiteral("ses aygıtı açılamadı (%1)").arg(int(sink_->error())));
+        source_.play(&sound.samples);
+        if (sink_->state() == QAudio::StoppedState) {
+            sink_->start(&source_);
+            if (sink_->error() != QAudio::NoError)
+                report(QStringLiteral("ses aygıtı açılamadı (%1)").arg(int(sink_->error())));
+        }
+        quiet_.start();
+    }
+
+    /** After a quiet spell the stream is closed; the next alert opens it again. */
+    void closeWhenQuiet() {
+        if (!sink_)
+            return;
+        if (source_.finished())
+            sink_->stop();
+        else
+            quiet_.start(); // an alert longer than the quiet spell is still playing
     }
 
     /** A failure is written once, not at every press while it lasts. */
@@ -117,8 +132,9 @@ private:
     std::unique_ptr<QAudioDecoder> decoder_;
     QString decoding_;
     QString waiting_; // the sound to play once decoded, as play() was given it
-    QBuffer source_;
-    std::unique_ptr<QAudioSink> sink_; // declared last: stopped before the source goes
+    AlertStream source_;
+    std::unique_ptr<QAudioSink> sink_; // after the source: stopped before the source goes
+    QTimer quiet_;
     QString lastError_;
 };
 
