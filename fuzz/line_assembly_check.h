@@ -8,22 +8,26 @@
 #include "receiver/port_manager_controller.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace fuzzcheck {
 
-/** Cuts data into chunks of 1 to 64 bytes, chosen by a generator seeded from the data. */
+/**
+ * Cuts data into chunks of 1 to 64 bytes, chosen by a generator seeded from the data. The
+ * chunks refer to `data`, which must outlive them: a copy of each cost more than its reading.
+ */
 inline QList<QByteArray> chunksOf(const QByteArray& data) {
     QList<QByteArray> chunks;
+    chunks.reserve(data.size() / 16 + 1);
     std::uint32_t state = 2166136261u ^ std::uint32_t(data.size());
     for (qsizetype at = 0; at < data.size();) {
         state = state * 1664525u + 1013904223u + std::uint8_t(data[at]);
         const qsizetype size = qsizetype(state >> 26) + 1;
-        chunks << data.mid(at, size);
+        chunks << QByteArray::fromRawData(data.constData() + at, std::min(size, data.size() - at));
         at += size;
     }
     return chunks;
@@ -74,11 +78,18 @@ inline QString checkDecoding(qint64 number) {
     return {};
 }
 
+/** Whether `line` is an optional sign and decimal digits (a regular expression cost more). */
+inline bool isDecimal(QStringView line) {
+    if (line.startsWith(QLatin1Char('+')) || line.startsWith(QLatin1Char('-')))
+        line = line.mid(1);
+    return !line.isEmpty() &&
+           std::all_of(line.begin(), line.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 /** A decimal line must read as Qt reads it; any number read must decode by its bits. */
 inline QString checkNumber(const QString& line) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
     const auto number = parseReceivedNumber(line);
-    if (decimal.match(line).hasMatch()) {
+    if (isDecimal(line)) {
         bool ok = false;
         const qint64 reference = line.toLongLong(&ok, 10);
         if (ok != number.has_value() || (ok && reference != *number))

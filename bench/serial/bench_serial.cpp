@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // bench-serial: how long a line from the receiver takes to reach the GUI thread through
 // SerialReader, beside a bare libserialport reader thread on the same rig in the same run,
-// and how long closing a reader holds the GUI thread (bounded by one 500 ms wait step).
+// and how long closing a reader holds the GUI thread, beside the time until the reader has let
+// go of the port (what closing cost the GUI thread when it waited for the reader's wait step).
 #include "fake_receiver.h"
 #include "receiver/serial_reader.h"
 
@@ -62,20 +63,14 @@ struct Row {
     std::vector<double> ms;
 };
 
-sp_port* openRigPort() {
-    sp_port* port = nullptr;
-    if (sp_get_port_by_name(FakeReceiver::portName, &port) != SP_OK)
+SerialPortPtr openRigPort() {
+    sp_port* found = nullptr;
+    if (sp_get_port_by_name(FakeReceiver::portName, &found) != SP_OK)
         return nullptr;
-    if (sp_open(port, SP_MODE_READ_WRITE) != SP_OK) {
-        sp_free_port(port);
+    SerialPortPtr port(found);
+    if (sp_open(found, SP_MODE_READ_WRITE) != SP_OK)
         return nullptr;
-    }
     return port;
-}
-
-void closePort(sp_port* port) {
-    sp_close(port);
-    sp_free_port(port);
 }
 
 std::vector<double> latencies(const Sender& sender, const Arrivals& arrivals) {
@@ -114,9 +109,9 @@ std::vector<double> bareReader(FakeReceiver& receiver, sp_port* port) {
 }
 
 /** SerialReader, delivering to this (the GUI) thread through its event loop. */
-std::vector<double> serialReader(FakeReceiver& receiver, sp_port* port) {
+std::vector<double> serialReader(FakeReceiver& receiver, SerialPortPtr port) {
     Arrivals arrivals;
-    SerialReader reader(port);
+    SerialReader reader(std::move(port));
     QObject::connect(&reader, &SerialReader::chunkReceived,
                      [&](const QByteArray& chunk) { arrivals.take(chunk); });
     reader.start();
@@ -128,19 +123,29 @@ std::vector<double> serialReader(FakeReceiver& receiver, sp_port* port) {
     return latencies(sender, arrivals);
 }
 
-/** How long close() holds the caller, for readers closed at random points of their wait. */
-std::vector<double> closeTimes(sp_port* port) {
-    std::vector<double> ms;
-    for (int i = 0; i < 20; ++i) {
-        SerialReader reader(port);
+struct CloseTimes {
+    std::vector<double> held;     // close() on the GUI thread
+    std::vector<double> released; // from close() to released(): the reader's last wait step
+};
+
+/** Readers closed at spread-out points of their wait, each on a port opened for it. */
+CloseTimes closeTimes() {
+    CloseTimes times;
+    for (int i = 0; i < 50; ++i) {
+        SerialReader reader(openRigPort());
+        bool released = false;
+        QObject::connect(&reader, &SerialReader::released, [&released] { released = true; });
         reader.start();
         std::this_thread::sleep_for(std::chrono::milliseconds(37 * i % 500));
         QElapsedTimer timer;
         timer.start();
         reader.close();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.held.push_back(double(timer.nsecsElapsed()) / 1e6);
+        while (!released)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        times.released.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    return ms;
+    return times;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -168,18 +173,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-serial: %s\n", qPrintable(error));
         return 1;
     }
-    sp_port* port = openRigPort();
-    if (!port) {
+    SerialPortPtr bare = openRigPort();
+    if (!bare) {
         std::fprintf(stderr, "bench-serial: cannot open %s\n", FakeReceiver::portName);
         return 1;
     }
     std::printf("%d lines at %d per second, from the fake receiver's write to the reader\n",
                 presses, pressesPerSecond);
     std::vector<Row> rows;
-    rows.push_back({"bare libserialport thread", bareReader(receiver, port)});
-    rows.push_back({"SerialReader to the GUI thread", serialReader(receiver, port)});
-    rows.push_back({"SerialReader::close (stop, join)", closeTimes(port)});
+    rows.push_back({"bare libserialport thread", bareReader(receiver, bare.get())});
+    bare.reset();
+    rows.push_back({"SerialReader to the GUI thread", serialReader(receiver, openRigPort())});
+    const CloseTimes closing = closeTimes();
+    rows.push_back({"SerialReader::close, GUI thread held", closing.held});
+    rows.push_back({"  close to port released (baseline)", closing.released});
     print(rows);
-    closePort(port);
     return 0;
 }

@@ -2,20 +2,26 @@
 // bench-window: how fast the window shows what the receiver sends, and what the window costs
 // at start-up, each beside a baseline measured in the same run.
 //
-//   bench-window [--presses N] [--no-latency] [--no-startup] [--disk]
+//   bench-window [--presses N] [--no-latency] [--no-busy] [--no-startup] [--disk]
 //
 // Latency: the fake receiver of tests/rig writes presses into a pty bound over /dev/ttyS0;
 // from the last byte of each press to the frame that shows its card, for the console, beside
 // a bare libserialport reader of the same line. Needs root, socat and /dev/ttyS0 (the rig).
+// Busy screen: in this process, with 10 and with 500 open calls, from a press handed to the
+// engine to the frame that shows its card renewed, and the one-second tick to its frame.
 // Start-up: from spawning a process to its first painted frame, and resident memory a second
 // later, for the console with an empty database and with 1,000,000 closed calls, beside an
 // empty Qt Widgets window. The database lives in /dev/shm unless --disk: every write ends in
 // an fsync, whose cost is the disk's, not the window's.
+#include "busy_screen.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "history_file.h"
 #include "latency_run.h"
 #include "startup_run.h"
+
+#include "ui/main_window.h"
+#include "ui/my_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +38,7 @@ namespace {
 struct Options {
     int presses = 1000;
     bool latency = true;
+    bool busy = true;
     bool startup = true;
     bool disk = false;
 };
@@ -43,6 +50,8 @@ Options parse(const QStringList& args) {
             options.presses = args[++i].toInt();
         else if (args[i] == QStringLiteral("--no-latency"))
             options.latency = false;
+        else if (args[i] == QStringLiteral("--no-busy"))
+            options.busy = false;
         else if (args[i] == QStringLiteral("--no-startup"))
             options.startup = false;
         else if (args[i] == QStringLiteral("--disk"))
@@ -128,6 +137,23 @@ int runLatency(const Options& options, const QString& rigError, QTextStream& out
     return 0;
 }
 
+int runBusy(const Options& options, QTextStream& out) {
+    QTemporaryDir home(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
+    useHome(home.path());
+    ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), false, true});
+    QString error = stack.error();
+    if (error.isEmpty()) {
+        stack.showWindow().window().resize(1280, 800);
+        settle(500);
+        error = runBusyScreen(stack, out);
+    }
+    if (!error.isEmpty()) {
+        out << "Busy screen: not measured: " << error << "\n\n";
+        return 1;
+    }
+    return 0;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -201,6 +227,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     if (options.latency)
         failures += runLatency(options, rigError, out);
+    if (options.busy)
+        failures += runBusy(options, out);
     if (options.startup)
         failures += runStartup(options, out);
     return failures == 0 ? 0 : 1;

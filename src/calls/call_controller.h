@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calls/call_history.h"
+#include "calls/call_times.h"
 #include "core/audio_player.h"
 #include "core/banner.h"
 #include "core/clock.h"
@@ -75,6 +76,7 @@ private:
     // expiry and reminders
     bool completeExpiredCalls(const QDateTime& now, qint64 otomatik);
     void remindIfWaiting(const QDateTime& now, qint64 hatirlatma);
+    bool olderThan(const Cagri& call, qint64 nowMs, qint64 seconds);
 
     // incoming signals
     void handleSignal(const QVariantMap& signal, const QDateTime& at);
@@ -93,6 +95,7 @@ private:
     SettingsController& settingsController;
     std::unique_ptr<AudioPlayer> audioPlayer;
 
+    CallTimes callTimes_;
     std::optional<QDateTime> lastReminderTime;
     QHash<QString, QDateTime> lastSignalTimes;
     // Presses that came while the database file was being copied or replaced, with the time

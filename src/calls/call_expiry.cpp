@@ -9,22 +9,11 @@
 
 #include <algorithm>
 
-namespace {
-
-/** Age in whole seconds, the fraction cut off; none when `zaman` can't be read. */
-std::optional<qint64> ageSeconds(const Cagri& call, const QDateTime& now) {
-    const std::optional<QDateTime> created = parseIsoDateTime(call.zaman());
-    if (!created)
-        return std::nullopt;
-    return created->msecsTo(now) / 1000;
+bool CallController::olderThan(const Cagri& call, qint64 nowMs, qint64 seconds) {
+    // Age in whole seconds, the fraction cut off; a time that can't be read is never old.
+    const std::optional<qint64> created = callTimes_.epochMs(call.zaman());
+    return call.isActive() && created && (nowMs - *created) / 1000 > seconds;
 }
-
-bool olderThan(const Cagri& call, const QDateTime& now, qint64 seconds) {
-    const std::optional<qint64> age = ageSeconds(call, now);
-    return call.isActive() && age && *age > seconds;
-}
-
-} // namespace
 
 void CallController::checkAndCloseExpiredCalls() {
     // While the database file is copied or replaced the check waits for the next tick.
@@ -35,6 +24,7 @@ void CallController::checkAndCloseExpiredCalls() {
     const qint64 otomatik = thresholdSeconds(settingsController.selectedOtomatik()).value_or(0);
     const qint64 hatirlatma = thresholdSeconds(settingsController.selectedHatirlatma()).value_or(0);
     const QDateTime now = clock_.now();
+    callTimes_.forgetOthers(callList());
     const bool completed = otomatik <= 0 || completeExpiredCalls(now, otomatik);
     if (completed && hatirlatma > 0)
         remindIfWaiting(now, hatirlatma);
@@ -44,11 +34,12 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
     const std::vector<CagriPtr> snapshot = callList();
     std::vector<CagriPtr> completed;
     const QString at = isoDateTimeText(now);
+    const qint64 nowMs = now.toMSecsSinceEpoch();
     for (const CagriPtr& call : snapshot) {
         const auto& current = callList();
         if (std::find(current.begin(), current.end(), call) == current.end())
             continue; // closed another way meanwhile
-        if (!olderThan(*call, now, otomatik))
+        if (!olderThan(*call, nowMs, otomatik))
             continue;
         if (!closeOne(call, Durum::Automatic, QStringLiteral("Otomatik"), at).ok())
             return false;
@@ -67,8 +58,9 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
 
 void CallController::remindIfWaiting(const QDateTime& now, qint64 hatirlatma) {
     const auto& calls = callList();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
     const bool anyWaiting = std::any_of(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return olderThan(*call, now, hatirlatma);
+        return olderThan(*call, nowMs, hatirlatma);
     });
     // One reminder for all waiting calls, naming none of them.
     if (!anyWaiting || !_shouldShowReminder(now))

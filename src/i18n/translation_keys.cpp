@@ -17,6 +17,10 @@ const QStringList& translationKeys() {
         QStringLiteral("close_confirmation"),
         QStringLiteral("yes"),
         QStringLiteral("no"),
+        QStringLiteral("window_minimize"),
+        QStringLiteral("window_maximize"),
+        QStringLiteral("window_restore"),
+        QStringLiteral("window_close"),
 
         // Active calls screen
         QStringLiteral("no_active_call"),

@@ -22,20 +22,6 @@ void log(const QString& text) {
     consolelog::line(text);
 }
 
-/** A port counts as open while its handle is valid (a descriptor above zero on POSIX). */
-bool handleIsValid(sp_port* port) {
-    if (!port)
-        return false;
-#ifdef _WIN32
-    void* handle = nullptr;
-    return sp_get_port_handle(port, &handle) == SP_OK && handle != nullptr &&
-           handle != reinterpret_cast<void*>(std::intptr_t(-1));
-#else
-    int fd = -1;
-    return sp_get_port_handle(port, &fd) == SP_OK && fd > 0;
-#endif
-}
-
 QString faultPrefix(SerialFault::Kind kind) {
     switch (kind) {
     case SerialFault::Kind::Library:
@@ -50,17 +36,13 @@ QString faultPrefix(SerialFault::Kind kind) {
 
 } // namespace
 
-void LibSerialportManagerController::PortDeleter::operator()(sp_port* port) const {
-    if (handleIsValid(port))
-        sp_close(port);
-    sp_free_port(port);
-}
-
 LibSerialportManagerController::LibSerialportManagerController()
     : portManager(Registry::instance().get<PortManagerController>())
     , callController(Registry::instance().get<CallController>()) {}
 
-LibSerialportManagerController::~LibSerialportManagerController() = default;
+LibSerialportManagerController::~LibSerialportManagerController() {
+    QObject::disconnect(pendingOpen);
+}
 
 void LibSerialportManagerController::onInit() {
     Controller::onInit();
@@ -74,8 +56,6 @@ void LibSerialportManagerController::onInit() {
 void LibSerialportManagerController::onClose() {
     portCheckTimer.reset();
     selectedPortSubscription.reset();
-    if (portReader)
-        portReader->close();
     _closePort();
 }
 
@@ -107,6 +87,8 @@ void LibSerialportManagerController::listAvailablePorts() {
 void LibSerialportManagerController::startPortCheck() {
     portCheckTimer = std::make_unique<QTimer>();
     portCheckTimer->setInterval(portCheckIntervalMs);
+    // A coarse timer may come up to 5% late: a plugged-in receiver is then back after 2.1 s.
+    portCheckTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(portCheckTimer.get(), &QTimer::timeout, [this] { checkPort(); });
     portCheckTimer->start();
 }
@@ -130,6 +112,22 @@ void LibSerialportManagerController::checkPort() {
 void LibSerialportManagerController::startListeningToPort(const QString& name) {
     log(QStringLiteral("Port dinlemeye başlıyor: ") + name);
     _closePort();
+    if (SerialReader* holder = SerialReader::holding(name))
+        openWhenReleased(holder, name);
+    else
+        openPort(name);
+}
+
+void LibSerialportManagerController::openWhenReleased(SerialReader* holder, const QString& name) {
+    // Two readers on one port would split its bytes between them (or, on Windows, the second
+    // opening fails): the old reader lets go within one wait step.
+    pendingOpen = QObject::connect(holder, &SerialReader::released, holder, [this, name] {
+        QObject::disconnect(pendingOpen);
+        openPort(name);
+    });
+}
+
+void LibSerialportManagerController::openPort(const QString& name) {
     sp_port* port = nullptr;
     if (const sp_return found = sp_get_port_by_name(name.toUtf8().constData(), &port);
         found != SP_OK) {
@@ -138,6 +136,7 @@ void LibSerialportManagerController::startListeningToPort(const QString& name) {
     }
     serialPort.reset(port);
     if (sp_open(port, SP_MODE_READ_WRITE) != SP_OK) {
+        serialPort.reset();
         log(QStringLiteral("Port açılamadı: ") + name);
         portManager.updatePortStatus(false);
         return;
@@ -166,7 +165,7 @@ void LibSerialportManagerController::configurePort() {
         ok(sp_new_config(&config)) && ok(sp_set_config_xon_xoff(config, SP_XONXOFF_INVALID)) &&
         ok(sp_set_config_baudrate(config, 9600)) && ok(sp_set_config_bits(config, 8)) &&
         ok(sp_set_config_stopbits(config, 1)) && ok(sp_set_config_parity(config, SP_PARITY_NONE)) &&
-        ok(sp_set_config(serialPort.get(), config));
+        ok(sp_set_config(port(), config));
     if (configured)
         log(QStringLiteral("Baud rate 9600 olarak ayarlandı."));
     else
@@ -180,7 +179,7 @@ void LibSerialportManagerController::listenToReader() {
     // Each opening reads into a fresh line buffer.
     lineDecoder = std::make_shared<SerialLineDecoder>(
         [this](const DecodedSignal& signal) { handleSignal(signal); });
-    portReader = std::make_unique<SerialReader>(serialPort.get());
+    portReader = std::make_unique<SerialReader>(std::move(serialPort));
     SerialReader* reader = portReader.get();
     QObject::connect(reader, &SerialReader::chunkReceived, reader, [this](const QByteArray& bytes) {
         // Held for the whole chunk: a press may lead to the port being closed meanwhile.
@@ -217,7 +216,7 @@ void LibSerialportManagerController::sendPing() {
         return;
     }
     static const char ping[] = {'o', '\n'};
-    if (const int written = sp_nonblocking_write(serialPort.get(), ping, sizeof ping); written < 0)
+    if (const int written = sp_nonblocking_write(port(), ping, sizeof ping); written < 0)
         log(QStringLiteral("Ping gönderirken hata oluştu: ") +
             SerialFault::fromResult(written).text);
     else
@@ -225,26 +224,32 @@ void LibSerialportManagerController::sendPing() {
 }
 
 bool LibSerialportManagerController::isPortOpen() const {
-    return handleIsValid(serialPort.get());
+    return serialPortIsOpen(port());
+}
+
+sp_port* LibSerialportManagerController::port() const {
+    return portReader ? portReader->port() : serialPort.get();
 }
 
 void LibSerialportManagerController::_closePort() {
+    QObject::disconnect(pendingOpen);
     if (isPortOpen()) {
-        const QString name = QString::fromUtf8(sp_get_port_name(serialPort.get()));
-        if (portReader)
-            portReader->close();
-        if (const sp_return closed = sp_close(serialPort.get()); closed != SP_OK) {
+        portManager.updateAvailablePorts({});
+        log(QStringLiteral("Port kapatıldı: ") + QString::fromUtf8(sp_get_port_name(port())));
+    }
+    if (portReader) {
+        // The reader closes the port once its wait step has ended; the GUI thread goes on.
+        QObject::connect(portReader.get(), &SerialReader::released, portReader.get(),
+                         [](const QString& error) {
+                             if (!error.isEmpty())
+                                 log(QStringLiteral("Port kapatılırken hata oluştu: ") + error);
+                         });
+        SerialReader::retire(std::move(portReader));
+    } else if (serialPortIsOpen(serialPort.get())) {
+        if (const sp_return closed = sp_close(serialPort.get()); closed != SP_OK)
             log(QStringLiteral("Port kapatılırken hata oluştu: ") +
                 SerialFault::fromResult(closed).text);
-        } else {
-            portManager.updateAvailablePorts({});
-            log(QStringLiteral("Port kapatıldı: ") + name);
-        }
     }
-    // The reader may be closing the port from inside its own delivery, so it is deleted
-    // once that delivery has returned; it is already stopped and delivers nothing more.
-    if (portReader)
-        portReader.release()->deleteLater();
     lineDecoder.reset();
     serialPort.reset();
     portManager.updatePortStatus(false);

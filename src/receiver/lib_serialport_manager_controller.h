@@ -23,7 +23,9 @@ struct sp_port;
  * A 2-second port check closes the link when the port has gone and opens it again when it
  * comes back. Everything here runs on the GUI thread; only the reader waits elsewhere.
  * Failures are console lines and end in "no port" with isConnected off. onClose may run
- * twice (the link switch closes it, then the registry's removal does again).
+ * twice (the link switch closes it, then the registry's removal does again). Closing never
+ * waits for the reader: it lets go of the port within one wait step, and an opening of the
+ * same port meanwhile (from this link or the next one) waits until it has.
  */
 class LibSerialportManagerController : public Controller {
 public:
@@ -46,12 +48,10 @@ public:
     bool isPortOpen() const;
 
 private:
-    struct PortDeleter {
-        void operator()(sp_port* port) const;
-    };
-
     void checkPort();
     void onSelectedPort(const QString& value);
+    void openPort(const QString& name);
+    void openWhenReleased(SerialReader* holder, const QString& name);
     void configurePort();
     void listenToReader();
     void failToStart(const SerialFault& error);
@@ -60,8 +60,12 @@ private:
 
     PortManagerController& portManager;
     CallController& callController;
-    std::unique_ptr<sp_port, PortDeleter> serialPort;
+    /** The open port; the reader takes it over once it starts. */
+    sp_port* port() const;
+
+    SerialPortPtr serialPort;
     std::unique_ptr<SerialReader> portReader;
+    QMetaObject::Connection pendingOpen; // an opening that waits for an old reader's release
     std::shared_ptr<SerialLineDecoder> lineDecoder; // holds this opening's line buffer
     std::unique_ptr<QTimer> portCheckTimer;
     Subscription selectedPortSubscription;

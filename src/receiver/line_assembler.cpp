@@ -7,6 +7,7 @@
 
 std::vector<LineAssembler::Item> LineAssembler::feed(const QByteArray& chunk) {
     std::vector<Item> out;
+    out.reserve(4);
     pending_ += QString::fromLatin1(chunk);
     cutLines(out);
     boundPending(out);
@@ -105,13 +106,20 @@ std::optional<qint64> parseReceivedNumber(const QString& line) {
 }
 
 QString describeBytes(const QByteArray& bytes) {
-    QString text;
+    // Digits written in place: a string per byte made this the costliest part of a chunk.
+    QByteArray text;
     text.reserve(bytes.size() * 5 + 2);
-    text += QLatin1Char('[');
+    text += '[';
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (i > 0)
-            text += QLatin1String(", ");
-        text += QString::number(static_cast<unsigned char>(bytes[i]));
+            text += ", ";
+        const auto value = static_cast<unsigned char>(bytes[i]);
+        if (value >= 100)
+            text += char('0' + value / 100);
+        if (value >= 10)
+            text += char('0' + value / 10 % 10);
+        text += char('0' + value % 10);
     }
-    return text + QLatin1Char(']');
+    text += ']';
+    return QString::fromLatin1(text);
 }

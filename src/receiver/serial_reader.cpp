@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "receiver/serial_reader.h"
 
+#include <QHash>
+
 #include <libserialport.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -36,21 +39,101 @@ SerialFault SerialFault::fromResult(int result) {
     return {Kind::Library, text};
 }
 
-SerialReader::SerialReader(sp_port* port)
-    : port_(port) {}
+namespace {
+/** The closed readers that still hold their port, by port name; used on the GUI thread only. */
+QHash<QString, SerialReader*>& holders() {
+    static QHash<QString, SerialReader*> byName;
+    return byName;
+}
+} // namespace
+
+bool serialPortIsOpen(sp_port* port) {
+    if (!port)
+        return false;
+#ifdef _WIN32
+    void* handle = nullptr;
+    return sp_get_port_handle(port, &handle) == SP_OK && handle != nullptr &&
+           handle != reinterpret_cast<void*>(std::intptr_t(-1));
+#else
+    int fd = -1;
+    return sp_get_port_handle(port, &fd) == SP_OK && fd > 0;
+#endif
+}
+
+void SerialPortCloser::operator()(sp_port* port) const {
+    if (serialPortIsOpen(port))
+        sp_close(port);
+    sp_free_port(port);
+}
+
+SerialReader::SerialReader(SerialPortPtr port)
+    : port_(std::move(port))
+    , portName_(port_ ? QString::fromUtf8(sp_get_port_name(port_.get())) : QString()) {}
 
 SerialReader::~SerialReader() {
-    close();
-}
-
-void SerialReader::start() {
-    thread_ = std::thread([this] { run(); });
-}
-
-void SerialReader::close() {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
+    if (holders().value(portName_) == this)
+        holders().remove(portName_);
+}
+
+void SerialReader::start() {
+    thread_ = std::thread([this] {
+        run();
+        // Queued behind every delivery of the thread, so the port outlives them all.
+        QMetaObject::invokeMethod(
+            this, [this] { threadEnded(); }, Qt::QueuedConnection);
+    });
+    threadRunning_ = true;
+}
+
+void SerialReader::close() {
+    if (stop_.exchange(true))
+        return;
+    if (port_)
+        holders().insert(portName_, this);
+    // Without a running thread nothing can wait on the port; released() still comes queued,
+    // as it does after a thread's end, so callers see one order of events.
+    if (!threadRunning_)
+        QMetaObject::invokeMethod(
+            this, [this] { releasePort(); }, Qt::QueuedConnection);
+}
+
+void SerialReader::retire(std::unique_ptr<SerialReader> reader) {
+    SerialReader* retired = reader.release();
+    if (retired->released_) {
+        retired->deleteLater();
+        return;
+    }
+    connect(retired, &SerialReader::released, retired, &QObject::deleteLater);
+    retired->close();
+}
+
+SerialReader* SerialReader::holding(const QString& portName) {
+    return holders().value(portName);
+}
+
+void SerialReader::threadEnded() {
+    thread_.join();
+    threadRunning_ = false;
+    if (stop_)
+        releasePort();
+}
+
+void SerialReader::releasePort() {
+    if (released_)
+        return;
+    released_ = true;
+    QString error;
+    if (serialPortIsOpen(port_.get())) {
+        if (const sp_return closed = sp_close(port_.get()); closed != SP_OK)
+            error = SerialFault::fromResult(closed).text;
+    }
+    port_.reset();
+    if (holders().value(portName_) == this)
+        holders().remove(portName_);
+    emit released(error);
 }
 
 void SerialReader::run() {
@@ -61,7 +144,7 @@ void SerialReader::run() {
     }
     const EventSet events(raw);
     const auto wanted = sp_event(SP_EVENT_RX_READY | SP_EVENT_ERROR);
-    if (const sp_return result = sp_add_port_events(raw, port_, wanted); result != SP_OK) {
+    if (const sp_return result = sp_add_port_events(raw, port_.get(), wanted); result != SP_OK) {
         deliverFailure(SerialFault::fromResult(result));
         return;
     }
@@ -76,7 +159,7 @@ void SerialReader::run() {
 }
 
 bool SerialReader::readWaiting() {
-    const int waiting = sp_input_waiting(port_);
+    const int waiting = sp_input_waiting(port_.get());
     if (waiting < 0) {
         deliverFailure(SerialFault::fromResult(waiting));
         return false;
@@ -84,7 +167,7 @@ bool SerialReader::readWaiting() {
     if (waiting == 0)
         return true;
     QByteArray bytes(std::min(waiting, maxChunkBytes), Qt::Uninitialized);
-    const int read = sp_nonblocking_read(port_, bytes.data(), size_t(bytes.size()));
+    const int read = sp_nonblocking_read(port_.get(), bytes.data(), size_t(bytes.size()));
     if (read < 0) {
         deliverFailure(SerialFault::fromResult(read));
         return false;

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "records/decoded_signal.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace {
 
 const QString btntamKey = QStringLiteral("btntam");
@@ -11,10 +8,46 @@ const QString bBinaryKey = QStringLiteral("b_binary");
 const QString decimalKey = QStringLiteral("decimal");
 const QString tusKey = QStringLiteral("tus");
 
-QString jsonString(const QString& text) {
-    // Let Qt do the escaping, then strip the array brackets around the one string.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+/**
+ * `text` as a JSON string, escaped by hand: a JSON document per member cost more than all the
+ * rest of a press's handling.
+ */
+QString jsonString(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\b':
+            out += QLatin1String("\\b");
+            break;
+        case u'\f':
+            out += QLatin1String("\\f");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
 }
 
 QString member(const QString& key, const QString& value) {

@@ -171,6 +171,8 @@ Status SqliteDb::open(const QString& path, OpenMode mode) {
         return Status::failure(error);
     }
     db_ = db;
+    // Another reader of the file (a backup, a virus scan, a report) holds its lock briefly: a
+    // write waits for it instead of failing, so no press is lost to it.
     sqlite3_busy_handler(db_, retryBriefly, nullptr);
     // The file may come from elsewhere (an import): refuse what a crafted schema could do.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);

@@ -33,10 +33,18 @@ private:
 /**
  * SqliteDb: a thin RAII owner of one SQLite connection. Every connection is opened with the
  * defensive settings for files that came from elsewhere (SQLITE_DBCONFIG_DEFENSIVE on,
- * trusted_schema off). Statements take positional parameters only; errors come back as text.
+ * trusted_schema off) and waits up to busyTimeoutMs for a lock another connection holds.
+ * Statements take positional parameters only; errors come back as text.
  */
 class SqliteDb {
 public:
+    /**
+     * How long a statement waits for another connection's lock (a report reading beside the
+     * console, a backup program, a copy of the file) before it fails: a write waits, it does not
+     * fail at once.
+     */
+    static constexpr int busyTimeoutMs = 2000;
+
     SqliteDb() = default;
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
@@ -76,12 +84,6 @@ public:
 
     using FailureHook = std::function<std::optional<QString>(const QString& sql)>;
     void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
-
-    /**
-     * How long a statement waits for another connection's lock (a report reading beside the
-     * console, a copy of the file) before it gives up: a write waits, it does not fail.
-     */
-    static constexpr int busyTimeoutMs = 5000;
 
     /**
      * Waits, up to `limit`, while a statement of a read-write connection of this process runs.

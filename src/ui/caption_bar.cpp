@@ -43,6 +43,11 @@ QString CaptionBar::title() const {
 
 void CaptionBar::retranslate() {
     title_->setText(translator_.text(QStringLiteral("title")));
+    if (buttons_)
+        buttons_->setNames({translator_.text(QStringLiteral("window_minimize")),
+                            translator_.text(QStringLiteral("window_maximize")),
+                            translator_.text(QStringLiteral("window_restore")),
+                            translator_.text(QStringLiteral("window_close"))});
 }
 
 void CaptionBar::paintEvent(QPaintEvent*) {

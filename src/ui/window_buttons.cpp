@@ -107,7 +107,20 @@ bool WindowButtons::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void WindowButtons::setNames(const Names& names) {
+    names_ = names;
+    const auto name = [](CaptionButton* button, const QString& text) {
+        button->setAccessibleName(text);
+        button->setToolTip(text);
+    };
+    name(minimise_, names.minimise);
+    name(close_, names.close);
+    followWindowState();
+}
+
 void WindowButtons::followWindowState() {
-    maximise_->setGlyph(window()->isMaximized() ? CaptionButton::Glyph::Restore
-                                                : CaptionButton::Glyph::Maximise);
+    const bool maximised = window()->isMaximized();
+    maximise_->setGlyph(maximised ? CaptionButton::Glyph::Restore : CaptionButton::Glyph::Maximise);
+    maximise_->setAccessibleName(maximised ? names_.restore : names_.maximise);
+    maximise_->setToolTip(maximise_->accessibleName());
 }

@@ -39,6 +39,12 @@ public:
     CaptionButton* maximiseButton() const { return maximise_; }
     CaptionButton* closeButton() const { return close_; }
 
+    /** What the buttons are called, for accessibility tools and tooltips. */
+    struct Names {
+        QString minimise, maximise, restore, close;
+    };
+    void setNames(const Names& names);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -52,4 +58,5 @@ private:
     CaptionButton* maximise_;
     CaptionButton* close_;
     QWidget* watchedWindow_ = nullptr;
+    Names names_;
 };

@@ -8,10 +8,28 @@
 
 #include "core/registry.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QString rigPort = QString::fromLatin1(FakeReceiver::portName);
+
+/** How many descriptors of this process are open on the rig's port. */
+int descriptorsOnPort() {
+    struct stat port {};
+    if (stat(FakeReceiver::portName, &port) != 0)
+        return -1;
+    int count = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
+        struct stat info {};
+        if (fstat(fd.toInt(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == port.st_rdev)
+            ++count;
+    }
+    return count;
+}
 const QString json168 = R"({"btntam":"10101000","b_binary":"101","decimal":5,"tus":"1000"})";
 } // namespace
 
@@ -26,7 +44,9 @@ class TestSerialController : public QObject {
     QStringList linesSince(qsizetype from) const { return engine->console.lines.mid(from); }
     bool openRigPort() {
         ports->selectedPort.set(rigPort);
-        return link->isPortOpen() && ports->isConnected();
+        // The reader of a test before may still be letting go of the port.
+        return QTest::qWaitFor([this] { return link->isPortOpen() && ports->isConnected(); },
+                               SerialReader::waitStepMs * 2);
     }
 
 private slots:
@@ -123,6 +143,39 @@ private slots:
         QCOMPARE(engine->console.lines.last(), "Port açık değil, ping gönderilemiyor.");
     }
 
+    void reopeningWaitsForTheOldReaderToLetGo_data() {
+        QTest::addColumn<bool>("replaceLink");
+        QTest::newRow("another port chosen, then this one again") << false;
+        QTest::newRow("the link closed and a new one made, as a link switch does") << true;
+    }
+    void reopeningWaitsForTheOldReaderToLetGo() {
+        QFETCH(bool, replaceLink);
+        QVERIFY(openRigPort());
+        QCOMPARE(descriptorsOnPort(), 1);
+        if (replaceLink) {
+            Registry::instance().remove<LibSerialportManagerController>();
+            link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>());
+            link->startListeningToPort(rigPort); // what the next port check does
+        } else {
+            ports->selectedPort.set("/dev/ttyNoSuchPort");
+            ports->selectedPort.set(rigPort);
+        }
+        // The old reader is still in its wait step: the new opening waits for it.
+        QVERIFY(SerialReader::holding(rigPort));
+        QVERIFY(!link->isPortOpen());
+        QElapsedTimer waited;
+        waited.start();
+        while (!link->isPortOpen() && waited.elapsed() < 3000) {
+            QCOMPARE(descriptorsOnPort(), 1);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        QVERIFY(link->isPortOpen());
+        QVERIFY(!SerialReader::holding(rigPort));
+        QCOMPARE(descriptorsOnPort(), 1);
+        QVERIFY(receiver->write("168\r\n"));
+        QTRY_COMPARE(engine->engine().callList().size(), std::size_t(1));
+    }
+
     void closingTwiceLeavesNothingRunning() {
         QVERIFY(openRigPort());
         link->onClose();
@@ -130,6 +183,7 @@ private slots:
         QVERIFY(!link->isPortOpen());
         QVERIFY(!ports->isConnected());
         QVERIFY(!ports->isPinging());
+        QTRY_COMPARE(descriptorsOnPort(), 0); // let go within a wait step
         const auto from = engine->console.lines.size();
         ports->selectedPort.set("/dev/ttyNoSuchPort"); // no subscription is left to hear it
         QTest::qWait(LibSerialportManagerController::portCheckIntervalMs + 500); // nor a check

@@ -8,10 +8,13 @@
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/nav_items.h"
 #include "ui/navigation_pane.h"
 #include "ui/pages/home_content.h"
 #include "ui/window_buttons.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -160,9 +163,11 @@ private slots:
 
     void captionButtonsMaximiseRestoreAndMinimise() {
         WindowButtons* buttons = home().captionBar()->windowButtons();
+        QCOMPARE(buttons->maximiseButton()->accessibleName(), QStringLiteral("Maximize"));
         QTest::mouseClick(buttons->maximiseButton(), Qt::LeftButton);
         QTRY_VERIFY(window().isMaximized());
         QCOMPARE(buttons->maximiseButton()->glyph(), CaptionButton::Glyph::Restore);
+        QCOMPARE(buttons->maximiseButton()->accessibleName(), QStringLiteral("Restore Down"));
         QTest::mouseClick(buttons->maximiseButton(), Qt::LeftButton);
         QTRY_VERIFY(!window().isMaximized());
         QCOMPARE(buttons->maximiseButton()->glyph(), CaptionButton::Glyph::Maximise);
@@ -174,6 +179,26 @@ private slots:
 
         QTest::mouseClick(buttons->minimiseButton(), Qt::LeftButton);
         QTRY_VERIFY(window().isMinimized());
+    }
+
+    // What a screen reader announces: every control on every page has a name of its own.
+    void everyControlHasAnAccessibleName() {
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1")); // the cards show
+        for (const NavItem& item : navItems) {
+            home().select(item.position);
+            QStringList unnamed;
+            for (QWidget* widget : window().findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QAbstractButton*>(widget) ||
+                                     (widget->focusPolicy() & Qt::TabFocus);
+                QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
+                if (control && widget->isVisibleTo(&window()) &&
+                    (!seen || seen->text(QAccessible::Name).trimmed().isEmpty()))
+                    unnamed << QString::fromLatin1(widget->metaObject()->className()) + " " +
+                                   widget->objectName();
+            }
+            QVERIFY2(unnamed.isEmpty(), qPrintable(QString::number(item.position) + ": " +
+                                                   unnamed.join(QStringLiteral(", "))));
+        }
     }
 
     void thePaneIsCompactOnNarrowWindows() {

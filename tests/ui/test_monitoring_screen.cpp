@@ -9,7 +9,12 @@
 #include "ui/pages/home_content.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 /** The monitoring screen inside the real window, on the engine's clock. */
 class TestMonitoringScreen : public QObject {
@@ -35,6 +40,27 @@ class TestMonitoringScreen : public QObject {
     }
     void tap(int index) {
         QTest::mouseClick(&grid(), Qt::LeftButton, {}, grid().cardRect(index).center());
+    }
+    QScrollArea& scrollArea() {
+        return *screen().findChild<QScrollArea*>(QStringLiteral("CallScroll"));
+    }
+    /** Whether card `index` lies wholly inside the part of the grid on screen. */
+    bool onScreen(int index) {
+        const QWidget* viewport = scrollArea().viewport();
+        const QRect card = grid().cardRect(index);
+        return viewport->rect().contains(
+            QRect(grid().mapTo(viewport, card.topLeft()), card.size()));
+    }
+    /** Answers Yes in the dialog on screen, which must name `table`. */
+    bool confirmClosing(const QString& table) {
+        ConfirmDialog* dialog = openDialog();
+        return dialog && dialog->message().contains(table) && dialog->choose(QStringLiteral("Yes"));
+    }
+    QStringList openTables() {
+        QStringList tables;
+        for (const CagriPtr& call : console->calls.callList.value())
+            tables << call->masaadi();
+        return tables;
     }
 
 private slots:
@@ -160,6 +186,92 @@ private slots:
         QTRY_VERIFY(console->calls.callList.value().empty());
         QVERIFY(screen().showsEmptyText());
         QVERIFY(!openDialog());
+    }
+
+    // At a busy venue more calls are open than fit: every one must be reachable and closable.
+    void theLastOfManyCallsIsReachedAndClosed_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("scroll bar") << "bar";
+        QTest::newRow("mouse wheel") << "wheel";
+        QTest::newRow("keyboard: End, then Enter") << "keys";
+    }
+    void theLastOfManyCallsIsReachedAndClosed() {
+        QFETCH(QString, how);
+        app->window().resize(1920, 1040);
+        for (int i = 1; i <= 40; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i));
+        QTRY_VERIFY(scrollArea().verticalScrollBar()->maximum() > 0);
+        QVERIFY(!onScreen(39));
+        if (how == "bar") {
+            scrollArea().verticalScrollBar()->setValue(scrollArea().verticalScrollBar()->maximum());
+        } else if (how == "wheel") {
+            for (int turn = 0; turn < 50 && !onScreen(39); ++turn) {
+                QWidget* viewport = scrollArea().viewport();
+                const QPointF at(viewport->width() / 2, viewport->height() / 2);
+                QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, -120}, Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &wheel);
+            }
+        } else {
+            grid().setFocus();
+            QTest::keyClick(&grid(), Qt::Key_End);
+        }
+        QVERIFY(onScreen(39));
+        if (how == "keys")
+            QTest::keyClick(&grid(), Qt::Key_Return);
+        else
+            tap(39);
+        QVERIFY(confirmClosing(QStringLiteral("Masa 40")));
+        QTRY_COMPARE(console->calls.callList.value().size(), std::size_t(39));
+        QVERIFY(!openTables().contains(QStringLiteral("Masa 40")));
+    }
+
+    void aTapClosesThePressedCallEvenWhenTheListChangedMeanwhile() {
+        for (int i = 1; i <= 3; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i));
+        const QPoint secondCard = grid().cardRect(1).center();
+        QTest::mousePress(&grid(), Qt::LeftButton, {}, secondCard);
+        // Completed by the engine between press and release: "Masa 3" now lies under the finger.
+        console->calls.closeCall(QStringLiteral("1001"), QStringLiteral("1000"));
+        QTRY_COMPARE(grid().cards().size(), std::size_t(2));
+        QTest::mouseRelease(&grid(), Qt::LeftButton, {}, secondCard);
+        QVERIFY(confirmClosing(QStringLiteral("Masa 2")));
+        QTRY_COMPARE(openTables(), QStringList{QStringLiteral("Masa 3")});
+    }
+
+    void theArrowsMoveBetweenCardsAndSpaceAsksToClose() {
+        for (int i = 1; i <= 6; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i));
+        grid().setFocus();
+        QCOMPARE(grid().currentIndex(), 0);
+        const std::pair<Qt::Key, int> moves[] = {
+            {Qt::Key_Right, 1}, {Qt::Key_Down, 5}, {Qt::Key_Down, 5}, {Qt::Key_Right, 5},
+            {Qt::Key_Up, 1},    {Qt::Key_Up, 1},   {Qt::Key_Left, 0}, {Qt::Key_Left, 0},
+            {Qt::Key_Right, 1}, {Qt::Key_Right, 2}};
+        for (const auto& [key, expected] : moves) {
+            QTest::keyClick(&grid(), key);
+            QCOMPARE(grid().currentIndex(), expected);
+        }
+        QTest::keyClick(&grid(), Qt::Key_Space);
+        QVERIFY(confirmClosing(QStringLiteral("Masa 3")));
+        QTRY_COMPARE(grid().cards().size(), std::size_t(5));
+        QCOMPARE(grid().cards()[std::size_t(grid().currentIndex())].name, QStringLiteral("Masa 4"));
+    }
+
+    void accessibilityToolsSeeEveryCard() {
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 65);
+        console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"), 5);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&grid());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 2);
+        QAccessibleInterface* card = list->child(1);
+        QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Masa 2, Service, 5sn"));
+        QCOMPARE(list->indexOfChild(card), 1);
+        QCOMPARE(card->rect().center(), grid().mapToGlobal(grid().cardRect(1).center()));
+        card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(confirmClosing(QStringLiteral("Masa 2")));
+        QTRY_COMPARE(list->childCount(), 1);
     }
 
     void expiryRunsOnlyWhileTheScreenIsShown() {

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "storage/database_helper.h"
+#include "storage/sqlite_db.h"
 #include "support/engine_fixture.h"
 
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -285,6 +289,30 @@ private slots:
         f.clock.advanceSecs(2);
         f.press(5, "1000");
         QCOMPARE(f.console.lines.last(), "Buton kodu veritabanında bulunamadı: 5");
+    }
+
+    // Another program reading the file (a backup, a report) holds a shared lock for a moment.
+    void pressesWaitForAnotherReadersLock() {
+        EngineFixture f;
+        f.addButton("1", "Bahçe", "Servis");
+        f.start();
+        f.press(1, "1000");
+        SqliteDb reader;
+        QVERIFY(reader.open(f.db.path()).ok());
+        QVERIFY(reader.exec("BEGIN").ok());
+        QVERIFY(reader.query("SELECT COUNT(*) FROM cagri").ok()); // holds the read lock
+        std::thread release([&reader] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            (void)reader.exec("COMMIT");
+        });
+        f.clock.advanceSecs(2);
+        f.press(1, "1000"); // a renewal
+        f.press(2, "1000"); // unknown: only read
+        release.join();
+        QCOMPARE(f.engine().callList().front()->count(), 2);
+        QCOMPARE(f.db.peek("SELECT count FROM cagri").first().value("count").toLongLong(), 2);
+        QVERIFY2(!f.console.lines.join('\n').contains("locked"),
+                 qPrintable(f.console.lines.join('\n')));
     }
 
     void manyDistinctCodesKeepTheRecentWindows() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "core/alert_stream.h"
 #include "core/assets.h"
 #include "core/audio_player.h"
 #include "support/console_capture.h"
@@ -23,6 +24,21 @@ private slots:
             QVERIFY(bytes != previous);
             previous = bytes;
         }
+    }
+
+    // The sink reads one endless stream: the alert, then silence; a new alert starts over.
+    void theAlertStreamNeverRunsDryAndRestartsAtTheFirstSample() {
+        const QByteArray samples("\x01\x02\x03", 3);
+        AlertStream stream;
+        QVERIFY(stream.finished());
+        QCOMPARE(stream.read(4), QByteArray(4, '\0'));
+        stream.play(&samples);
+        QVERIFY(!stream.finished());
+        QCOMPARE(stream.read(2), QByteArray("\x01\x02", 2));
+        stream.play(&samples);
+        QCOMPARE(stream.read(5), QByteArray("\x01\x02\x03\0\0", 5));
+        QVERIFY(stream.finished());
+        QVERIFY(stream.bytesAvailable() > 0);
     }
 
     void missingFileOnlyFailsThePlaying() {

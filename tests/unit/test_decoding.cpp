@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "receiver/port_manager_controller.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <limits>
@@ -110,6 +112,26 @@ private slots:
         // Another writer's text for the same press is read, not served from the old value.
         manager.receivedData.set(R"({"decimal":6,"tus":"0100"})");
         QCOMPARE(manager.receivedPress().code, std::optional<QString>("6"));
+    }
+
+    // The text is written by hand: any string must come back as it went in.
+    void signalTextIsJsonForAnyString_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bits") << "10101000";
+        QTest::newRow("quote and backslash") << "a\"b\\c";
+        QTest::newRow("line ends and tab") << "\r\n\t\b\f";
+        QTest::newRow("other control characters") << QString(QChar(1)) + QChar(0x1f) + QChar(0x7f);
+        QTest::newRow("Turkish letters") << "şğıİ";
+    }
+    void signalTextIsJsonForAnyString() {
+        QFETCH(QString, text);
+        const QVariantMap signal{{"btntam", text}, {"decimal", -5}, {"tus", ""}};
+        QJsonParseError error;
+        const QJsonDocument read =
+            QJsonDocument::fromJson(PortManagerController::signalJson(signal).toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(read.object().toVariantMap(),
+                 (QVariantMap{{"btntam", text}, {"decimal", -5}, {"tus", ""}}));
     }
 
     void sameReceivedTextNotifiesOnce() {

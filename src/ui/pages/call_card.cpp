@@ -16,21 +16,31 @@ QColor CallCardModel::background() const {
     return late ? theme::cardRed : theme::cardBlue;
 }
 
+QString accessibleText(const CallCardModel& card) {
+    return card.name + QStringLiteral(", ") + card.request + QStringLiteral(", ") +
+           card.elapsedText;
+}
+
+QString callKeyOf(const QString& butonkodu, const QString& tus) {
+    return butonkodu + QLatin1Char('/') + tus;
+}
+
 int delayThreshold(const QString& selectedGecikme) {
     // Clamped: a huge stored value must not wrap round into a small one.
     const qint64 seconds = thresholdSeconds(selectedGecikme).value_or(0);
     return static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
 }
 
-CallCardModel _buildCallCard(const Cagri& call, const QDateTime& now, int delaySeconds) {
+CallCardModel _buildCallCard(const Cagri& call, std::optional<qint64> calledAtMs, qint64 nowMs,
+                             int delaySeconds) {
     CallCardModel card;
+    card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();
     card.request = call.istek();
     card.count = call.count();
-    const std::optional<QDateTime> calledAt = parseIsoDateTime(call.zaman());
-    const QDateTime since = calledAt.value_or(now);
-    card.clockText = calledAt ? since.toString(QStringLiteral("HH:mm")) : QStringLiteral("--:--");
-    const qint64 elapsedMs = since.msecsTo(now);
+    // A time that could be read is yyyy-MM-ddTHH:mm:ss..., local time: its HH:mm is the clock.
+    card.clockText = calledAtMs ? call.zaman().mid(11, 5) : QStringLiteral("--:--");
+    const qint64 elapsedMs = nowMs - calledAtMs.value_or(nowMs);
     card.elapsedText = SettingsController::formatDuration(std::chrono::milliseconds(elapsedMs));
     card.late = delaySeconds != 0 && elapsedMs / 1000 > delaySeconds;
     return card;

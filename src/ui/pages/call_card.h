@@ -8,11 +8,14 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 class Cagri;
 class QPainter;
 
 /** What one call's card shows at a given moment; equal models draw the same pixels. */
 struct CallCardModel {
+    QString callKey;     // which call: its butonkodu and tus
     QString name;        // masaadi
     QString request;     // istek
     QString clockText;   // HH:mm of the first press
@@ -24,11 +27,21 @@ struct CallCardModel {
     bool operator==(const CallCardModel&) const = default;
 };
 
+/** What accessibility tools read for a card: table, request and elapsed time. */
+QString accessibleText(const CallCardModel& card);
+
+/** The key that names an open call on screen: its button code and key pattern. */
+QString callKeyOf(const QString& butonkodu, const QString& tus);
+
 /** The delay setting as seconds; text that is not a whole number counts as 0 (off). */
 int delayThreshold(const QString& selectedGecikme);
 
-/** The card of `call` at `now` with the delay threshold `delaySeconds` (0 is off). */
-CallCardModel _buildCallCard(const Cagri& call, const QDateTime& now, int delaySeconds);
+/**
+ * The card of `call` first pressed at `calledAtMs` (none when its time can't be read) at
+ * `nowMs`, both milliseconds since the epoch, with the delay threshold `delaySeconds` (0 is off).
+ */
+CallCardModel _buildCallCard(const Cagri& call, std::optional<qint64> calledAtMs, qint64 nowMs,
+                             int delaySeconds);
 
 /** Text sizes of the cards, scaled with the window. */
 struct CardFonts {

@@ -1,35 +1,65 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_grid.h"
 
+#include "ui/pages/call_grid_accessible.h"
+#include "ui/theme.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
+namespace {
+// How far the focus ring reaches beyond a card.
+constexpr int focusReach = 6;
+} // namespace
+
 CallGrid::CallGrid(QWidget* parent)
     : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The scroll area asks the policy, not the widget, whether the height follows the width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    installCallGridAccessibility();
 }
 
 void CallGrid::setCards(std::vector<CallCardModel> cards) {
     const auto rows = [](std::size_t count) { return (count + columns - 1) / columns; };
     if (rows(cards.size()) != rows(cards_.size()))
         updateGeometry();
+    const int current = currentIndex();
+    const bool countChanged = cards.size() != cards_.size();
+    invalidateChanged(cards);
+    cards_ = std::move(cards);
+    // The focused call went away: the focus stays where it was, on the card now there.
+    if (current >= 0 && currentIndex() < 0)
+        currentKey_ = cards_.empty()
+                          ? QString()
+                          : cards_[std::min<std::size_t>(current, cards_.size() - 1)].callKey;
+    if (countChanged)
+        notifyAccessibility(-1, QAccessible::ObjectReorder);
+}
+
+void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
     // A card keeps its image while it stays the same card in the same place. When the count
     // changes, everything from the first difference on may have moved.
-    const bool sameCount = cards.size() == cards_.size();
+    const bool sameCount = next.size() == cards_.size();
     bool moved = false;
-    images_.resize(cards.size());
-    for (std::size_t i = 0; i < std::max(cards.size(), cards_.size()); ++i) {
-        const bool same = i < cards.size() && i < cards_.size() && cards[i] == cards_[i];
+    images_.resize(next.size());
+    for (std::size_t i = 0; i < std::max(next.size(), cards_.size()); ++i) {
+        const bool same = i < next.size() && i < cards_.size() && next[i] == cards_[i];
         moved = moved || (!same && !sameCount);
         if (same && !moved)
             continue;
         if (i < images_.size())
             images_[i] = QPixmap();
-        update(paintedRect(int(i)));
+        update(paintedRect(int(i)).adjusted(-focusReach, -focusReach, focusReach, focusReach));
     }
-    cards_ = std::move(cards);
 }
 
 void CallGrid::setSizing(const Sizing& sizing) {
@@ -86,6 +116,37 @@ int CallGrid::cardAt(QPoint point) const {
     return -1;
 }
 
+int CallGrid::indexOf(const QString& callKey) const {
+    if (callKey.isEmpty())
+        return -1;
+    for (int i = 0; i < int(cards_.size()); ++i)
+        if (cards_[std::size_t(i)].callKey == callKey)
+            return i;
+    return -1;
+}
+
+int CallGrid::currentIndex() const {
+    return indexOf(currentKey_);
+}
+
+void CallGrid::setCurrentIndex(int index) {
+    if (index < 0 || index >= int(cards_.size()))
+        return;
+    const QRect ring = cardRect(index).adjusted(-focusReach, -focusReach, focusReach, focusReach);
+    if (const int old = currentIndex(); old >= 0)
+        update(cardRect(old).adjusted(-focusReach, -focusReach, focusReach, focusReach));
+    currentKey_ = cards_[std::size_t(index)].callKey;
+    update(ring);
+    emit currentCardMoved(ring.united(paintedRect(index)));
+    if (hasFocus())
+        notifyAccessibility(index, QAccessible::Focus);
+}
+
+void CallGrid::activate(int index) {
+    if (index >= 0 && index < int(cards_.size()))
+        emit cardTapped(cards_[std::size_t(index)].callKey);
+}
+
 int CallGrid::heightForWidth(int width) const {
     const Geometry g = geometryFor(width);
     const int rows = (int(cards_.size()) + columns - 1) / columns;
@@ -121,15 +182,90 @@ void CallGrid::paintEvent(QPaintEvent* event) {
         else if (!visible.intersects(area))
             images_[std::size_t(i)] = QPixmap(); // scrolled away: keep memory for the visible
     }
+    paintFocus(painter);
+}
+
+void CallGrid::paintFocus(QPainter& painter) const {
+    const int current = currentIndex();
+    if (!hasFocus() || current < 0)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::focusRing, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(cardRect(current)).adjusted(-3.5, -3.5, 3.5, 3.5), 10, 10);
 }
 
 void CallGrid::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+    const int pressed =
+        event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+    pressedKey_ = pressed >= 0 ? cards_[std::size_t(pressed)].callKey : QString();
+    pressedRect_ = pressed >= 0 ? cardRect(pressed) : QRect();
+    if (pressed >= 0)
+        setCurrentIndex(pressed);
 }
 
 void CallGrid::mouseReleaseEvent(QMouseEvent* event) {
-    const int released = cardAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && released >= 0 && released == pressed_)
-        emit cardTapped(released);
-    pressed_ = -1;
+    // Where the card was when it was pressed: a card that moved meanwhile is still the one
+    // the finger meant, and the one that took its place is not.
+    const QString pressed = std::exchange(pressedKey_, QString());
+    if (event->button() == Qt::LeftButton && indexOf(pressed) >= 0 &&
+        pressedRect_.contains(event->position().toPoint()))
+        emit cardTapped(pressed);
+}
+
+void CallGrid::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return moveCurrent(-1);
+    case Qt::Key_Right:
+        return moveCurrent(1);
+    case Qt::Key_Up:
+        return moveCurrent(-columns);
+    case Qt::Key_Down:
+        return moveCurrent(columns);
+    case Qt::Key_Home:
+        return setCurrentIndex(0);
+    case Qt::Key_End:
+        return setCurrentIndex(int(cards_.size()) - 1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return activate(currentIndex());
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CallGrid::moveCurrent(int step) {
+    const int current = currentIndex();
+    const int last = int(cards_.size()) - 1;
+    if (current < 0)
+        return setCurrentIndex(0);
+    // Up in the first row and down in the last keep the focus where it is.
+    const int next = current + step;
+    if (next >= 0 && (next <= last || (step == columns && current / columns < last / columns)))
+        setCurrentIndex(std::min(next, last));
+}
+
+void CallGrid::focusInEvent(QFocusEvent* event) {
+    if (currentIndex() < 0)
+        setCurrentIndex(0);
+    else
+        setCurrentIndex(currentIndex());
+    QWidget::focusInEvent(event);
+}
+
+void CallGrid::focusOutEvent(QFocusEvent* event) {
+    if (const int current = currentIndex(); current >= 0)
+        update(cardRect(current).adjusted(-focusReach, -focusReach, focusReach, focusReach));
+    QWidget::focusOutEvent(event);
+}
+
+void CallGrid::notifyAccessibility(int index, int event) const {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent note(const_cast<CallGrid*>(this), QAccessible::Event(event));
+    if (index >= 0)
+        note.setChild(index);
+    QAccessible::updateAccessibility(&note);
 }

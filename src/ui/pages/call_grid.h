@@ -13,6 +13,10 @@
  * repaints only the cards whose model changed, so a new press reaches the screen in the next
  * frame however many calls are open. Each card on screen is kept as an image until its model
  * changes: a banner sliding over the grid then costs copies, not text layout.
+ *
+ * A tap (press and release within the card pressed) and Enter or Space on the focused card
+ * name the card's call, never its place: the list may change between press and release.
+ * The arrow keys move the focus between cards; accessibility tools see each card as an item.
  */
 class CallGrid : public QWidget {
     Q_OBJECT
@@ -28,18 +32,28 @@ public:
     /** Where card `index` is drawn, without its badge. */
     QRect cardRect(int index) const;
     int cardAt(QPoint point) const;
+    /** The card with the keyboard focus, or -1. */
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    /** Asks to close card `index`'s call, as a tap does (for the keyboard and accessibility). */
+    void activate(int index);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 signals:
-    void cardTapped(int index);
+    void cardTapped(const QString& callKey);
+    /** The focused card moved; the area that should be scrolled into view. */
+    void currentCardMoved(const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -50,10 +64,17 @@ private:
     int margin() const;
     int spacing() const;
     QRect paintedRect(int index) const;
+    int indexOf(const QString& callKey) const;
     const QPixmap& imageOf(int index);
+    void invalidateChanged(const std::vector<CallCardModel>& next);
+    void paintFocus(QPainter& painter) const;
+    void moveCurrent(int step);
+    void notifyAccessibility(int index, int event) const;
 
     std::vector<CallCardModel> cards_;
     std::vector<QPixmap> images_; // parallel to cards_; null until painted
     CardFonts fonts_;
-    int pressed_ = -1;
+    QString pressedKey_; // the call whose card the mouse went down on
+    QRect pressedRect_;  // where that card was at the time
+    QString currentKey_; // the call whose card has the keyboard focus
 };

@@ -7,6 +7,7 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "ui/confirm_dialog.h"
+#include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
 #include "ui/sizing.h"
 
@@ -29,26 +30,12 @@ HomeContent::HomeContent(Translator& translator, QWidget* parent)
     emptyText_->setObjectName(QStringLiteral("QuietText"));
     emptyText_->setAlignment(Qt::AlignCenter);
     emptyText_->setWordWrap(true);
-    grid_ = new CallGrid;
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("CallScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(grid_);
-    // The scroll area fills both with the palette's grey; the cards lie on the page's own.
-    scroll->viewport()->setAutoFillBackground(false);
-    grid_->setAutoFillBackground(false);
     stack_ = new QStackedWidget(this);
     stack_->addWidget(emptyText_);
-    stack_->addWidget(scroll);
+    stack_->addWidget(buildGrid());
     column->addWidget(stack_, 1);
     column->addWidget(buildDisconnectStrip());
 
-    connect(grid_, &CallGrid::cardTapped, this, [this](int index) {
-        const auto& calls = callController_.callList.value();
-        if (index < int(calls.size()))
-            _showConfirmationDialog(calls[index]);
-    });
     callsSubscription_ = callController_.callList.subscribe([this] { refreshCards(); });
     connectionSubscription_ =
         portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
@@ -60,6 +47,34 @@ HomeContent::HomeContent(Translator& translator, QWidget* parent)
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::tick);
     refreshTimer_.start();
+}
+
+QWidget* HomeContent::buildGrid() {
+    grid_ = new CallGrid;
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CallScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // the cards take the focus, and the arrows move it
+    scroll->setWidget(grid_);
+    // The scroll area fills both with the palette's grey; the cards lie on the page's own.
+    scroll->viewport()->setAutoFillBackground(false);
+    grid_->setAutoFillBackground(false);
+    connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
+    connect(grid_, &CallGrid::currentCardMoved, scroll, [scroll](const QRect& area) {
+        scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2,
+                              area.height() / 2);
+    });
+    return scroll;
+}
+
+void HomeContent::openDialogFor(const QString& callKey) {
+    for (const CagriPtr& call : callController_.callList.value()) {
+        if (callKeyOf(call->butonkodu(), call->tus()) == callKey) {
+            _showConfirmationDialog(call);
+            return;
+        }
+    }
 }
 
 QWidget* HomeContent::buildDisconnectStrip() {
@@ -85,12 +100,13 @@ void HomeContent::tick() {
 
 void HomeContent::refreshCards() {
     const auto& calls = callController_.callList.value();
-    const QDateTime now = callController_.clock().now();
+    const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
     const int delay = delayThreshold(settings_.selectedGecikme.value());
+    callTimes_.forgetOthers(calls);
     std::vector<CallCardModel> cards;
     cards.reserve(calls.size());
     for (const CagriPtr& call : calls)
-        cards.push_back(_buildCallCard(*call, now, delay));
+        cards.push_back(_buildCallCard(*call, callTimes_.epochMs(call->zaman()), now, delay));
     grid_->setCards(std::move(cards));
     stack_->setCurrentIndex(calls.empty() ? 0 : 1);
 }
@@ -101,6 +117,7 @@ void HomeContent::followConnection(bool connected) {
 
 void HomeContent::retranslate() {
     emptyText_->setText(translator_.text(QStringLiteral("no_active_call")));
+    grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));
     strip_->setText(translator_.text(QStringLiteral("disconnect_warning")));
 }
 

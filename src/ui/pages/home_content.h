@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/call_times.h"
 #include "core/observable.h"
 #include "records/cagri.h"
 
@@ -39,6 +40,8 @@ protected:
 
 private:
     QWidget* buildDisconnectStrip();
+    QWidget* buildGrid();
+    void openDialogFor(const QString& callKey);
     void refreshCards();
     void tick();
     void followConnection(bool connected);
@@ -49,6 +52,7 @@ private:
     PortManagerController& portManager_;
     SettingsController& settings_;
     QTimer refreshTimer_;
+    CallTimes callTimes_;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
     CallGrid* grid_ = nullptr;

@@ -57,7 +57,7 @@ QString ConsoleProcess::seed(const QStringList& statements) {
     return {};
 }
 
-QString ConsoleProcess::start() {
+QString ConsoleProcess::start(const QString& platform) {
     const QString binary = qEnvironmentVariable("CALLCONSOLE_CONSOLE_BINARY");
     if (binary.isEmpty() || !QFile::exists(binary))
         return QStringLiteral("CALLCONSOLE_CONSOLE_BINARY does not name the console: ") + binary;
@@ -67,7 +67,7 @@ QString ConsoleProcess::start() {
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral(".local/share")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral(".cache")));
     env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process_ = std::make_unique<QProcess>();
     process_->setProcessEnvironment(env);
     process_->setStandardOutputFile(logPath(home_));
@@ -83,6 +83,10 @@ QString ConsoleProcess::start() {
 
 bool ConsoleProcess::isRunning() const {
     return process_ && process_->state() == QProcess::Running;
+}
+
+qint64 ConsoleProcess::pid() const {
+    return isRunning() ? process_->processId() : 0;
 }
 
 const QStringList& ConsoleProcess::log() {

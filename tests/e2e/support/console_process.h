@@ -28,9 +28,11 @@ public:
 
     /** Creates the database with the console's own tables, then runs the statements. */
     QString seed(const QStringList& statements);
-    /** Starts the binary; "" on success, or why it could not start. */
-    QString start();
+    /** Starts the binary on a Qt platform ("" or why it could not start). */
+    QString start(const QString& platform = QStringLiteral("offscreen"));
     bool isRunning() const;
+    /** The console's process id, or 0 when it does not run. */
+    qint64 pid() const;
     /** The console log's complete lines so far. */
     const QStringList& log();
     /** The index of the first line at or after `from` that matches, waiting up to timeoutMs; -1. */

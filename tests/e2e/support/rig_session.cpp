@@ -6,7 +6,7 @@ QString& e2e::rigSetupError() {
     return error;
 }
 
-QString RigSession::open(const QStringList& statements) {
+QString RigSession::open(const QStringList& statements, const QString& platform) {
     if (!e2e::rigSetupError().isEmpty())
         return QStringLiteral("serial rig: ") + e2e::rigSetupError();
     const QString settings =
@@ -18,7 +18,7 @@ QString RigSession::open(const QStringList& statements) {
         return QStringLiteral("seeding the database: ") + error;
     if (QString error = receiver.plugIn(); !error.isEmpty())
         return QStringLiteral("serial rig: ") + error;
-    if (QString error = console.start(); !error.isEmpty())
+    if (QString error = console.start(platform); !error.isEmpty())
         return error;
     if (waitForPortOpen(10000) < 0)
         return QStringLiteral("the console did not open %1; its log:\n%2\n%3")

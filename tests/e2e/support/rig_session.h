@@ -17,7 +17,8 @@
 class RigSession {
 public:
     /** Seeds (settings row first, then the statements), plugs in, starts; "" or why not. */
-    QString open(const QStringList& statements = {});
+    QString open(const QStringList& statements = {},
+                 const QString& platform = QStringLiteral("offscreen"));
     /** Writes the bytes as the receiver. */
     bool send(const QByteArray& bytes) { return receiver.write(bytes); }
     /**

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "busy_screen.h"
+
+#include "console_stack.h"
+#include "frame_probe.h"
+#include "press_writer.h"
+
+#include "calls/call_controller.h"
+#include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/pages/home_content.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int firstCode = 5001;
+constexpr int presses = 240;
+constexpr int ticks = 20;
+constexpr int visibleCards = 12; // renewed in turn: each card on screen, none within 1 s
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
+
+/** Runs the event loop until a frame is painted after `since`; its time, or 0. */
+std::int64_t nextFrame(std::int64_t& lastFrame, std::int64_t since, int timeoutMs) {
+    const std::int64_t deadline = monotonicNs() + std::int64_t(timeoutMs) * 1'000'000;
+    while (lastFrame <= since && monotonicNs() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return lastFrame > since ? lastFrame : 0;
+}
+
+/** `count` open calls of buttons of their own, oldest first, and nothing else open. */
+QString openCalls(ConsoleStack& stack, int count) {
+    DatabaseHelper& db = DatabaseHelper::instance();
+    if (!stack.calls->callList().empty())
+        stack.calls->triggerBulkCancel(QStringLiteral("0"), QStringLiteral("Kasa"));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < count; ++i) {
+        const QString code = QString::number(firstCode + i);
+        const Cagri call(code, QStringLiteral("Masa %1").arg(code),
+                         isoDateTimeText(now.addSecs(-count + i)), 0, QStringLiteral("1000"),
+                         QStringLiteral("Servis"), QString(), QString(), 1);
+        if (const Status stored = db.insertCagri(call); !stored.ok())
+            return stored.error();
+    }
+    stack.calls->loadCallList();
+    settle(1500);
+    return {};
+}
+
+/** When the screen's timer event began and ended being handled. */
+class TickTimes : public QObject {
+public:
+    explicit TickTimes(QTimer* timer)
+        : timer_(timer) {
+        timer_->installEventFilter(this);
+    }
+    ~TickTimes() override { timer_->removeEventFilter(this); }
+    std::int64_t start = 0, end = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != timer_ || event->type() != QEvent::Timer || handling_)
+            return false;
+        handling_ = true;
+        start = monotonicNs();
+        QCoreApplication::sendEvent(watched, event);
+        end = monotonicNs();
+        handling_ = false;
+        return true;
+    }
+
+private:
+    QTimer* timer_;
+    bool handling_ = false;
+};
+
+struct Figures {
+    std::vector<double> pressMs, tickMs, tickFrameMs;
+    int missed = 0;
+};
+
+Figures measure(ConsoleStack& stack, HomeContent& screen) {
+    Figures figures;
+    std::int64_t lastFrame = 0;
+    FrameProbe probe([&lastFrame](std::int64_t at) { lastFrame = at; });
+    for (int i = 0; i < presses; ++i) {
+        const qint64 number = qint64(firstCode + i % visibleCards) << 5 | 0b1000;
+        const std::int64_t start = monotonicNs();
+        stack.calls->addCallFromPort(PortManagerController::usbGetJson(number));
+        if (const std::int64_t frame = nextFrame(lastFrame, start, 500))
+            figures.pressMs.push_back(double(frame - start) / 1e6);
+        else
+            ++figures.missed;
+        settle(1000 / visibleCards + 5);
+    }
+    // The tick: its handling alone, and to the frame it paints.
+    TickTimes tick(const_cast<QTimer*>(&screen.refreshTimer()));
+    for (int i = 0; i < ticks; ++i) {
+        const std::int64_t before = tick.end;
+        while (tick.end == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const std::int64_t tickStart = tick.start, tickEnd = tick.end;
+        const std::int64_t frame = nextFrame(lastFrame, tickStart, 500);
+        figures.tickMs.push_back(double(tickEnd - tickStart) / 1e6);
+        if (frame)
+            figures.tickFrameMs.push_back(double(frame - tickStart) / 1e6);
+    }
+    return figures;
+}
+
+} // namespace
+
+QString runBusyScreen(ConsoleStack& stack, QTextStream& out) {
+    DatabaseHelper& db = DatabaseHelper::instance();
+    for (int i = 0; i < 500; ++i) {
+        const QString code = QString::number(firstCode + i);
+        const Status defined = db.insertButton(
+            code, QStringLiteral("Masa %1").arg(code), QStringLiteral("Servis"),
+            QStringLiteral("Hesap"), QStringLiteral("Çağrı"), QStringLiteral("Su"), PageRef{});
+        if (!defined.ok())
+            return defined.error();
+    }
+    stack.calls->loadButtonList();
+    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
+    if (!screen)
+        return QStringLiteral("the monitoring screen is not on display");
+    out << "The monitoring screen with open calls (in process; a press renews a card on screen, "
+        << presses << " presses and " << ticks << " ticks a row)\n";
+    out << "| open calls | press to frame p50 ms | p99 ms | tick p50 ms | tick max ms | tick to "
+           "frame p50 ms | tick to frame max ms | presses without a frame |\n"
+           "|---|---|---|---|---|---|---|---|\n";
+    double baseP99 = 0;
+    for (int count : {10, 500}) {
+        if (const QString error = openCalls(stack, count); !error.isEmpty())
+            return error;
+        const Figures f = measure(stack, *screen);
+        const double p99 = percentile(f.pressMs, 0.99);
+        if (baseP99 == 0)
+            baseP99 = p99;
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
+                   .arg(count)
+                   .arg(percentile(f.pressMs, 0.5), 0, 'f', 2)
+                   .arg(p99, 0, 'f', 2)
+                   .arg(percentile(f.tickMs, 0.5), 0, 'f', 2)
+                   .arg(percentile(f.tickMs, 1.0), 0, 'f', 2)
+                   .arg(percentile(f.tickFrameMs, 0.5), 0, 'f', 2)
+                   .arg(percentile(f.tickFrameMs, 1.0), 0, 'f', 2)
+                   .arg(f.missed);
+        out.flush();
+    }
+    out << "(targets: press p99 at 500 within 16 ms of the p99 at 10; the tick at 500 under 4 "
+           "ms)\n\n";
+    return {};
+}
