@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calls/cagri.h"
+#include "records/cagri.h"
 
 #include <QHash>
 #include <QString>
