@@ -30,6 +30,9 @@ public:
     QString file;
     std::optional<QString> chooseFolder(const QString&) override { return folder; }
     std::optional<QString> chooseFile(const QString&) override { return file; }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 struct Timing {

@@ -45,19 +45,22 @@ QString writeMonthOfHistory(const QString& databasePath, QDate today, const QStr
                     const QDateTime at(day, QTime(hour, random.bounded(60), random.bounded(60)));
                     const double wait = (20 + 25 * busy + 12 * t) *
                                         std::exp(0.6 * (random.generateDouble() - 0.5) * 2);
-                    const int durum = outcomeOf(random);
-                    const qint64 waited = durum == 3 ? 600 : qint64(wait);
-                    const Cagri call(
-                        QString::number(t + 1), tables[t], isoDateTimeText(at), Durum(durum),
-                        QStringLiteral("1000"), requests[random.bounded(requests.size())],
-                        isoDateTimeText(at.addSecs(waited)),
-                        durum == 3 ? QStringLiteral("Otomatik") : QStringLiteral("YourName"), 1);
+                    const Durum durum = Durum(outcomeOf(random));
+                    const qint64 waited = durum == Durum::Automatic ? 600 : qint64(wait);
+                    const Cagri call(QString::number(t + 1), tables[t], isoDateTimeText(at), durum,
+                                     QStringLiteral("1000"),
+                                     requests[random.bounded(requests.size())],
+                                     isoDateTimeText(at.addSecs(waited)),
+                                     durum == Durum::Automatic ? QStringLiteral("Otomatik")
+                                                               : QStringLiteral("YourName"),
+                                     1);
                     const Status stored = db.exec(
                         QStringLiteral("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, "
                                        "istek, completetime, onaylayan, count) VALUES (?, ?, ?, "
                                        "?, ?, ?, ?, ?, ?)"),
-                        {call.butonkodu(), call.masaadi(), call.zaman(), durum, call.tus(),
-                         call.istek(), call.completetime(), call.onaylayan(), call.count()});
+                        {call.butonkodu(), call.masaadi(), call.zaman(), int(call.durum()),
+                         call.tus(), call.istek(), call.completetime(), call.onaylayan(),
+                         call.count()});
                     if (!stored.ok())
                         return stored.error();
                 }

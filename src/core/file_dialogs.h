@@ -17,4 +17,7 @@ public:
     virtual std::optional<QString> chooseFolder(const QString& title) = 0;
     /** One existing file of any type. */
     virtual std::optional<QString> chooseFile(const QString& title) = 0;
+    /** A file to write, proposed as `suggestedPath`, offering files of that name's type. */
+    virtual std::optional<QString> chooseSaveFile(const QString& title,
+                                                  const QString& suggestedPath) = 0;
 };

@@ -32,6 +32,9 @@ class NoFileDialogs : public FileDialogs {
 public:
     std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
     std::optional<QString> chooseFile(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 void assignIfPresent(Observable<QString>& target, const std::optional<QString>& value) {

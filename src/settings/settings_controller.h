@@ -74,6 +74,8 @@ public:
     void importdb(DatabaseHelper::TransferCallbacks callbacks);
 
     void playSound(const QString& number);
+    /** The file choosers every page asks through (never null: without any, all are cancelled). */
+    FileDialogs& dialogs() { return *fileDialogs; }
     static QString formatDuration(std::chrono::milliseconds duration);
     std::optional<PageRef> context() const { return navigatorKey.context(); }
 

@@ -3,28 +3,28 @@
 
 #include "calls/call_controller.h"
 #include "core/registry.h"
+#include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/dialog_save_file_chooser.h"
 #include "ui/pages/bulk_cancel_log_page.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
 #include "ui/pages/button_list_page.h"
 #include "ui/pages/call_history_page.h"
 #include "ui/pages/home_content.h"
-#include "ui/pages/placeholder_page.h"
 #include "ui/pages/reports_page.h"
 #include "ui/pages/settings_page.h"
 
 QWidget* createPage(NavPosition position, const PageContext& context, QWidget* parent) {
     switch (position) {
     case MonitoringPosition:
-        return new HomeContent(context.translator, parent);
+        break;
     case ReportsPosition:
         return new ReportsPage(
             ReportsPage::Context{context.translator, context.page,
                                  Registry::instance().get<CallController>().clock(),
-                                 DatabaseHelper::instance().databasePath()},
-            std::make_unique<DialogSaveFileChooser>(parent), parent);
+                                 DatabaseHelper::instance().databasePath(),
+                                 Registry::instance().get<SettingsController>().dialogs()},
+            parent);
     case AddButtonPosition:
         return new ButtonAddPage(context.translator, context.page, parent);
     case ButtonListPosition:
@@ -38,5 +38,7 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     case SettingsPosition:
         return new SettingsPage(context.translator, context.page, parent);
     }
-    return new PlaceholderPage(context.translator, position, parent);
+    // The monitoring screen; also where a position without a page would land, though HomePage
+    // lets none through.
+    return new HomeContent(context.translator, parent);
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -27,4 +28,13 @@ std::optional<QString> PlatformFileDialogs::chooseFolder(const QString& title) {
 std::optional<QString> PlatformFileDialogs::chooseFile(const QString& title) {
     return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(),
                                                translator_.text(title), startFolder()));
+}
+
+std::optional<QString> PlatformFileDialogs::chooseSaveFile(const QString& title,
+                                                           const QString& suggestedPath) {
+    const QString suffix = QFileInfo(suggestedPath).suffix();
+    const QString filter =
+        suffix.isEmpty() ? QString() : QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix);
+    return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                               translator_.text(title), suggestedPath, filter));
 }

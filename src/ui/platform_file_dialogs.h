@@ -7,7 +7,7 @@ class Translator;
 
 /**
  * PlatformFileDialogs: the platform's own file dialogs, over the active window. A dialog's
- * title is the translation of the key the core names it by ("export_db", "import_db").
+ * title is the translation of the key the core names it by ("export_db", "report_export").
  */
 class PlatformFileDialogs : public FileDialogs {
 public:
@@ -16,6 +16,8 @@ public:
 
     std::optional<QString> chooseFolder(const QString& title) override;
     std::optional<QString> chooseFile(const QString& title) override;
+    std::optional<QString> chooseSaveFile(const QString& title,
+                                          const QString& suggestedPath) override;
 
 private:
     const Translator& translator_;

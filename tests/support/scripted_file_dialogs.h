@@ -11,6 +11,7 @@
 struct DialogAnswers {
     std::optional<QString> folder;
     std::optional<QString> file;
+    std::optional<QString> saveFile;
     QStringList asked;
 };
 
@@ -30,6 +31,10 @@ public:
     std::optional<QString> chooseFile(const QString& title) override {
         answers_->asked << title;
         return answers_->file;
+    }
+    std::optional<QString> chooseSaveFile(const QString& title, const QString&) override {
+        answers_->asked << title;
+        return answers_->saveFile;
     }
 
 private:

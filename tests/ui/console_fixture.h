@@ -9,6 +9,7 @@
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_ble_client.h"
 #include "support/fresh_database.h"
 #include "support/scripted_file_dialogs.h"
 
@@ -19,7 +20,8 @@
 /**
  * ConsoleFixture: what start-up gives the window, for widget tests: a fresh database, English
  * texts, and the three controllers registered, the call engine on a clock the test moves, the
- * file dialogs answering from `dialogs`.
+ * file dialogs answering from `dialogs`, and every Bluetooth LE link the settings make talking
+ * to a FakeBleClient (never the machine's Bluetooth), the newest last in `bleClients`.
  */
 struct ConsoleFixture {
     FreshDatabase database;
@@ -27,15 +29,18 @@ struct ConsoleFixture {
     ManualClock clock{QDateTime(QDate(2024, 5, 6), QTime(12, 0))};
     std::shared_ptr<QStringList> sounds = std::make_shared<QStringList>();
     std::shared_ptr<DialogAnswers> dialogs = std::make_shared<DialogAnswers>();
+    // Owned by their links: only the one of the registered Bluetooth link is alive.
+    std::shared_ptr<std::vector<FakeBleClient*>> bleClients =
+        std::make_shared<std::vector<FakeBleClient*>>();
     PortManagerController& port;
     SettingsController& settings;
     CallController& calls;
 
     ConsoleFixture()
         : port(Registry::instance().put(std::make_unique<PortManagerController>()))
-        , settings(Registry::instance().put(
-              std::make_unique<SettingsController>(FakeAudioPlayer::recordingInto(sounds),
-                                                   std::make_unique<ScriptedFileDialogs>(dialogs))))
+        , settings(Registry::instance().put(std::make_unique<SettingsController>(
+              FakeAudioPlayer::recordingInto(sounds),
+              std::make_unique<ScriptedFileDialogs>(dialogs), fakeBleClients(bleClients))))
         , calls(Registry::instance().put(std::make_unique<CallController>(
               translator, clock, FakeAudioPlayer::recordingInto(sounds)))) {
         if (!translator.load(QStringLiteral("en-US")))
@@ -44,6 +49,15 @@ struct ConsoleFixture {
         QCoreApplication::processEvents();
     }
     ~ConsoleFixture() { Registry::instance().clear(); }
+
+    static SettingsController::BleClientFactory
+    fakeBleClients(std::shared_ptr<std::vector<FakeBleClient*>> made) {
+        return [made = std::move(made)] {
+            auto client = std::make_unique<FakeBleClient>();
+            made->push_back(client.get());
+            return client;
+        };
+    }
     ConsoleFixture(const ConsoleFixture&) = delete;
     ConsoleFixture& operator=(const ConsoleFixture&) = delete;
 

@@ -10,17 +10,6 @@
 
 namespace {
 
-/** Answers the save question with a path chosen beforehand (empty: turned down). */
-class AnsweringChooser : public SaveFileChooser {
-public:
-    explicit AnsweringChooser(QString answer)
-        : answer_(std::move(answer)) {}
-    QString chooseSaveFile(const QString&, const QString&) override { return answer_; }
-
-private:
-    QString answer_;
-};
-
 void storeClosed(const QDateTime& at, int waitSeconds, Durum durum = Durum::ClosedByStaff) {
     const Cagri call("5", "Bahçe 5", isoDateTimeText(at), durum, "1000", "Servis",
                      isoDateTimeText(at.addSecs(waitSeconds)), "YourName", 1);
@@ -33,11 +22,16 @@ void storeClosed(const QDateTime& at, int waitSeconds, Durum durum = Durum::Clos
 class TestReportsPage : public QObject {
     Q_OBJECT
 
+    static std::unique_ptr<ReportsPage> make(ConsoleFixture& f, RecordingBannerPresenter& banners) {
+        return std::make_unique<ReportsPage>(ReportsPage::Context{
+            f.translator, banners.ref(), f.clock, f.database.path(), f.settings.dialogs()});
+    }
+
+    /** The page once its first report is shown; the save dialog answers `answer`. */
     std::unique_ptr<ReportsPage> open(ConsoleFixture& f, RecordingBannerPresenter& banners,
-                                      const QString& answer = {}) {
-        auto page = std::make_unique<ReportsPage>(
-            ReportsPage::Context{f.translator, banners.ref(), f.clock, f.database.path()},
-            std::make_unique<AnsweringChooser>(answer));
+                                      std::optional<QString> answer = std::nullopt) {
+        f.dialogs->saveFile = std::move(answer);
+        auto page = make(f, banners);
         QSignalSpy shown(page.get(), &ReportsPage::reportShown);
         if (!shown.wait(5000))
             qFatal("no report shown");
@@ -97,6 +91,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Bahçe 5,Servis"));
+        QCOMPARE(f.dialogs->asked, QStringList{"report_export_calls"});
         QCOMPARE(banners.banners.back().kind, BannerKind::Success);
     }
 
@@ -119,9 +114,7 @@ private slots:
                         "'2024-05-06T10:00:00.000', 1, '1000', 'Servis', "
                         "'2024-05-06T10:00:30.000', 'YourName', 1 FROM n");
         RecordingBannerPresenter banners;
-        auto page = std::make_unique<ReportsPage>(
-            ReportsPage::Context{f.translator, banners.ref(), f.clock, f.database.path()},
-            std::make_unique<AnsweringChooser>(QString()));
+        auto page = make(f, banners);
         QVERIFY(page->isReading());
         page.reset();
         QTest::qWait(50);

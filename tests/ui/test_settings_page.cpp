@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
 
+#include "receiver/bluetooth_manager_controller.h"
+#include "receiver/lib_serialport_manager_controller.h"
 #include "ui/banner_host.h"
 #include "ui/banner_widget.h"
 #include "ui/home_page.h"
@@ -191,6 +193,27 @@ private slots:
         QTest::keyClick(page().bluetoothSwitch(), Qt::Key_Space);
         QVERIFY(console->settings.bluetoothEnabled());
         QVERIFY(page().bluetoothSwitch()->isChecked());
+    }
+
+    void eachMoveOfTheBluetoothSwitchRegistersOneLink() {
+        // A known device: every Bluetooth link starts connecting to it, and the fake never
+        // answers, so a page that waited for the connection would hang on the next click.
+        console->port.selectedPort.set("AA:BB");
+        Registry& registry = Registry::instance();
+        QStringList links;
+        for (int move = 0; move < 3; ++move) {
+            QTest::mouseClick(page().bluetoothSwitch(), Qt::LeftButton);
+            QCoreApplication::processEvents(); // the new link starts a turn later
+            links << QStringLiteral("%1 serial, %2 bluetooth")
+                         .arg(registry.isRegistered<LibSerialportManagerController>())
+                         .arg(registry.isRegistered<BluetoothManagerController>());
+        }
+        QCOMPARE(links, (QStringList{"0 serial, 1 bluetooth", "1 serial, 0 bluetooth",
+                                     "0 serial, 1 bluetooth"}));
+        QCOMPARE(console->bleClients->size(), std::size_t(2)); // one per switching on
+        QCOMPARE(console->bleClients->back()->connects.size(), std::size_t(1)); // still waiting
+        QVERIFY(page().bluetoothSwitch()->isChecked());
+        QVERIFY(console->settings.bluetoothEnabled());
     }
 
     void inANarrowWindowTheDatabaseButtonsStackAndNothingIsCutOff() {

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_group_model.h"
 
-#include "i18n/translator.h"
+#include "i18n/translation_keys.h"
 #include "settings/settings_controller.h"
+#include "ui/theme.h"
 
 namespace {
 
-enum Column { NameColumn, CallsColumn, MedianColumn, P90Column, ColumnCount };
+enum Column { NameColumn, CallsColumn, MedianColumn, P90Column };
+
+std::vector<ColumnSpec> groupColumns(const char* nameHeaderKey) {
+    return {{"name", nameHeaderKey},
+            {"calls", trKey("report_calls")},
+            {"median", trKey("report_median")},
+            {"p90", trKey("report_p90")}};
+}
 
 } // namespace
 
@@ -16,10 +24,8 @@ QString waitText(std::optional<double> ms) {
     return SettingsController::formatDuration(std::chrono::milliseconds(qint64(*ms)));
 }
 
-CallGroupModel::CallGroupModel(const Translator& translator, QString nameKey, QObject* parent)
-    : QAbstractTableModel(parent)
-    , translator_(translator)
-    , nameKey_(std::move(nameKey)) {}
+CallGroupModel::CallGroupModel(Translator& translator, const char* nameHeaderKey, QObject* parent)
+    : TableModel(translator, groupColumns(nameHeaderKey), theme::greyRowsE6, parent) {}
 
 void CallGroupModel::setGroups(std::vector<CallGroup> groups) {
     beginResetModel();
@@ -27,32 +33,19 @@ void CallGroupModel::setGroups(std::vector<CallGroup> groups) {
     endResetModel();
 }
 
-void CallGroupModel::retranslate() {
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
 int CallGroupModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(groups_.size());
 }
 
-int CallGroupModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant CallGroupModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(groups_.size()))
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return int(index.column() == NameColumn ? Qt::AlignLeft | Qt::AlignVCenter
-                                                : Qt::AlignRight | Qt::AlignVCenter);
+QVariant CallGroupModel::cellData(int row, const ColumnSpec& column, int role) const {
     if (role != Qt::DisplayRole)
         return {};
-    const CallGroup& group = groups_[std::size_t(index.row())];
-    switch (index.column()) {
+    const CallGroup& group = groups_[std::size_t(row)];
+    switch (Column(&column - columns().data())) {
     case NameColumn:
         return group.name;
     case CallsColumn:
-        return group.calls;
+        return QString::number(group.calls);
     case MedianColumn:
         return waitText(group.wait.median);
     case P90Column:
@@ -61,18 +54,6 @@ QVariant CallGroupModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant CallGroupModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case NameColumn:
-        return translator_.text(nameKey_);
-    case CallsColumn:
-        return translator_.text(QStringLiteral("report_calls"));
-    case MedianColumn:
-        return translator_.text(QStringLiteral("report_median"));
-    case P90Column:
-        return translator_.text(QStringLiteral("report_p90"));
-    }
-    return {};
+QVariant CallGroupModel::rowId(int) const {
+    return {}; // groups are not stored rows: nothing to delete
 }

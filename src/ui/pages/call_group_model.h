@@ -2,32 +2,26 @@
 #pragma once
 
 #include "reports/call_report.h"
-
-#include <QAbstractTableModel>
+#include "ui/table/table_model.h"
 
 #include <vector>
 
-class Translator;
-
 /** A report's groups (tables or requests) as a table: name, calls, median and p90 wait. */
-class CallGroupModel : public QAbstractTableModel {
+class CallGroupModel : public TableModel {
     Q_OBJECT
 public:
-    CallGroupModel(const Translator& translator, QString nameKey, QObject* parent = nullptr);
+    /** `nameHeaderKey` heads the name column ("report_table", "report_request"). */
+    CallGroupModel(Translator& translator, const char* nameHeaderKey, QObject* parent = nullptr);
 
     void setGroups(std::vector<CallGroup> groups);
-    /** Headers follow the language. */
-    void retranslate();
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+
+protected:
+    QVariant cellData(int row, const ColumnSpec& column, int role) const override;
+    QVariant rowId(int row) const override;
 
 private:
-    const Translator& translator_;
-    QString nameKey_;
     std::vector<CallGroup> groups_;
 };
 

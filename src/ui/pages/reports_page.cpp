@@ -2,6 +2,7 @@
 #include "ui/pages/reports_page.h"
 
 #include "core/console_log.h"
+#include "core/file_dialogs.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "reports/report_csv.h"
@@ -10,6 +11,8 @@
 #include "ui/pages/call_group_model.h"
 #include "ui/pages/report_chart.h"
 #include "ui/pages/report_figures.h"
+#include "ui/table/table_pane.h"
+#include "ui/table/table_view.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,14 +45,13 @@ QLabel* sectionTitle(QWidget* parent) {
 
 } // namespace
 
-ReportsPage::ReportsPage(const Context& context, std::unique_ptr<SaveFileChooser> chooser,
-                         QWidget* parent)
+ReportsPage::ReportsPage(const Context& context, QWidget* parent)
     : QWidget(parent)
     , translator_(context.translator)
     , page_(context.page)
     , clock_(context.clock)
     , databasePath_(context.databasePath)
-    , chooser_(std::move(chooser))
+    , dialogs_(context.dialogs)
     , title_(makePageHeader(this))
     , reportRunner_(std::make_unique<ReportRunner>(databasePath_))
     , exportRunner_(std::make_unique<ReportRunner>(databasePath_)) {
@@ -154,17 +156,20 @@ QWidget* ReportsPage::buildResults() {
     detailColumn->addLayout(charts);
     auto* tables = new QHBoxLayout;
     tables->setSpacing(16);
-    tables_ = new CallGroupModel(translator_, QString::fromLatin1(trKey("report_table")), this);
-    requests_ = new CallGroupModel(translator_, QString::fromLatin1(trKey("report_request")), this);
+    tables_ = new CallGroupModel(translator_, trKey("report_table"), this);
+    requests_ = new CallGroupModel(translator_, trKey("report_request"), this);
     tablesTitle_ = sectionTitle(details);
     requestsTitle_ = sectionTitle(details);
     for (auto [title, model] :
          {std::pair{tablesTitle_, tables_}, std::pair{requestsTitle_, requests_}}) {
         auto* box = new QVBoxLayout;
-        QTableView* view = buildTable(model);
-        title->setBuddy(view);
+        auto* pane = new TablePane(translator_, trKey("report_no_calls"), *model, details);
+        pane->setMinimumHeight(tableHeaderHeight +
+                               tableRowsShown *
+                                   pane->view()->verticalHeader()->defaultSectionSize());
+        title->setBuddy(pane->view());
         box->addWidget(title);
-        box->addWidget(view);
+        box->addWidget(pane);
         tables->addLayout(box, 1);
     }
     detailColumn->addLayout(tables);
@@ -172,21 +177,6 @@ QWidget* ReportsPage::buildResults() {
     body_->addWidget(details);
     column->addWidget(body_, 1);
     return results;
-}
-
-QTableView* ReportsPage::buildTable(CallGroupModel* model) {
-    auto* view = new QTableView;
-    view->setModel(model);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setAlternatingRowColors(true);
-    view->setShowGrid(false);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() +
-                           tableRowsShown * view->verticalHeader()->defaultSectionSize() + 4);
-    return view;
 }
 
 ReportPeriod ReportsPage::period() const {
@@ -297,22 +287,22 @@ QString ReportsPage::suggestedPath(const char* kind) const {
 void ReportsPage::exportReport() {
     if (!shown_)
         return;
-    const QString path = chooser_->chooseSaveFile(translator_.text(QStringLiteral("report_export")),
-                                                  suggestedPath("report"));
-    if (path.isEmpty())
+    const std::optional<QString> path =
+        dialogs_.chooseSaveFile(QStringLiteral("report_export"), suggestedPath("report"));
+    if (!path)
         return;
     const Status written =
-        ::exportReport(reportRunner_->report(), ReportCsvTexts::from(translator_), path);
+        ::exportReport(reportRunner_->report(), ReportCsvTexts::from(translator_), *path);
     finishExport(written.ok() ? QString() : written.error());
 }
 
 void ReportsPage::exportCalls() {
-    const QString path = chooser_->chooseSaveFile(
-        translator_.text(QStringLiteral("report_export_calls")), suggestedPath("calls"));
-    if (path.isEmpty())
+    const std::optional<QString> path =
+        dialogs_.chooseSaveFile(QStringLiteral("report_export_calls"), suggestedPath("calls"));
+    if (!path)
         return;
     exportCalls_->setEnabled(false);
-    exportRunner_->startCallExport(period(), path, CallCsvTexts::from(translator_));
+    exportRunner_->startCallExport(period(), *path, CallCsvTexts::from(translator_));
 }
 
 void ReportsPage::finishExport(const QString& error) {
@@ -345,8 +335,6 @@ void ReportsPage::retranslate() {
     for (QLabel* title : {tablesTitle_, requestsTitle_})
         title->buddy()->setAccessibleName(title->text());
     figures_->retranslate();
-    tables_->retranslate();
-    requests_->retranslate();
     if (shown_ && !isReading())
         showReport();
 }

@@ -4,7 +4,6 @@
 #include "core/banner.h"
 #include "core/clock.h"
 #include "core/observable.h"
-#include "core/save_file_chooser.h"
 #include "reports/report_period.h"
 
 #include <QWidget>
@@ -12,13 +11,13 @@
 #include <memory>
 
 class CallGroupModel;
+class FileDialogs;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTableView;
 class ReportChart;
 class ReportFigures;
 class ReportRunner;
@@ -38,9 +37,9 @@ public:
         PageRef page;
         const Clock& clock;
         QString databasePath;
+        FileDialogs& dialogs;
     };
-    ReportsPage(const Context& context, std::unique_ptr<SaveFileChooser> chooser,
-                QWidget* parent = nullptr);
+    explicit ReportsPage(const Context& context, QWidget* parent = nullptr);
     ~ReportsPage() override;
 
     /** The period choices, in the order of the list: today, yesterday, 7 days, 30 days, range. */
@@ -63,7 +62,6 @@ signals:
 private:
     QWidget* buildControls();
     QWidget* buildResults();
-    QTableView* buildTable(CallGroupModel* model);
     void refresh();
     void showReport();
     void showFailure(const QString& error);
@@ -76,7 +74,7 @@ private:
     PageRef page_;
     const Clock& clock_;
     QString databasePath_;
-    std::unique_ptr<SaveFileChooser> chooser_;
+    FileDialogs& dialogs_;
 
     QLabel* title_;
     QLabel* periodLabel_;
