@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "month_history.h"
 
-#include "calls/cagri.h"
+#include "records/cagri.h"
 #include "storage/sqlite_db.h"
 
 #include <QDateTime>
@@ -48,15 +48,16 @@ QString writeMonthOfHistory(const QString& databasePath, QDate today, const QStr
                     const int durum = outcomeOf(random);
                     const qint64 waited = durum == 3 ? 600 : qint64(wait);
                     const Cagri call(
-                        QString::number(t + 1), tables[t], isoDateTimeText(at), durum,
-                        QStringLiteral("1000"), requests[random.bounded(requests.size())],
+                        QString::number(t + 1), tables[t], isoDateTimeText(at),
+                        static_cast<Durum>(durum), QStringLiteral("1000"),
+                        requests[random.bounded(requests.size())],
                         isoDateTimeText(at.addSecs(waited)),
                         durum == 3 ? QStringLiteral("Otomatik") : QStringLiteral("YourName"), 1);
                     const Status stored = db.exec(
                         QStringLiteral("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, "
                                        "istek, completetime, onaylayan, count) VALUES (?, ?, ?, "
                                        "?, ?, ?, ?, ?, ?)"),
-                        {call.butonkodu(), call.masaadi(), call.zaman(), call.durum(), call.tus(),
+                        {call.butonkodu(), call.masaadi(), call.zaman(), durum, call.tus(),
                          call.istek(), call.completetime(), call.onaylayan(), call.count()});
                     if (!stored.ok())
                         return stored.error();
