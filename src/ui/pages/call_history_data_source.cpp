@@ -15,18 +15,10 @@
 
 namespace {
 
-// Room for `sample` and the cell's margins, so a narrow window never cuts it.
-int widthFor(const QString& sample) {
-    const QFontMetrics metrics(QGuiApplication::font());
-    return metrics.horizontalAdvance(sample) + 3 * metrics.averageCharWidth();
-}
-
 std::vector<ColumnSpec> historyColumns() {
     return {
-        {"butonkodu", trKey("button_code"), widthFor(QStringLiteral("000000"))},
-        {"masaadi", trKey("button_name")},
-        {"zaman", trKey("call_time"), widthFor(QStringLiteral("00-00 00:00"))},
-        {"sure", trKey("duration")},
+        {"butonkodu", trKey("button_code")}, {"masaadi", trKey("button_name")},
+        {"zaman", trKey("call_time")},       {"sure", trKey("duration")},
         {"onaylayan", trKey("approval")},
     };
 }
@@ -167,14 +159,19 @@ QString CallHistoryDataSource::_getOnaylamaString(const Translator& translator, 
     }
 }
 
-int CallHistoryDataSource::outcomeWidth() const {
-    QFont bold = QGuiApplication::font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
+int CallHistoryDataSource::neededWidth(int column) const {
+    QFont font = QGuiApplication::font();
+    font.setBold(column == Onaylayan);
+    const QFontMetrics metrics(font);
+    QStringList samples{QStringLiteral("000000")};
+    if (column == Zaman)
+        samples = {QStringLiteral("00-00 00:00")};
+    if (column == Onaylayan) // every outcome and the unknown one
+        for (int durum = 1; durum <= 5; ++durum)
+            samples << _getOnaylamaString(translator_, static_cast<Durum>(durum));
     int widest = 0;
-    for (int durum = 1; durum <= 5; ++durum) // every outcome and the unknown one
-        widest = std::max(widest, metrics.horizontalAdvance(
-                                      _getOnaylamaString(translator_, static_cast<Durum>(durum))));
+    for (const QString& sample : samples)
+        widest = std::max(widest, metrics.horizontalAdvance(sample));
     return widest + 3 * metrics.averageCharWidth();
 }
 

@@ -44,8 +44,8 @@ public:
 
     /** The outcome's text in the current language, by the call's state. */
     static QString _getOnaylamaString(const Translator& translator, Durum durum);
-    /** Room for the longest outcome in the current language, bold. */
-    int outcomeWidth() const;
+    /** Room for the column's longest text (code, call time, outcome in the current language). */
+    int neededWidth(int column) const;
     /** The outcome's colour, by the call's state. */
     static QColor _getOnaylamaColor(Durum durum);
 

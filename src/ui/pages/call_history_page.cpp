@@ -70,20 +70,33 @@ QWidget* CallHistoryPage::makeScrollColumn() {
 }
 
 bool CallHistoryPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == table()->viewport() && event->type() == QEvent::Resize)
+    if (watched == table()->viewport() && event->type() == QEvent::Resize) {
         fitWindow();
+        tuneHeader();
+    }
     if (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)
         return steer(event);
     return QWidget::eventFilter(watched, event);
 }
 
 // Two-word labels ("Çağrı Zamanı") take two lines in a narrow window instead of losing their
-// end, and the outcome, the row's point, keeps room for its longest text in every language.
+// end. Where equal shares would cut the call time or the outcome (the row's point, in its
+// longest text in the current language), those and the short code get the room they need and
+// the name and duration share the rest.
 void CallHistoryPage::tuneHeader() {
     QHeaderView& header = *table()->horizontalHeader();
     header.setTextElideMode(Qt::ElideNone);
-    header.setSectionResizeMode(CallHistoryDataSource::Onaylayan, QHeaderView::Fixed);
-    header.resizeSection(CallHistoryDataSource::Onaylayan, dataSource_->outcomeWidth());
+    const int columns = dataSource_->columnCount();
+    const int share = table()->viewport()->width() / columns;
+    const bool narrow =
+        share < std::max(dataSource_->neededWidth(CallHistoryDataSource::Zaman),
+                         dataSource_->neededWidth(CallHistoryDataSource::Onaylayan));
+    for (int column : {CallHistoryDataSource::Butonkodu, CallHistoryDataSource::Zaman,
+                       CallHistoryDataSource::Onaylayan}) {
+        header.setSectionResizeMode(column, narrow ? QHeaderView::Fixed : QHeaderView::Stretch);
+        if (narrow)
+            header.resizeSection(column, dataSource_->neededWidth(column));
+    }
 }
 
 // As many whole rows as the table has room for: the last row is never cut.
