@@ -15,7 +15,7 @@ class Translator;
 /**
  * CallHistoryDataSource: the closed calls as a table of five columns (code, name, call time,
  * waiting time, outcome), read from the engine's windowed history row by row as the view
- * paints them. The model's rows are a sliding window over the history: `windowRows` rows from
+ * paints them. The model's rows are a sliding window over the history: `windowCapacity` rows from
  * `windowStart` on, so the view's own bookkeeping stays as small as a screen whatever the
  * history holds; the page's scroll bar moves the window. New closes come in as inserted rows
  * when they land in the window; above it they only move the window down with the rows the
