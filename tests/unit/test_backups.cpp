@@ -25,8 +25,8 @@ void touch(const QString& path) {
 }
 
 Cagri press(int n) {
-    return Cagri(QString::number(n), "Masa", "2025-03-14T09:30:00.000", 0, "1000", "Servis", "", "",
-                 1);
+    return Cagri(QString::number(n), "Masa", "2025-03-14T09:30:00.000", Durum::Active, "1000",
+                 "Servis", "", "", 1);
 }
 
 /** A fresh database, a manual clock and the controller under test, not yet initialised. */

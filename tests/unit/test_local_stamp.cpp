@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "calls/cagri.h"
 #include "core/local_stamp.h"
+#include "records/cagri.h"
 
 #include <QTest>
 
