@@ -22,8 +22,8 @@ private:
 };
 
 void storeClosed(const QDateTime& at, int waitSeconds, int durum = 1) {
-    const Cagri call("5", "Bahçe 5", isoDateTimeText(at), durum, "1000", "Servis",
-                     isoDateTimeText(at.addSecs(waitSeconds)), "YourName", 1);
+    const Cagri call("5", "Bahçe 5", isoDateTimeText(at), static_cast<Durum>(durum), "1000",
+                     "Servis", isoDateTimeText(at.addSecs(waitSeconds)), "YourName", 1);
     if (!DatabaseHelper::instance().insertCagri(call).ok())
         qFatal("cannot store a call");
 }
