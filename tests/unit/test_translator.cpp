@@ -269,7 +269,10 @@ private slots:
             QVERIFY2(!en.trimmed().isEmpty() && !tr.trimmed().isEmpty(), qPrintable(key));
             QVERIFY2(placeholders(en) == placeholders(tr), qPrintable(key));
             const QHash<QString, QStringList> withPlaceholders = {
-                {"close_call_confirmation", {"{table_name}"}}, {"last_backup", {"{time}"}}};
+                {"close_call_confirmation", {"{table_name}"}},
+                {"last_backup", {"{time}"}},
+                {"report_unreadable", {"{count}"}},
+                {"report_other_outcome", {"{count}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }
