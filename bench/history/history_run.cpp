@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -80,27 +79,25 @@ public:
         settle(300);
         f.openMs = timeToFrame([&] { app.window().homePage()->select(CallHistoryPosition); });
         auto* page = qobject_cast<CallHistoryPage*>(app.window().homePage()->currentPage());
-        table_ = page->table();
+        bar_ = page->scrollBar();
         settle(100);
-        f.lastRowMs = timeToFrame([&] { table_->scrollToBottom(); });
-        timeToFrame([&] { table_->scrollToTop(); });
+        f.lastRowMs = timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMaximum); });
+        timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMinimum); });
         settle(100);
         f.rssBeforeMiB = residentMiB();
         scrollEverything(f);
         f.rssAfterMiB = residentMiB();
-        timeToFrame([&] { table_->scrollToTop(); });
+        timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMinimum); });
         f.closeMs = closeWhileShown();
         return f;
     }
 
 private:
     void scrollEverything(HistoryFigures& f) {
-        QScrollBar* bar = table_->verticalScrollBar();
         std::vector<double> pages;
-        while (bar->value() < bar->maximum()) {
-            const int next = std::min(bar->maximum(), bar->value() + bar->pageStep());
-            pages.push_back(timeToFrame([&] { bar->setValue(next); }));
-        }
+        while (bar_->value() < bar_->maximum())
+            pages.push_back(
+                timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderPageStepAdd); }));
         f.pages = int(pages.size());
         f.pageP50Ms = percentile(pages, 50);
         f.pageP99Ms = percentile(pages, 99);
@@ -123,7 +120,7 @@ private:
     }
 
     ConsoleStack& stack_;
-    QTableView* table_ = nullptr;
+    QScrollBar* bar_ = nullptr;
 };
 
 } // namespace

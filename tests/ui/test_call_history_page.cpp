@@ -7,9 +7,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QFont>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -122,8 +124,68 @@ private slots:
         QCOMPARE(model.index(0, 4).data().toString(), "Konsol");
     }
 
-    // A close while the page is shown comes in as a row at the top: the table is not reset,
-    // and an operator reading further down keeps the rows he reads where they are.
+    /** `rows` closed calls created a minute apart: code 0 the oldest, the last row. */
+    std::unique_ptr<CallHistoryPage> shownPageOf(int rows) {
+        const QDateTime first(QDate(2025, 1, 3), QTime(9, 0));
+        for (int i = 0; i < rows; ++i) {
+            const QString at = first.addSecs(60 * i).toString("yyyy-MM-ddTHH:mm:ss.zzz");
+            storeClosed(console->database, QString::number(i), 1, at, at);
+        }
+        auto page = openPage();
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page.get()))
+            return nullptr;
+        return page;
+    }
+
+    // The table holds a window as tall as the screen; the keys, the wheel and the page's bar
+    // move it over the whole history, and each row keeps the stripe of its place.
+    void theWindowMovesOverTheHistory_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("wheel");
+        QTest::addColumn<int>("firstCode"); // with -1: the window ends at the oldest call
+        QTest::newRow("down arrow: one row") << int(Qt::Key_Down) << 0 << 198;
+        QTest::newRow("wheel: three rows") << 0 << -120 << 196;
+        QTest::newRow("page down: a window") << int(Qt::Key_PageDown) << 0 << -2;
+        QTest::newRow("end: the oldest call last") << int(Qt::Key_End) << 0 << -1;
+        QTest::newRow("home after end: the newest first") << int(Qt::Key_Home) << 0 << 199;
+    }
+    void theWindowMovesOverTheHistory() {
+        QFETCH(int, key);
+        QFETCH(int, wheel);
+        QFETCH(int, firstCode);
+        const auto page = shownPageOf(200);
+        QVERIFY(page);
+        const CallHistoryDataSource& model = *page->dataSource();
+        const int window = model.rowCount();
+        QVERIFY(window > 1 && window < 200);
+        QCOMPARE(window, model.windowCapacity());
+        QTableView& table = *page->table();
+        QVERIFY(table.rowViewportPosition(window - 1) + table.rowHeight(window - 1) <=
+                table.viewport()->height()); // the last row is never cut
+
+        if (key == Qt::Key_Home)
+            QTest::keyClick(&table, Qt::Key_End);
+        if (key != 0)
+            QTest::keyClick(&table, Qt::Key(key));
+        if (wheel != 0) {
+            QWheelEvent turn({10, 10}, table.viewport()->mapToGlobal(QPoint(10, 10)), {},
+                             {0, wheel}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(table.viewport(), &turn);
+        }
+
+        const int expected = firstCode == -1   ? window - 1
+                             : firstCode == -2 ? 199 - window
+                                               : firstCode;
+        QCOMPARE(model.index(0, 0).data().toString(), QString::number(expected));
+        QCOMPARE(page->scrollBar()->value(), 199 - expected);
+        QCOMPARE(model.rowCount(), window);
+        const QColor stripe = (199 - expected) % 2 == 0 ? QColor(0xFFE6E6E6) : QColor(Qt::white);
+        QCOMPARE(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), stripe);
+    }
+
+    // A close while the page is shown comes in as a row at the top of a window at the top,
+    // without a reset; a window further down moves with the rows the operator reads.
     void aCloseComesInAtTheTop_data() {
         QTest::addColumn<bool>("scrolledDown");
         QTest::newRow("at the top: the new row shows") << false;
@@ -131,27 +193,47 @@ private slots:
     }
     void aCloseComesInAtTheTop() {
         QFETCH(bool, scrolledDown);
-        for (int i = 0; i < 200; ++i)
-            storeClosed(console->database, QString::number(i), 1, "2025-01-03T09:00:00.000",
-                        "2025-01-03T09:01:00.000");
-        const CagriPtr open = console->openCall("new", "Bahçe");
-        const auto page = openPage();
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QTableView& table = *page->table();
+        const auto page = shownPageOf(200);
+        QVERIFY(page);
+        const CagriPtr open = console->openCall("new", "Bahçe"); // created after every row
         if (scrolledDown)
-            table.scrollTo(page->dataSource()->index(150, 0), QAbstractItemView::PositionAtTop);
+            page->scrollBar()->setValue(150);
+        QTableView& table = *page->table();
         const QString firstShown = table.indexAt({5, 5}).data().toString();
         QSignalSpy inserted(page->dataSource(), &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(page->dataSource(), &QAbstractItemModel::modelReset);
 
         console->calls.closeCall("new", "1000");
 
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(inserted[0][1].toInt(), 0);
         QCOMPARE(reset.size(), 0);
-        QCOMPARE(page->dataSource()->index(0, 0).data().toString(), "new");
+        QCOMPARE(page->dataSource()->historyRows(), 201);
+        QCOMPARE(page->dataSource()->rowCount(), page->dataSource()->windowCapacity());
         QCOMPARE(table.indexAt({5, 5}).data().toString(), scrolledDown ? firstShown : "new");
+        QCOMPARE(page->scrollBar()->value(), scrolledDown ? 151 : 0);
+        QCOMPARE(inserted.size(), scrolledDown ? 0 : 1);
+        if (!scrolledDown)
+            QCOMPARE(inserted[0][1].toInt(), 0);
+    }
+
+    // A narrow window shows the whole call time and outcome, and wraps the header labels.
+    void aNarrowWindowCutsNoCallTimeNorOutcome() {
+        console->translator.changeLocale("tr-TR");
+        storeClosed(console->database, "7", 2, "2025-05-06T13:45:00.000",
+                    "2025-05-06T13:46:00.000");
+        const auto page = openPage();
+        page->resize(500, 600);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTableView& table = *page->table();
+        for (int column : {CallHistoryDataSource::Zaman, CallHistoryDataSource::Onaylayan}) {
+            const QModelIndex cell = page->dataSource()->index(0, column);
+            QFont font = table.font();
+            font.setBold(cell.data(Qt::FontRole).value<QFont>().bold());
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(cell.data().toString()) <
+                         table.columnWidth(column),
+                     qPrintable(cell.data().toString()));
+        }
+        QCOMPARE(table.horizontalHeader()->textElideMode(), Qt::ElideNone);
     }
 };
 

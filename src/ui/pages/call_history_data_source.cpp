@@ -7,6 +7,8 @@
 #include "ui/theme.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -42,13 +44,65 @@ CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& t
     : TableModel(translator, historyColumns(), theme::greyRowsE6, parent)
     , history_(history)
     , translator_(translator)
-    , rows_(static_cast<int>(history.size())) {
+    , rows_(history.size())
+    , shown_(static_cast<int>(std::min<qint64>(capacity_, rows_))) {
     historySubscription_ =
         history_.subscribe([this](const HistoryChange& change) { follow(change); });
 }
 
 int CallHistoryDataSource::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : shown_;
+}
+
+qint64 CallHistoryDataSource::lastWindowStart() const {
+    return std::max<qint64>(0, rows_ - capacity_);
+}
+
+void CallHistoryDataSource::setWindowStart(qint64 start) {
+    start = std::clamp<qint64>(start, 0, lastWindowStart());
+    if (start == start_)
+        return;
+    start_ = start;
+    if (shown_ > 0)
+        emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+    emit windowChanged();
+}
+
+// Growing near the end pulls the window up so it stays full; the rows change at its bottom
+// only, so the view keeps its header and its place.
+void CallHistoryDataSource::setWindowCapacity(int rows) {
+    rows = std::max(1, rows);
+    if (rows == capacity_)
+        return;
+    capacity_ = rows;
+    start_ = std::min(start_, lastWindowStart());
+    resizeWindow(static_cast<int>(std::min<qint64>(capacity_, rows_ - start_)));
+    if (shown_ > 0)
+        emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+    emit windowChanged();
+}
+
+void CallHistoryDataSource::resizeWindow(int rows) {
+    if (rows > shown_) {
+        beginInsertRows({}, shown_, rows - 1);
+        shown_ = rows;
+        endInsertRows();
+    } else if (rows < shown_) {
+        beginRemoveRows({}, rows, shown_ - 1);
+        shown_ = rows;
+        endRemoveRows();
+    }
+}
+
+// An import: cheap, the window is a screen of rows.
+void CallHistoryDataSource::resetWindow() {
+    beginResetModel();
+    untold_.clear();
+    rows_ = history_.size();
+    start_ = std::clamp<qint64>(start_, 0, lastWindowStart());
+    shown_ = static_cast<int>(std::min<qint64>(capacity_, rows_ - start_));
+    endResetModel();
+    emit windowChanged();
 }
 
 QVariant CallHistoryDataSource::cellData(int row, const ColumnSpec& column, int role) const {
@@ -105,6 +159,22 @@ QString CallHistoryDataSource::_getOnaylamaString(const Translator& translator, 
     }
 }
 
+int CallHistoryDataSource::neededWidth(int column) const {
+    QFont font = QGuiApplication::font();
+    font.setBold(column == Onaylayan);
+    const QFontMetrics metrics(font);
+    QStringList samples{QStringLiteral("000000")};
+    if (column == Zaman)
+        samples = {QStringLiteral("00-00 00:00")};
+    if (column == Onaylayan) // every outcome and the unknown one
+        for (int durum = 1; durum <= 5; ++durum)
+            samples << _getOnaylamaString(translator_, static_cast<Durum>(durum));
+    int widest = 0;
+    for (const QString& sample : samples)
+        widest = std::max(widest, metrics.horizontalAdvance(sample));
+    return widest + 3 * metrics.averageCharWidth();
+}
+
 QColor CallHistoryDataSource::_getOnaylamaColor(Durum durum) {
     switch (durum) {
     case Durum::ClosedByStaff:
@@ -122,13 +192,11 @@ QColor CallHistoryDataSource::_getOnaylamaColor(Durum durum) {
 
 void CallHistoryDataSource::follow(const HistoryChange& change) {
     if (change.reset) {
-        beginResetModel();
-        untold_.clear();
-        rows_ = static_cast<int>(history_.size());
-        endResetModel();
+        resetWindow();
         return;
     }
     announceInserted(change.inserted);
+    emit windowChanged();
 }
 
 // Tells the view of the new rows one run of neighbours at a time, from the top down. Until a
@@ -139,17 +207,41 @@ void CallHistoryDataSource::announceInserted(const std::vector<qint64>& position
         std::size_t run = 1;
         while (run < untold_.size() && untold_[run] == untold_[run - 1] + 1)
             ++run;
-        const int first = static_cast<int>(untold_.front());
-        beginInsertRows({}, first, first + static_cast<int>(run) - 1);
-        untold_.erase(untold_.begin(), untold_.begin() + static_cast<std::ptrdiff_t>(run));
-        rows_ += static_cast<int>(run);
-        endInsertRows();
+        takeInRun(untold_.front(), static_cast<int>(run));
     }
+}
+
+// A run that lands above a window moved down moves the window with the rows the operator reads
+// (a window at the top stays there and shows the new rows); one inside the window is inserted
+// there and pushes the window's last rows out; one below it only lengthens the history.
+void CallHistoryDataSource::takeInRun(qint64 first, int count) {
+    const auto tell = [&] {
+        untold_.erase(untold_.begin(), untold_.begin() + count);
+        rows_ += count;
+    };
+    if (start_ > 0 && first <= start_) {
+        tell();
+        start_ += count;
+        if (count % 2 != 0 && shown_ > 0) // the same rows, one place further: the other stripe
+            emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1),
+                             {Qt::BackgroundRole});
+        return;
+    }
+    if (first > start_ + shown_ || (first == start_ + shown_ && shown_ == capacity_)) {
+        tell();
+        return;
+    }
+    const int row = static_cast<int>(first - start_);
+    beginInsertRows({}, row, row + count - 1);
+    tell();
+    shown_ += count;
+    endInsertRows();
+    resizeWindow(std::min(shown_, capacity_));
 }
 
 // The view's row in the history: every untold row at or above it pushes it one place down.
 qint64 CallHistoryDataSource::historyPosition(int row) const {
-    qint64 position = row;
+    qint64 position = start_ + row;
     for (qint64 untold : untold_) {
         if (untold > position)
             break;

@@ -9,11 +9,20 @@
 #include "ui/page_header.h"
 #include "ui/pages/call_history_data_source.h"
 #include "ui/table/table_pane.h"
+#include "ui/table/table_view.h"
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 CallHistoryPage::CallHistoryPage(Translator& translator, QWidget* parent)
     : QWidget(parent)
@@ -21,45 +30,117 @@ CallHistoryPage::CallHistoryPage(Translator& translator, QWidget* parent)
     , callController_(Registry::instance().get<CallController>())
     , title_(makePageHeader(this))
     , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator, this))
-    , pane_(new TablePane(translator, trKey("no_call_history"), *dataSource_, this)) {
+    , pane_(new TablePane(translator, trKey("no_call_history"), *dataSource_, this))
+    , scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());
     column->addWidget(title_);
-    column->addWidget(pane_, 1);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->setSpacing(0);
+    tableRow->addWidget(pane_, 1);
+    tableRow->addWidget(makeScrollColumn());
+    column->addLayout(tableRow, 1);
 
-    connect(dataSource_, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex&, int first, int) { noteReadingPlace(first); });
-    connect(dataSource_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { keepReadingPlace(first, last); });
+    // The window fills the table, which never scrolls itself: every move goes to the bar.
+    table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table()->viewport()->installEventFilter(this);
+    table()->installEventFilter(this);
+    connect(dataSource_, &QAbstractItemModel::modelReset, this, &CallHistoryPage::tuneHeader);
+    connect(scrollBar_, &QScrollBar::valueChanged, dataSource_,
+            [this](int value) { dataSource_->setWindowStart(value); });
+    connect(dataSource_, &CallHistoryDataSource::windowChanged, this,
+            &CallHistoryPage::followWindow);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
+    followWindow();
 }
 
 QTableView* CallHistoryPage::table() const {
     return pane_->view();
 }
 
-void CallHistoryPage::noteReadingPlace(int first) {
-    readingRow_ = -1;
-    if (table()->verticalScrollBar()->value() == 0)
-        return; // at the top, the new rows are what the operator should see
-    const int row = table()->rowAt(0);
-    if (row >= first) {
-        readingRow_ = row;
-        readingOffset_ = table()->rowViewportPosition(row);
+// The bar stands beside the rows, below the table's header.
+QWidget* CallHistoryPage::makeScrollColumn() {
+    auto* holder = new QWidget(this);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, tableHeaderHeight, 0, 0);
+    layout->addWidget(scrollBar_);
+    scrollBar_->setSingleStep(1);
+    return holder;
+}
+
+bool CallHistoryPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table()->viewport() && event->type() == QEvent::Resize) {
+        fitWindow();
+        tuneHeader();
+    }
+    if (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)
+        return steer(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Two-word labels ("Çağrı Zamanı") take two lines in a narrow window instead of losing their
+// end. Where equal shares would cut the call time or the outcome (the row's point, in its
+// longest text in the current language), those and the short code get the room they need and
+// the name and duration share the rest.
+void CallHistoryPage::tuneHeader() {
+    QHeaderView& header = *table()->horizontalHeader();
+    header.setTextElideMode(Qt::ElideNone);
+    const int columns = dataSource_->columnCount();
+    const int share = table()->viewport()->width() / columns;
+    const bool narrow =
+        share < std::max(dataSource_->neededWidth(CallHistoryDataSource::Zaman),
+                         dataSource_->neededWidth(CallHistoryDataSource::Onaylayan));
+    for (int column : {CallHistoryDataSource::Butonkodu, CallHistoryDataSource::Zaman,
+                       CallHistoryDataSource::Onaylayan}) {
+        header.setSectionResizeMode(column, narrow ? QHeaderView::Fixed : QHeaderView::Stretch);
+        if (narrow)
+            header.resizeSection(column, dataSource_->neededWidth(column));
     }
 }
 
-void CallHistoryPage::keepReadingPlace(int first, int last) {
-    if (readingRow_ < 0)
-        return;
-    const int row = readingRow_ + (last - first + 1);
-    QScrollBar* bar = table()->verticalScrollBar();
-    bar->setValue(bar->value() + table()->rowViewportPosition(row) - readingOffset_);
-    readingRow_ = -1;
+// As many whole rows as the table has room for: the last row is never cut.
+void CallHistoryPage::fitWindow() {
+    const int rowHeight = std::max(1, table()->verticalHeader()->defaultSectionSize());
+    dataSource_->setWindowCapacity(table()->viewport()->height() / rowHeight);
+}
+
+void CallHistoryPage::followWindow() {
+    const qint64 last =
+        std::min<qint64>(dataSource_->lastWindowStart(), std::numeric_limits<int>::max());
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_->setRange(0, static_cast<int>(last));
+    scrollBar_->setPageStep(dataSource_->windowCapacity());
+    scrollBar_->setValue(static_cast<int>(dataSource_->windowStart()));
+    scrollBar_->setVisible(last > 0);
+}
+
+// The wheel and the moving keys on the table move the window instead.
+bool CallHistoryPage::steer(QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(scrollBar_, event);
+        return true;
+    }
+    static const std::pair<int, QAbstractSlider::SliderAction> moves[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    for (const auto& [movingKey, action] : moves)
+        if (key == movingKey) {
+            scrollBar_->triggerAction(action);
+            return true;
+        }
+    return false;
 }
 
 void CallHistoryPage::retranslate() {
     title_->setText(pageTitle(translator_, CallHistoryPosition));
     table()->setAccessibleName(title_->text());
+    scrollBar_->setAccessibleName(title_->text());
+    tuneHeader();
 }

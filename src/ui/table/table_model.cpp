@@ -25,7 +25,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     case Qt::ToolTipRole:
         return translator_.text(QString::fromLatin1(columns_[std::size_t(section)].headerKey));
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
+        // Wraps only where a header is not elided (a page that sets ElideNone on it).
+        return int(Qt::AlignCenter | Qt::TextWordWrap);
     default:
         return {};
     }
@@ -49,7 +50,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 QVariant TableModel::conventionData(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::BackgroundRole:
-        return index.row() % 2 == 0 ? evenRows_ : QColor(Qt::white);
+        return stripePosition(index.row()) % 2 == 0 ? evenRows_ : QColor(Qt::white);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case RowIdRole:

@@ -52,6 +52,9 @@ protected:
     virtual QVariant cellData(int row, const ColumnSpec& column, int role) const = 0;
     /** The database id of the row, for RowIdRole. */
     virtual QVariant rowId(int row) const = 0;
+    /** The row's place in the whole table, for its stripe: a model showing a window of a
+     *  longer table keeps each row's colour as the window moves. */
+    virtual qint64 stripePosition(int row) const { return row; }
 
 private:
     QVariant conventionData(const QModelIndex& index, int role) const;
