@@ -52,8 +52,8 @@ QString openCalls(ConsoleStack& stack, int count) {
     for (int i = 0; i < count; ++i) {
         const QString code = QString::number(firstCode + i);
         const Cagri call(code, QStringLiteral("Masa %1").arg(code),
-                         isoDateTimeText(now.addSecs(-count + i)), 0, QStringLiteral("1000"),
-                         QStringLiteral("Servis"), QString(), QString(), 1);
+                         isoDateTimeText(now.addSecs(-count + i)), Durum::Active,
+                         QStringLiteral("1000"), QStringLiteral("Servis"), QString(), QString(), 1);
         if (const Status stored = db.insertCagri(call); !stored.ok())
             return stored.error();
     }
