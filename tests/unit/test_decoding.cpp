@@ -125,13 +125,11 @@ private slots:
     }
     void signalTextIsJsonForAnyString() {
         QFETCH(QString, text);
-        const QVariantMap signal{{"btntam", text}, {"decimal", -5}, {"tus", ""}};
+        const DecodedSignal signal{text, text, -5, QString()};
         QJsonParseError error;
-        const QJsonDocument read =
-            QJsonDocument::fromJson(PortManagerController::signalJson(signal).toUtf8(), &error);
+        const QJsonDocument read = QJsonDocument::fromJson(signal.toJson().toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
-        QCOMPARE(read.object().toVariantMap(),
-                 (QVariantMap{{"btntam", text}, {"decimal", -5}, {"tus", ""}}));
+        QCOMPARE(read.object().toVariantMap(), signal.toMap());
     }
 
     void sameReceivedTextNotifiesOnce() {

@@ -27,6 +27,8 @@ ButtonAddPage::ButtonAddPage(Translator& translator, PageRef page, QWidget* pare
     , title_(makePageHeader(this)) {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("FormScroll"));
+    // The fields inside take the focus; the scroll area follows them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);

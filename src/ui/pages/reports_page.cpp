@@ -320,6 +320,8 @@ void ReportsPage::finishExport(const QString& error) {
 
 void ReportsPage::retranslate() {
     title_->setText(translator_.text(QStringLiteral("reports")));
+    // The results scroll by keyboard too; a screen reader names them after the page.
+    findChild<QScrollArea*>(QStringLiteral("ReportScroll"))->setAccessibleName(title_->text());
     periodLabel_->setText(translator_.text(QStringLiteral("report_period")));
     for (int i = 0; i < int(std::size(periodKeys)); ++i)
         periodChoice_->setItemText(i, translator_.text(QString::fromLatin1(periodKeys[i])));
