@@ -18,9 +18,12 @@ Status ClosedCallReader::open(const QString& path) {
     return db_.openReadOnly(path);
 }
 
+// Each bound in a query of its own: SQLite finds a lone MIN or MAX of the key at once, but
+// scans the whole table for the two together, holding the file's read lock all along.
 Result<std::optional<ClosedCallReader::IdSpan>> ClosedCallReader::idSpan() {
     const Result<Rows> rows =
-        db_.query(QStringLiteral("SELECT MIN(id) AS first, MAX(id) AS last FROM cagri"));
+        db_.query(QStringLiteral("SELECT (SELECT MIN(id) FROM cagri) AS first, "
+                                 "(SELECT MAX(id) FROM cagri) AS last"));
     if (!rows.ok())
         return Result<std::optional<IdSpan>>::failure(rows.error());
     const Row& row = rows->first();
