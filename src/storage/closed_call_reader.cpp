@@ -15,7 +15,11 @@ const char* const sliceSql =
 } // namespace
 
 Status ClosedCallReader::open(const QString& path) {
-    return db_.openReadOnly(path);
+    if (Status opened = db_.openReadOnly(path); !opened.ok())
+        return opened;
+    // Every write of the console empties this connection's page cache, so a long read would
+    // copy each page out of the file again: mapped, it reads them in place.
+    return db_.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
 // Each bound in a query of its own: SQLite finds a lone MIN or MAX of the key at once, but

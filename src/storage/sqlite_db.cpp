@@ -162,8 +162,11 @@ Status SqliteDb::open(const QString& path, OpenMode mode) {
     close();
     readOnly_ = mode == ReadOnly;
     sqlite3* db = nullptr;
-    const int flags =
-        mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A read-only connection serves one long read on one thread at a time, so it goes without
+    // SQLite's per-call mutex (a tenth of a report's time); the writer may be handed between
+    // threads (a backup), so it keeps it.
+    const int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString error = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
