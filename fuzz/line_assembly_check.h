@@ -43,6 +43,7 @@ constexpr qsizetype bound = 48;
 inline QStringList assemble(const QList<QByteArray>& chunks, QString& error) {
     LineAssembler assembler(bound);
     QStringList lines;
+    lines.reserve(16);
     for (const QByteArray& chunk : chunks) {
         for (const auto& item : assembler.feed(chunk)) {
             if (item.kind != LineAssembler::Item::Kind::Line) {
@@ -63,17 +64,19 @@ inline QStringList assemble(const QList<QByteArray>& chunks, QString& error) {
 
 /** A decoded signal must be the number's bits: the code above bit 5, the key bits below 4. */
 inline QString checkDecoding(qint64 number) {
-    const QVariantMap signal = PortManagerController::usbGetJson(number);
+    const DecodedSignal signal = PortManagerController::decode(number);
     const std::uint64_t magnitude =
         number < 0 ? std::uint64_t(0) - std::uint64_t(number) : std::uint64_t(number);
     if (signal.isEmpty())
         return magnitude < 32 ? QString() : QStringLiteral("no signal for %1").arg(number);
-    const qint64 decimal = signal.value(QStringLiteral("decimal")).toLongLong();
-    const std::uint64_t code =
-        decimal < 0 ? std::uint64_t(0) - std::uint64_t(decimal) : std::uint64_t(decimal);
-    const QString keys = QString::number(magnitude & 15u, 2).rightJustified(4, QLatin1Char('0'));
-    if (magnitude < 32 || code != magnitude >> 5 || (decimal < 0) != (number < 0) ||
-        signal.value(QStringLiteral("tus")).toString() != keys)
+    const std::uint64_t code = signal.decimal < 0 ? std::uint64_t(0) - std::uint64_t(signal.decimal)
+                                                  : std::uint64_t(signal.decimal);
+    // The key bits compared one by one: a text of them per number cost more than the decoding.
+    bool keysRight = signal.tus.size() == 4;
+    for (int bit = 0; keysRight && bit < 4; ++bit)
+        keysRight = signal.tus[3 - bit] == QLatin1Char((magnitude >> bit) & 1u ? '1' : '0');
+    if (magnitude < 32 || code != magnitude >> 5 || (signal.decimal < 0) != (number < 0) ||
+        !keysRight)
         return QStringLiteral("wrong signal for %1").arg(number);
     return {};
 }

@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "rule broken: %s\n", qPrintable(broken));
         std::abort();
     }
-    // The whole path the link takes, console lines included, must not fail either.
-    SerialLineDecoder decoder([](const DecodedSignal& signal) { (void)signal.toJson(); });
+    // The whole path the link takes, console lines included, must not fail either; with the
+    // short bound, its overflow lines too.
+    SerialLineDecoder decoder([](const DecodedSignal& signal) { (void)signal.toJson(); },
+                              fuzzcheck::bound);
     for (const QByteArray& chunk : fuzzcheck::chunksOf(bytes))
         decoder.feed(chunk);
     return 0;

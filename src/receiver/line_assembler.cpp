@@ -7,8 +7,8 @@
 
 std::vector<LineAssembler::Item> LineAssembler::feed(const QByteArray& chunk) {
     std::vector<Item> out;
-    out.reserve(4);
-    pending_ += QString::fromLatin1(chunk);
+    // Sized by the chunk, not by its first zero byte: a NUL is part of the stream.
+    pending_ += QLatin1StringView(chunk.constData(), chunk.size());
     cutLines(out);
     boundPending(out);
     return out;
@@ -41,9 +41,12 @@ void LineAssembler::takeLine(qsizetype end, std::vector<Item>& out) {
         out.push_back({Item::Kind::OverflowEnd, {}, discarded_ + length});
         return;
     }
-    const QString line = pending_.mid(start, length).trimmed();
-    if (!line.isEmpty())
-        out.push_back({Item::Kind::Line, line});
+    const QStringView line = QStringView(pending_).mid(start, length).trimmed();
+    if (line.isEmpty())
+        return;
+    if (out.empty())
+        out.reserve(4); // grown once, not at the second and third line of a chunk
+    out.push_back({Item::Kind::Line, line.toString()});
 }
 
 void LineAssembler::boundPending(std::vector<Item>& out) {
@@ -105,21 +108,23 @@ std::optional<qint64> parseReceivedNumber(const QString& line) {
                     : static_cast<qint64>(*magnitude);
 }
 
-QString describeBytes(const QByteArray& bytes) {
-    // Digits written in place: a string per byte made this the costliest part of a chunk.
-    QByteArray text;
-    text.reserve(bytes.size() * 5 + 2);
-    text += '[';
+QString describeBytes(QStringView prefix, const QByteArray& bytes) {
+    // Digits written in place into the one string: a string per byte made this the costliest
+    // part of a chunk.
+    QString text;
+    text.reserve(prefix.size() + bytes.size() * 5 + 2);
+    text += prefix;
+    text += QLatin1Char('[');
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (i > 0)
-            text += ", ";
+            text += QLatin1String(", ");
         const auto value = static_cast<unsigned char>(bytes[i]);
         if (value >= 100)
-            text += char('0' + value / 100);
+            text += QLatin1Char(char('0' + value / 100));
         if (value >= 10)
-            text += char('0' + value / 10 % 10);
-        text += char('0' + value % 10);
+            text += QLatin1Char(char('0' + value / 10 % 10));
+        text += QLatin1Char(char('0' + value % 10));
     }
-    text += ']';
-    return QString::fromLatin1(text);
+    text += QLatin1Char(']');
+    return text;
 }

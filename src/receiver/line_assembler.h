@@ -55,5 +55,5 @@ private:
  */
 std::optional<qint64> parseReceivedNumber(const QString& line);
 
-/** The bytes as "[49, 54, 56, 13, 10]", for the console log. */
-QString describeBytes(const QByteArray& bytes);
+/** `prefix` and then the bytes as "[49, 54, 56, 13, 10]", for the console log. */
+QString describeBytes(QStringView prefix, const QByteArray& bytes);

@@ -22,7 +22,10 @@ QString PortManagerController::btnBnO(qint64 number) {
 }
 
 std::optional<QString> PortManagerController::btnBn(qint64 number) {
-    const QString binary = btnBnO(number);
+    return buttonBits(btnBnO(number));
+}
+
+std::optional<QString> PortManagerController::buttonBits(const QString& binary) {
     if (binary.size() < 5)
         return std::nullopt;
     return binary.chopped(5);
@@ -31,9 +34,9 @@ std::optional<QString> PortManagerController::btnBn(qint64 number) {
 namespace {
 
 /** Reads base-2 digits with an optional leading "-"; none for "", "-" or overflow. */
-std::optional<qint64> parseSignedBinary(const QString& text) {
+std::optional<qint64> parseSignedBinary(QStringView text) {
     const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? text.mid(1) : text;
+    const QStringView digits = negative ? text.mid(1) : text;
     if (digits.isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -49,18 +52,19 @@ std::optional<qint64> parseSignedBinary(const QString& text) {
 
 } // namespace
 
+// Every press passes here: the binary text is made once and the rest cut from it.
 DecodedSignal PortManagerController::decode(qint64 number) {
-    const QString btntam = btnBnO(number);
+    QString btntam = btnBnO(number);
     if (btntam.size() < 4)
         return {};
-    const QString tus = btntam.right(4);
-    const auto bBinary = btnBn(number);
+    QString tus = btntam.right(4);
+    std::optional<QString> bBinary = buttonBits(btntam);
     if (!bBinary)
         return {};
     const auto decimal = parseSignedBinary(*bBinary);
     if (!decimal)
         return {};
-    return {btntam, *bBinary, *decimal, tus};
+    return {std::move(btntam), std::move(*bBinary), *decimal, std::move(tus)};
 }
 
 QVariantMap PortManagerController::usbGetJson(qint64 number) {

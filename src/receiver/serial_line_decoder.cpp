@@ -4,11 +4,15 @@
 #include "core/console_log.h"
 #include "receiver/port_manager_controller.h"
 
+#include <QStringBuilder>
+
 #include <exception>
 
+// Each console line below is built in one allocation (%): they run for every chunk and line.
 void SerialLineDecoder::feed(const QByteArray& chunk) {
-    consolelog::line(QStringLiteral("Raw data received (bytes): ") + describeBytes(chunk));
-    consolelog::line(QStringLiteral("Raw data received (string): ") + QString::fromLatin1(chunk));
+    consolelog::line(describeBytes(u"Raw data received (bytes): ", chunk));
+    consolelog::line(QStringLiteral("Raw data received (string): ") %
+                     QLatin1StringView(chunk.constData(), chunk.size()));
     for (const auto& item : assembler_.feed(chunk)) {
         if (item.kind == LineAssembler::Item::Kind::Line)
             handleLine(item.line);
@@ -20,10 +24,10 @@ void SerialLineDecoder::feed(const QByteArray& chunk) {
 void SerialLineDecoder::handleLine(const QString& line) {
     // A subscriber of the decoded signal may fail; that must not end the reading.
     try {
-        consolelog::line(QStringLiteral("Processing line: '") + line + QLatin1Char('\''));
+        consolelog::line(QStringLiteral("Processing line: '") % line % QLatin1Char('\''));
         const auto number = parseReceivedNumber(line);
         if (!number) {
-            consolelog::line(QStringLiteral("Warning: Line is not a valid integer: '") + line +
+            consolelog::line(QStringLiteral("Warning: Line is not a valid integer: '") % line %
                              QLatin1Char('\''));
             return;
         }

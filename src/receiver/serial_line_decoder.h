@@ -18,8 +18,10 @@ class SerialLineDecoder {
 public:
     using SignalSink = std::function<void(const DecodedSignal& signal)>;
 
-    explicit SerialLineDecoder(SignalSink sink)
-        : sink_(std::move(sink)) {}
+    explicit SerialLineDecoder(SignalSink sink,
+                               qsizetype maxLineBytes = LineAssembler::defaultMaxPendingBytes)
+        : assembler_(maxLineBytes)
+        , sink_(std::move(sink)) {}
 
     void feed(const QByteArray& chunk);
 

@@ -9,12 +9,10 @@ const QString decimalKey = QStringLiteral("decimal");
 const QString tusKey = QStringLiteral("tus");
 
 /**
- * `text` as a JSON string, escaped by hand: a JSON document per member cost more than all the
- * rest of a press's handling.
+ * Appends `text` as a JSON string, escaped by hand: a JSON document per member cost more than
+ * all the rest of a press's handling.
  */
-QString jsonString(QStringView text) {
-    QString out;
-    out.reserve(text.size() + 2);
+void appendJsonString(QString& out, QStringView text) {
     out += QLatin1Char('"');
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -47,11 +45,15 @@ QString jsonString(QStringView text) {
         }
     }
     out += QLatin1Char('"');
-    return out;
 }
 
-QString member(const QString& key, const QString& value) {
-    return jsonString(key) + QLatin1Char(':') + value;
+void appendMember(QString& out, QStringView key, QStringView value, bool quoted) {
+    appendJsonString(out, key);
+    out += QLatin1Char(':');
+    if (quoted)
+        appendJsonString(out, value);
+    else
+        out += value;
 }
 
 bool isInteger(const QVariant& value) {
@@ -81,8 +83,17 @@ DecodedSignal DecodedSignal::fromMap(const QVariantMap& map) {
 QString DecodedSignal::toJson() const {
     if (isEmpty())
         return QStringLiteral("{}");
-    return QLatin1Char('{') + member(btntamKey, jsonString(btntam)) + QLatin1Char(',') +
-           member(bBinaryKey, jsonString(bBinary)) + QLatin1Char(',') +
-           member(decimalKey, QString::number(decimal)) + QLatin1Char(',') +
-           member(tusKey, jsonString(tus)) + QLatin1Char('}');
+    // One string grown in place: this runs for every press.
+    QString out;
+    out.reserve(64 + 2 * (btntam.size() + bBinary.size() + tus.size()));
+    out += QLatin1Char('{');
+    appendMember(out, btntamKey, btntam, true);
+    out += QLatin1Char(',');
+    appendMember(out, bBinaryKey, bBinary, true);
+    out += QLatin1Char(',');
+    appendMember(out, decimalKey, QString::number(decimal), false);
+    out += QLatin1Char(',');
+    appendMember(out, tusKey, tus, true);
+    out += QLatin1Char('}');
+    return out;
 }
