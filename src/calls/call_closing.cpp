@@ -83,12 +83,24 @@ void CallController::triggerBulkCancel(const QString& code, const QString& name)
     finishBulkCancel(code, name);
 }
 
+// All closes in one transaction: a bulk cancel of a full venue flushes the disk once, not once
+// per call, so the console does not freeze while it runs. What was written before a failing
+// close stays written, as when each close stood alone.
 bool CallController::writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name) {
-    for (const CagriPtr& call : snapshot) {
-        if (!closeOne(call, Durum::BulkCancelled, name, nowText()).ok())
-            return false;
-    }
-    return true;
+    bool closeFailed = false;
+    const Status written = databaseHelper.writeTogether([&]() -> Status {
+        for (const CagriPtr& call : snapshot) {
+            if (Status closed = closeOne(call, Durum::BulkCancelled, name, nowText());
+                !closed.ok()) {
+                closeFailed = true; // closeOne has said so on the console
+                return closed;
+            }
+        }
+        return {};
+    });
+    if (!written.ok() && !closeFailed)
+        consolelog::line(QStringLiteral("Çağrı kapatılamadı: ") + written.error());
+    return written.ok();
 }
 
 void CallController::finishBulkCancel(const QString& code, const QString& name) {

@@ -88,6 +88,21 @@ Status DatabaseHelper::updateCagri(const Cagri& call) {
     return updated;
 }
 
+Status DatabaseHelper::writeTogether(const std::function<Status()>& writes) {
+    if (Status begun = db_.exec(QStringLiteral("BEGIN IMMEDIATE")); !begun.ok())
+        return begun;
+    const Status written = writes();
+    if (Status committed = db_.exec(QStringLiteral("COMMIT")); !committed.ok()) {
+        // SQLite may have rolled back already (a full disk): then this one fails, harmlessly.
+        (void)db_.exec(QStringLiteral("ROLLBACK"));
+        // The open rows and the closes noted meanwhile were undone with it.
+        openRows_.forget();
+        noteUnknownCloses();
+        return written.ok() ? committed : written;
+    }
+    return written;
+}
+
 // The same update as above, led to its rows by their ids instead of a scan of the table. The
 // conditions on the pair and the state stay, so a stale id can never touch another row.
 Status DatabaseHelper::updateOpenRows(const Cagri& call, const std::vector<qint64>& ids) {

@@ -70,6 +70,13 @@ public:
     Result<std::vector<Cagri>> getCallHistory();
     Status insertCagri(const Cagri& call);
     Status updateCagri(const Cagri& call);
+    /**
+     * Runs `writes` (calls of this helper) in one transaction: one commit, one flush to disk,
+     * for all of them. What they wrote before one of them failed is committed all the same, as
+     * if each had been written alone, and that failure is returned. When the commit itself
+     * fails, nothing of them stays written.
+     */
+    Status writeTogether(const std::function<Status()>& writes);
 
     // the history in windows, for a million closed calls without reading them all
     struct HistoryRow {

@@ -142,6 +142,8 @@ private slots:
         QTest::newRow("first update") << "UPDATE cagri" << 1 << 0;
         QTest::newRow("third update") << "UPDATE cagri" << 3 << 2;
         QTest::newRow("log entry") << "INSERT INTO toplu_iptal_log" << 1 << 3;
+        // The closes are committed together: when that fails, none of them stays written.
+        QTest::newRow("commit") << "COMMIT" << 1 << 0;
     }
     void failedBulkCancelLeavesEveryCall() {
         QFETCH(QString, failing);
@@ -152,17 +154,27 @@ private slots:
         failFrom(failing, nth);
         f.press(90, "1000");
         QVERIFY(!f.engine().isBulkCancelRunning());
-        const std::size_t left = failing.startsWith("UPDATE") ? 3 : 0;
+        const std::size_t left = failing.startsWith("INSERT") ? 0 : 3;
         QCOMPARE(f.engine().callList().size(), left);
         QCOMPARE(f.db.peek("SELECT id FROM cagri WHERE durum = 4").size(), closedRows);
         QVERIFY(f.engine().bulkCancelLogs().empty());
         QVERIFY(f.banners.banners.empty());
         QVERIFY(f.sounds->isEmpty());
+        QVERIFY(f.console.lines.last().endsWith(": disk I/O error"));
 
-        // The engine keeps working: once storage is back a bulk cancel goes through.
-        DatabaseHelper::instance().setFailureHook({});
+        // The engine keeps working: once storage is back a bulk cancel goes through, its
+        // closes in one transaction.
+        QStringList transactions;
+        DatabaseHelper::instance().setFailureHook(
+            [&](const QString& sql) -> std::optional<QString> {
+                if (sql.startsWith("BEGIN") || sql.startsWith("COMMIT"))
+                    transactions << sql;
+                return std::nullopt;
+            });
         f.clock.advanceSecs(2);
         f.press(90, "1000");
+        if (left > 0)
+            QCOMPARE(transactions, QStringList({"BEGIN IMMEDIATE", "COMMIT"}));
         QVERIFY(f.engine().callList().empty());
         QCOMPARE(f.engine().bulkCancelLogs().size(), left == 0 ? 0u : 1u);
         QCOMPARE(f.db.peek("SELECT id FROM cagri WHERE durum = 4").size(), 3);
