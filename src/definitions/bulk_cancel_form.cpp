@@ -8,11 +8,7 @@
 
 BulkCancelForm::BulkCancelForm(PortManagerController& portManager, CallController& callController,
                                DatabaseHelper& databaseHelper, PageRef page)
-    : portManager(portManager)
-    , callController(callController)
-    , databaseHelper(databaseHelper)
-    , page_(page) {
-    receivedSubscription_ = portManager.receivedData.subscribe([this](const QString&) { learn(); });
+    : DefinitionForm(portManager, callController, databaseHelper, page) {
     learn();
 }
 

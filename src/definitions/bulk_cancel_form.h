@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/banner.h"
-#include "core/observable.h"
+#include "definitions/definition_form.h"
 
 #include <QString>
-
-class CallController;
-class DatabaseHelper;
-class PortManagerController;
 
 /**
  * BulkCancelForm: the learning form of the bulk-cancel buttons page, without its widgets. Every
@@ -17,7 +12,7 @@ class PortManagerController;
  * add() stores through DatabaseHelper::insertBulkCancelButton, which decides and shows the
  * outcome on `page`, and empties the form after success and refusal alike.
  */
-class BulkCancelForm {
+class BulkCancelForm final : public DefinitionForm {
 public:
     BulkCancelForm(PortManagerController& portManager, CallController& callController,
                    DatabaseHelper& databaseHelper, PageRef page);
@@ -30,11 +25,5 @@ public:
     void _clearFields();
 
 private:
-    void learn();
-
-    PortManagerController& portManager;
-    CallController& callController;
-    DatabaseHelper& databaseHelper;
-    PageRef page_;
-    Subscription receivedSubscription_;
+    void learn() override;
 };

@@ -9,11 +9,7 @@
 
 ButtonAddForm::ButtonAddForm(PortManagerController& portManager, CallController& callController,
                              DatabaseHelper& databaseHelper, PageRef page)
-    : portManager(portManager)
-    , callController(callController)
-    , databaseHelper(databaseHelper)
-    , page_(page) {
-    receivedSubscription_ = portManager.receivedData.subscribe([this](const QString&) { learn(); });
+    : DefinitionForm(portManager, callController, databaseHelper, page) {
     _resetFields();
 }
 

@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/banner.h"
-#include "core/observable.h"
+#include "definitions/definition_form.h"
 #include "i18n/translation_keys.h"
 
 #include <QString>
 
 #include <array>
-
-class CallController;
-class DatabaseHelper;
-class PortManagerController;
 
 /** One key row of a transmitter: its label and the pattern whose press unlocks it. */
 struct TransmitterKeyRow {
@@ -51,7 +46,7 @@ inline const QString customMeaning = QStringLiteral("custom");
  * DatabaseHelper::insertButton, which decides and shows the outcome on `page`. Keys only ever
  * unlock; only clear() locks them again. Creating it forgets any press received before.
  */
-class ButtonAddForm {
+class ButtonAddForm final : public DefinitionForm {
 public:
     ButtonAddForm(PortManagerController& portManager, CallController& callController,
                   DatabaseHelper& databaseHelper, PageRef page);
@@ -78,11 +73,5 @@ public:
     void _updateTusActive(const QString& pattern);
 
 private:
-    void learn();
-
-    PortManagerController& portManager;
-    CallController& callController;
-    DatabaseHelper& databaseHelper;
-    PageRef page_;
-    Subscription receivedSubscription_;
+    void learn() override;
 };
