@@ -7,13 +7,11 @@
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
-#include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
 #include "ui/theme.h"
 
 #include <QLabel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,18 +30,15 @@ BulkCancelLogPage::BulkCancelLogPage(Translator& translator, QWidget* parent)
     : QWidget(parent)
     , translator_(translator)
     , title_(makePageHeader(this))
-    , model_(new RowListTableModel(Registry::instance().get<CallController>().bulkCancelLogs,
-                                   translator, logColumns(), theme::greyRowsF0, this))
-    , pane_(new TablePane(translator, trKey("no_call_history"), *model_, this)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(pageHeaderMargins());
-    column->addWidget(title_);
-    column->addWidget(pane_, 1);
+    , table_(makeListTable(this, translator,
+                           Registry::instance().get<CallController>().bulkCancelLogs, logColumns(),
+                           theme::greyRowsF0, trKey("no_call_history"))) {
+    stackListPage(this, title_, nullptr, table_.pane);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
 }
 
 void BulkCancelLogPage::retranslate() {
     title_->setText(pageTitle(translator_, BulkCancelLogPosition));
-    pane_->view()->setAccessibleName(title_->text());
+    table_.pane->view()->setAccessibleName(title_->text());
 }

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "core/observable.h"
+#include "ui/pages/list_page.h"
 
 #include <QWidget>
 
 class QLabel;
-class RowListTableModel;
-class TablePane;
 class Translator;
 
 /**
@@ -20,15 +19,14 @@ class BulkCancelLogPage : public QWidget {
 public:
     explicit BulkCancelLogPage(Translator& translator, QWidget* parent = nullptr);
 
-    TablePane* pane() const { return pane_; }
-    RowListTableModel* model() const { return model_; }
+    TablePane* pane() const { return table_.pane; }
+    RowListTableModel* model() const { return table_.model; }
 
 private:
     void retranslate();
 
     Translator& translator_;
     QLabel* title_;
-    RowListTableModel* model_;
-    TablePane* pane_;
+    ListTable table_;
     Subscription localeSubscription_;
 };

@@ -11,7 +11,6 @@
 #include "ui/page_header.h"
 #include "ui/pages/labelled_field.h"
 #include "ui/table/delete_button_delegate.h"
-#include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
 #include "ui/theme.h"
 
@@ -42,18 +41,11 @@ BulkCancelPage::BulkCancelPage(Translator& translator, PageRef page, QWidget* pa
             Registry::instance().get<CallController>(), DatabaseHelper::instance(), page)
     , title_(makePageHeader(this)) {
     CallController& calls = Registry::instance().get<CallController>();
-    model_ = new RowListTableModel(calls.bulkCancelButtonList, translator, bulkCancelColumns(),
-                                   theme::greyRowsF0, this);
-    pane_ = new TablePane(translator, trKey("no_buttons"), *model_, this);
-    new DeleteButtonDelegate(*pane_->view(), translator, theme::deleteIconRed,
+    table_ = makeListTable(this, translator, calls.bulkCancelButtonList, bulkCancelColumns(),
+                           theme::greyRowsF0, trKey("no_buttons"));
+    new DeleteButtonDelegate(*table_.pane->view(), translator, theme::deleteIconRed,
                              [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(pageHeaderMargins());
-    column->setSpacing(16);
-    column->addWidget(title_);
-    column->addWidget(buildFormLine());
-    column->addWidget(pane_, 1);
+    stackListPage(this, title_, buildFormLine(), table_.pane)->setSpacing(16);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
 }

@@ -4,14 +4,13 @@
 #include "core/banner.h"
 #include "core/observable.h"
 #include "definitions/bulk_cancel_form.h"
+#include "ui/pages/list_page.h"
 
 #include <QWidget>
 
 class LabelledField;
 class QLabel;
 class QPushButton;
-class RowListTableModel;
-class TablePane;
 class Translator;
 
 /**
@@ -29,8 +28,8 @@ public:
     LabelledField* codeField() const { return code_; }
     LabelledField* keyField() const { return key_; }
     QPushButton* addButton() const { return add_; }
-    TablePane* pane() const { return pane_; }
-    RowListTableModel* model() const { return model_; }
+    TablePane* pane() const { return table_.pane; }
+    RowListTableModel* model() const { return table_.model; }
 
 private:
     QWidget* buildFormLine();
@@ -43,7 +42,6 @@ private:
     LabelledField* code_ = nullptr;
     LabelledField* key_ = nullptr;
     QPushButton* add_ = nullptr;
-    RowListTableModel* model_ = nullptr;
-    TablePane* pane_ = nullptr;
+    ListTable table_{};
     Subscription localeSubscription_;
 };

@@ -8,13 +8,11 @@
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/table/delete_button_delegate.h"
-#include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
 #include "ui/theme.h"
 
 #include <QLabel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,16 +35,12 @@ ButtonListPage::ButtonListPage(Translator& translator, PageRef page, QWidget* pa
     , translator_(translator)
     , callController(Registry::instance().get<CallController>())
     , title_(makePageHeader(this))
-    , model_(new RowListTableModel(callController.buttonList, translator, buttonColumns(),
-                                   theme::greyRowsE6, this))
-    , pane_(new TablePane(translator, trKey("no_buttons"), *model_, this)) {
+    , table_(makeListTable(this, translator, callController.buttonList, buttonColumns(),
+                           theme::greyRowsE6, trKey("no_buttons"))) {
     CallController& calls = callController;
-    new DeleteButtonDelegate(*pane_->view(), translator, theme::deleteIcon,
+    new DeleteButtonDelegate(*table_.pane->view(), translator, theme::deleteIcon,
                              [&calls, page](qint64 id) { calls.deleteButton(id, page); });
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(pageHeaderMargins());
-    column->addWidget(title_);
-    column->addWidget(pane_, 1);
+    stackListPage(this, title_, nullptr, table_.pane);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
 }

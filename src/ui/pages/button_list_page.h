@@ -3,13 +3,12 @@
 
 #include "core/banner.h"
 #include "core/observable.h"
+#include "ui/pages/list_page.h"
 
 #include <QWidget>
 
 class CallController;
 class QLabel;
-class RowListTableModel;
-class TablePane;
 class Translator;
 
 /**
@@ -22,8 +21,8 @@ class ButtonListPage : public QWidget {
 public:
     ButtonListPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
 
-    TablePane* pane() const { return pane_; }
-    RowListTableModel* model() const { return model_; }
+    TablePane* pane() const { return table_.pane; }
+    RowListTableModel* model() const { return table_.model; }
 
 private:
     void retranslate();
@@ -31,7 +30,6 @@ private:
     Translator& translator_;
     CallController& callController;
     QLabel* title_;
-    RowListTableModel* model_;
-    TablePane* pane_;
+    ListTable table_;
     Subscription localeSubscription_;
 };
