@@ -8,6 +8,7 @@
 #include "storage/database_helper.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
+#include "ui/page_scroll.h"
 #include "ui/pages/key_row_widget.h"
 #include "ui/pages/labelled_field.h"
 
@@ -25,16 +26,10 @@ ButtonAddPage::ButtonAddPage(Translator& translator, PageRef page, QWidget* pare
     , form_(Registry::instance().get<PortManagerController>(),
             Registry::instance().get<CallController>(), DatabaseHelper::instance(), page)
     , title_(makePageHeader(this)) {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("FormScroll"));
+    auto* scroll = makePageScroll(QStringLiteral("FormScroll"), buildContent(), this);
     // The fields inside take the focus; the scroll area follows them.
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(buildContent());
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->widget()->setAutoFillBackground(false);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());

@@ -8,6 +8,7 @@
 #include "reports/report_csv.h"
 #include "reports/report_runner.h"
 #include "ui/page_header.h"
+#include "ui/page_scroll.h"
 #include "ui/pages/call_group_model.h"
 #include "ui/pages/report_chart.h"
 #include "ui/pages/report_figures.h"
@@ -60,14 +61,7 @@ ReportsPage::ReportsPage(const Context& context, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(title_);
     column->addWidget(buildControls());
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ReportScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildResults());
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->widget()->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(makePageScroll(QStringLiteral("ReportScroll"), buildResults(), this), 1);
 
     connect(reportRunner_.get(), &ReportRunner::progressed, this,
             [this](double share) { progress_->setValue(int(share * 100)); });

@@ -11,6 +11,7 @@
 #include "ui/icons.h"
 #include "ui/labelled_combo_box.h"
 #include "ui/page_header.h"
+#include "ui/page_scroll.h"
 #include "ui/toggle_switch.h"
 #include "ui/wrapping_row.h"
 
@@ -47,14 +48,8 @@ SettingsPage::SettingsPage(Translator& translator, PageRef page, QWidget* parent
     pageColumn->setContentsMargins(pageHeaderMargins());
     header_ = makePageHeader(this);
     pageColumn->addWidget(header_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("SettingsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = makePageScroll(QStringLiteral("SettingsScroll"), buildColumn(), this);
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(buildColumn());
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->widget()->setAutoFillBackground(false);
     pageColumn->addWidget(scroll, 1);
     connectControls();
     followObservables();
@@ -85,21 +80,13 @@ QWidget* SettingsPage::buildColumn() {
     portStatus_->setMaximumWidth(listWidth);
     column->addWidget(portStatus_);
 
-    QLabel* titleDelayList = addTitle(column, "delay_time");
-    delayList_ = addChoiceList(column, timeChoices());
-    titleDelayList->setBuddy(delayList_);
+    delayList_ = addChoiceSection(column, "delay_time", timeChoices());
     addExplanation(column, "notifications_turn_red");
-    QLabel* titleReminderList = addTitle(column, "call_reminder_time");
-    reminderList_ = addChoiceList(column, timeChoices());
-    titleReminderList->setBuddy(reminderList_);
+    reminderList_ = addChoiceSection(column, "call_reminder_time", timeChoices());
     addExplanation(column, "reminder_after_time");
-    QLabel* titleAutoList = addTitle(column, "auto_call_completion");
-    autoList_ = addChoiceList(column, timeChoices());
-    titleAutoList->setBuddy(autoList_);
+    autoList_ = addChoiceSection(column, "auto_call_completion", timeChoices());
     addExplanation(column, "incomplete_notification_auto");
-    QLabel* titleSoundList = addTitle(column, "notification_sounds");
-    soundList_ = addChoiceList(column, soundChoices());
-    titleSoundList->setBuddy(soundList_);
+    soundList_ = addChoiceSection(column, "notification_sounds", soundChoices());
 
     QLabel* titleLanguageList = addTitle(column, "select_language");
     languageList_ = new QComboBox(content);
@@ -139,13 +126,15 @@ void SettingsPage::addExplanation(QVBoxLayout* column, const char* key) {
     texts_.emplace_back(text, key);
 }
 
-LabelledComboBox* SettingsPage::addChoiceList(QVBoxLayout* column,
-                                              const std::vector<Choice>& choices) {
+LabelledComboBox* SettingsPage::addChoiceSection(QVBoxLayout* column, const char* titleKey,
+                                                 const std::vector<Choice>& choices) {
+    QLabel* title = addTitle(column, titleKey);
     auto* list = new LabelledComboBox(column->parentWidget());
     list->setMaximumWidth(listWidth);
     for (const Choice& choice : choices)
         list->addItem(choice.itemText, choice.value);
     column->addWidget(list);
+    title->setBuddy(list);
     return list;
 }
 

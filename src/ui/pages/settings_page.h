@@ -59,7 +59,9 @@ private:
      * readers). */
     QLabel* addTitle(QVBoxLayout* column, const char* key);
     void addExplanation(QVBoxLayout* column, const char* key);
-    LabelledComboBox* addChoiceList(QVBoxLayout* column, const std::vector<Choice>& choices);
+    /** A section of a titled list of `choices`. */
+    LabelledComboBox* addChoiceSection(QVBoxLayout* column, const char* titleKey,
+                                       const std::vector<Choice>& choices);
     QWidget* buildDatabaseButtons();
     QWidget* buildBackupRow();
     void connectControls();
