@@ -41,21 +41,6 @@ namespace {
 
 const QString receiver = QStringLiteral("C0:FF:EE:00:BE:01");
 
-double toMs(std::int64_t ns) {
-    return double(ns) / 1e6;
-}
-
-template <typename Done> bool waitFor(Done done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        settle(5);
-    }
-    return true;
-}
-
 LatencyRun measureListener(int presses, double rate) {
     const PressPlan plan(presses);
     LatencyRun run;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ble_press_writer.h"
 
-#include "press_writer.h"
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QEventLoop>
@@ -25,51 +23,34 @@ QString charPath(const QString& address) {
 } // namespace
 
 BlePressWriter::BlePressWriter(const PressPlan& plan, QString address, double pressesPerSecond)
-    : plan_(plan)
+    : PacedWriter(plan, pressesPerSecond)
     , address_(std::move(address))
-    , rate_(pressesPerSecond)
-    , writtenAt_(plan.presses.size())
-    , answeredAt_(plan.presses.size()) {
-    for (auto& latest : latestPress_)
-        latest.store(-1);
-}
+    , answeredAt_(plan.presses.size()) {}
 
 BlePressWriter::~BlePressWriter() {
     join();
 }
 
 void BlePressWriter::start() {
-    thread_ = std::thread([this] { run(); });
-}
-
-void BlePressWriter::join() {
-    if (thread_.joinable())
-        thread_.join();
+    launch([this] { run(); });
 }
 
 void BlePressWriter::run() {
-    using namespace std::chrono;
     const QString name = QStringLiteral("bench-ble-writer");
     {
         QDBusConnection bus = QDBusConnection::connectToBus(busAddress(), name);
-        const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / rate_));
-        auto due = steady_clock::now() + milliseconds(200);
-        for (std::size_t i = 0; i < plan_.presses.size(); ++i, due += period) {
-            std::this_thread::sleep_until(due);
-            const PressPlan::Press& press = plan_.presses[i];
-            latestPress_[std::size_t(press.code)].store(int(i));
-            writtenAt_[i].store(monotonicNs()); // the press leaves the receiver
+        pace([&](std::size_t i, const PressPlan::Press& press) {
+            noteWritten(i); // the press leaves the receiver
             QDBusMessage call = QDBusMessage::createMethodCall(
                 QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.bluez.Mock"),
                 QStringLiteral("SendValue"));
             call.setArguments({address_, press.line});
             if (bus.call(call).type() != QDBusMessage::ReplyMessage)
-                failures_.fetch_add(1);
+                noteFailure();
             answeredAt_[i].store(monotonicNs());
-        }
+        });
     }
     QDBusConnection::disconnectFromBus(name);
-    finished_.store(true);
 }
 
 namespace {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "press_plan.h"
+#include "paced_writer.h"
 
 #include <QString>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -18,32 +17,20 @@
  * BleListener: the bare baseline, a bus connection of its own that only notes when each
  * announcement arrives.
  */
-class BlePressWriter {
+class BlePressWriter : public PacedWriter {
 public:
     BlePressWriter(const PressPlan& plan, QString address, double pressesPerSecond);
     ~BlePressWriter();
 
     void start();
-    void join();
-    bool finished() const { return finished_.load(); }
-    std::int64_t writtenAt(std::size_t press) const { return writtenAt_[press].load(); }
     /** When the mock had announced the change and answered. */
     std::int64_t answeredAt(std::size_t press) const { return answeredAt_[press].load(); }
-    int latestPressOf(int code) const { return latestPress_[std::size_t(code)].load(); }
-    int failures() const { return failures_.load(); }
 
 private:
     void run();
 
-    const PressPlan& plan_;
     QString address_;
-    double rate_;
-    std::vector<std::atomic<std::int64_t>> writtenAt_;
     std::vector<std::atomic<std::int64_t>> answeredAt_;
-    std::array<std::atomic<int>, 256> latestPress_{};
-    std::atomic<bool> finished_{false};
-    std::atomic<int> failures_{0};
-    std::thread thread_;
 };
 
 class BleListener {

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "sound_server.h"
 
+#include "child_process.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
 SoundServer::~SoundServer() {
-    if (!process_)
-        return;
-    process_->terminate();
-    if (!process_->waitForFinished(3000))
-        process_->kill();
-    process_->waitForFinished(3000);
+    if (process_)
+        endProcess(*process_);
 }
 
 QString SoundServer::start() {

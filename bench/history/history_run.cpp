@@ -4,6 +4,7 @@
 #include "console_stack.h"
 #include "frame_probe.h"
 #include "press_writer.h"
+#include "resident_memory.h"
 
 #include "calls/call_controller.h"
 #include "storage/database_helper.h"
@@ -28,16 +29,6 @@
 namespace {
 
 const char* const childFlag = "--history-child";
-
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty())

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CallController;
@@ -49,3 +50,5 @@ private:
 
 /** Waits, running the event loop, for `ms` milliseconds. For tools only. */
 void settle(int ms);
+/** Runs the event loop until `done` or `timeoutMs`; whether it was done. For tools only. */
+bool waitFor(const std::function<bool()>& done, int timeoutMs);

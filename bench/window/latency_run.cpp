@@ -16,7 +16,6 @@
 #include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
@@ -30,26 +29,6 @@ double LatencyRun::percentile(double p) const {
     const auto rank = std::size_t(std::ceil(p / 100.0 * double(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
-
-namespace {
-
-double toMs(std::int64_t ns) {
-    return double(ns) / 1e6;
-}
-
-/** Runs the event loop until `done` or `timeoutMs`. */
-template <typename Done> bool waitFor(Done done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        settle(5);
-    }
-    return true;
-}
-
-} // namespace
 
 LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate) {
     const PressPlan plan(presses);

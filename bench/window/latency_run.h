@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class ConsoleStack;
@@ -16,6 +17,10 @@ struct LatencyRun {
 
     double percentile(double p) const;
 };
+
+inline double toMs(std::int64_t ns) {
+    return double(ns) / 1e6;
+}
 
 /** The bare libserialport reader: last byte written to the line read. */
 LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate);

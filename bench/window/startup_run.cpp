@@ -4,9 +4,9 @@
 #include "console_stack.h"
 #include "frame_probe.h"
 #include "press_writer.h"
+#include "resident_memory.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -17,16 +17,6 @@
 namespace {
 
 const char* const childFlag = "--startup-child";
-
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fake_receiver.h"
 
+#include "child_process.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -137,10 +139,7 @@ void FakeReceiver::unplug() {
         ::close(receiverFd_);
     receiverFd_ = -1;
     if (socat_) {
-        socat_->terminate();
-        if (!socat_->waitForFinished(3000))
-            socat_->kill();
-        socat_->waitForFinished(3000);
+        endProcess(*socat_);
         socat_.reset();
     }
     // The bind mount stays: the port's node now leads to a pty that is gone, as a device

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console_process.h"
 
+#include "child_process.h"
 #include "fake_receiver.h"
 #include "storage/database_helper.h"
 #include "storage/sqlite_db.h"
@@ -28,12 +29,8 @@ ConsoleProcess::ConsoleProcess() {
 }
 
 ConsoleProcess::~ConsoleProcess() {
-    if (!process_)
-        return;
-    process_->terminate();
-    if (!process_->waitForFinished(3000))
-        process_->kill();
-    process_->waitForFinished(3000);
+    if (process_)
+        endProcess(*process_);
 }
 
 QString ConsoleProcess::databasePath() const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "mock_bluez.h"
 
+#include "child_process.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
@@ -16,16 +18,6 @@ const QString connectionName = QStringLiteral("callconsole-mock-bluez");
 QString& busAddress() {
     static QString address;
     return address;
-}
-
-void endProcess(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
 }
 
 } // namespace
