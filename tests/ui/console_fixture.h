@@ -12,6 +12,8 @@
 #include "support/fake_ble_client.h"
 #include "support/fresh_database.h"
 #include "support/scripted_file_dialogs.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
 
 #include <QTest>
 
@@ -74,3 +76,19 @@ struct ConsoleFixture {
         return calls.callList.value().back();
     }
 };
+
+/** A fresh ConsoleFixture and its window at `size`, shown; whether the window was exposed. */
+inline bool showFreshWindow(std::unique_ptr<ConsoleFixture>& console, std::unique_ptr<MyApp>& app,
+                            QSize size) {
+    console = std::make_unique<ConsoleFixture>();
+    app = std::make_unique<MyApp>(console->translator);
+    app->window().resize(size);
+    app->show();
+    return QTest::qWaitForWindowExposed(&app->window());
+}
+
+/** The window goes before the console it was built on. */
+inline void closeWindow(std::unique_ptr<ConsoleFixture>& console, std::unique_ptr<MyApp>& app) {
+    app.reset();
+    console.reset();
+}

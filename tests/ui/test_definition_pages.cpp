@@ -73,17 +73,8 @@ class TestDefinitionPages : public QObject {
     }
 
 private slots:
-    void init() {
-        console = std::make_unique<ConsoleFixture>();
-        app = std::make_unique<MyApp>(console->translator);
-        app->window().resize(1200, 800);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
-    }
-    void cleanup() {
-        app.reset();
-        console.reset();
-    }
+    void init() { QVERIFY(showFreshWindow(console, app, {1200, 800})); }
+    void cleanup() { closeWindow(console, app); }
 
     void theDefinitionPageArrangesItselfByItsOwnWidth_data() {
         QTest::addColumn<int>("windowWidth");

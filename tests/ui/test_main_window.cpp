@@ -44,18 +44,9 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
-    void init() {
-        console = std::make_unique<ConsoleFixture>();
-        app = std::make_unique<MyApp>(console->translator);
-        window().resize(1200, 800);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    }
+    void init() { QVERIFY(showFreshWindow(console, app, {1200, 800})); }
 
-    void cleanup() {
-        app.reset();
-        console.reset();
-    }
+    void cleanup() { closeWindow(console, app); }
 
     void opensFramelessOnTheMonitoringScreen() {
         QVERIFY(window().windowFlags() & Qt::FramelessWindowHint);

@@ -64,18 +64,9 @@ class TestMonitoringScreen : public QObject {
     }
 
 private slots:
-    void init() {
-        console = std::make_unique<ConsoleFixture>();
-        app = std::make_unique<MyApp>(console->translator);
-        app->window().resize(1200, 800);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
-    }
+    void init() { QVERIFY(showFreshWindow(console, app, {1200, 800})); }
 
-    void cleanup() {
-        app.reset();
-        console.reset();
-    }
+    void cleanup() { closeWindow(console, app); }
 
     void withoutCallsItSaysSo() {
         QVERIFY(screen().showsEmptyText());

@@ -65,18 +65,11 @@ class TestSettingsPage : public QObject {
 
 private slots:
     void init() {
-        console = std::make_unique<ConsoleFixture>();
-        app = std::make_unique<MyApp>(console->translator);
-        app->window().resize(1200, 900);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+        QVERIFY(showFreshWindow(console, app, {1200, 900}));
         home().select(SettingsPosition);
     }
 
-    void cleanup() {
-        app.reset();
-        console.reset();
-    }
+    void cleanup() { closeWindow(console, app); }
 
     void opensWithTheLabelsOfTheInitialSettings() {
         QCOMPARE(page().delayList()->shownText(), text("no_delay"));

@@ -20,6 +20,11 @@ void addBulkButton(const FreshDatabase& db, const QString& code, const QString& 
             {code, tus});
 }
 
+/** One row of the data table being built, its cells in the order of its columns. */
+template <typename... Cells> void addRow(const char* tag, const Cells&... cells) {
+    (QTest::newRow(tag) << ... << cells);
+}
+
 qint64 count(const FreshDatabase& db, const QString& table) {
     return db.peek("SELECT COUNT(*) AS n FROM " + table).first().value("n").toLongLong();
 }
@@ -43,39 +48,15 @@ private slots:
         const QString taken =
             QStringLiteral("Bu Buton ID ile zaten bir Çağrı Butonu kaydı mevcut.");
         const QString bulk = QStringLiteral("Bu Buton ID bir Toplu İptal Butonu olarak kayıtlı.");
-        QTest::newRow("blank code") << ""
-                                    << ""
-                                    << "   "
-                                    << "Masa 1" << addition << empty << false;
-        QTest::newRow("blank name") << ""
-                                    << ""
-                                    << "42"
-                                    << "\t " << addition << empty << false;
-        QTest::newRow("empty wins over taken") << "42"
-                                               << "42"
-                                               << "42"
-                                               << "" << addition << empty << false;
-        QTest::newRow("code taken") << "42"
-                                    << ""
-                                    << "42"
-                                    << "Masa 2" << addition << taken << false;
-        QTest::newRow("taken before bulk") << "42"
-                                           << "42"
-                                           << "42"
-                                           << "Masa 2" << addition << taken << false;
-        QTest::newRow("bulk-cancel code") << ""
-                                          << "42"
-                                          << "42"
-                                          << "Masa 2" << conflict << bulk << false;
-        QTest::newRow("codes compare exactly")
-            << "42"
-            << ""
-            << " 42"
-            << "Masa 2" << addition << "Buton Başarıyla Eklendi" << true;
-        QTest::newRow("new") << "41"
-                             << "43"
-                             << "42"
-                             << "Masa 2" << addition << "Buton Başarıyla Eklendi" << true;
+        const QString added = QStringLiteral("Buton Başarıyla Eklendi");
+        addRow("blank code", "", "", "   ", "Masa 1", addition, empty, false);
+        addRow("blank name", "", "", "42", "\t ", addition, empty, false);
+        addRow("empty wins over taken", "42", "42", "42", "", addition, empty, false);
+        addRow("code taken", "42", "", "42", "Masa 2", addition, taken, false);
+        addRow("taken before bulk", "42", "42", "42", "Masa 2", addition, taken, false);
+        addRow("bulk-cancel code", "", "42", "42", "Masa 2", conflict, bulk, false);
+        addRow("codes compare exactly", "42", "", " 42", "Masa 2", addition, added, true);
+        addRow("new", "41", "43", "42", "Masa 2", addition, added, true);
     }
     void insertButtonChecksInOrder() {
         QFETCH(QString, callCode);
@@ -119,36 +100,12 @@ private slots:
         const QString isCall = QStringLiteral("Bu Buton ID zaten bir Çağrı Butonu olarak kayıtlı.");
         const QString same = QStringLiteral("Bu Buton ID ve Tuş ID ile zaten bir kayıt mevcut.");
         const QString added = QStringLiteral("Toplu İptal Butonu Başarıyla Eklendi");
-        QTest::newRow("blank code") << ""
-                                    << ""
-                                    << " "
-                                    << "Kasa"
-                                    << "1000" << addition << empty << false;
-        QTest::newRow("blank name") << ""
-                                    << ""
-                                    << "9"
-                                    << ""
-                                    << "1000" << addition << empty << false;
-        QTest::newRow("call button code") << "9"
-                                          << "1000"
-                                          << "9"
-                                          << "Kasa"
-                                          << "1000" << conflict << isCall << false;
-        QTest::newRow("same code and key") << ""
-                                           << "1000"
-                                           << "9"
-                                           << "Kasa"
-                                           << "1000" << addition << same << false;
-        QTest::newRow("same code, other key") << ""
-                                              << "1000"
-                                              << "9"
-                                              << "Kasa"
-                                              << "0100" << addition << added << true;
-        QTest::newRow("empty key pattern") << ""
-                                           << ""
-                                           << "9"
-                                           << "Kasa"
-                                           << "" << addition << added << true;
+        addRow("blank code", "", "", " ", "Kasa", "1000", addition, empty, false);
+        addRow("blank name", "", "", "9", "", "1000", addition, empty, false);
+        addRow("call button code", "9", "1000", "9", "Kasa", "1000", conflict, isCall, false);
+        addRow("same code and key", "", "1000", "9", "Kasa", "1000", addition, same, false);
+        addRow("same code, other key", "", "1000", "9", "Kasa", "0100", addition, added, true);
+        addRow("empty key pattern", "", "", "9", "Kasa", "", addition, added, true);
     }
     void insertBulkCancelButtonChecksInOrder() {
         QFETCH(QString, callCode);
