@@ -84,28 +84,42 @@ public:
     }
 
 private:
+    // A short history is scrolled through again until a thousand pages are timed: its p99
+    // would otherwise be the slowest of a few dozen pages.
     void scrollEverything(HistoryFigures& f) {
+        constexpr std::size_t fewestPages = 1000;
         std::vector<double> pages;
-        while (bar_->value() < bar_->maximum())
-            pages.push_back(
-                timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderPageStepAdd); }));
+        do {
+            if (bar_->value() == bar_->maximum())
+                timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMinimum); });
+            while (bar_->value() < bar_->maximum())
+                pages.push_back(
+                    timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderPageStepAdd); }));
+        } while (pages.size() < fewestPages && bar_->maximum() > 0);
         f.pages = int(pages.size());
         f.pageP50Ms = percentile(pages, 50);
         f.pageP99Ms = percentile(pages, 99);
     }
 
+    // The calls are opened first and the active list read once, as at a venue, where the
+    // whole table is never read again between two closes: a read of it before each close
+    // would measure the million rows' trace in the caches, not the close.
     double closeWhileShown() {
-        std::vector<double> closes;
+        constexpr int closeCount = 21;
         CallController& calls = *stack_.calls;
-        for (int i = 0; i < 21; ++i) {
-            const QString code = QStringLiteral("bench%1").arg(i);
-            const Cagri open(code, QStringLiteral("Bench"),
+        const auto codeOf = [](int i) { return QStringLiteral("bench%1").arg(i); };
+        for (int i = 0; i < closeCount; ++i) {
+            const Cagri open(codeOf(i), QStringLiteral("Bench"),
                              isoDateTimeText(QDateTime::currentDateTime()), Durum::Active,
                              QStringLiteral("1000"), QStringLiteral("Servis"), {}, {}, 1);
             (void)DatabaseHelper::instance().insertCagri(open);
-            calls.loadCallList();
+        }
+        calls.loadCallList();
+        std::vector<double> closes;
+        for (int i = 0; i < closeCount; ++i) {
             settle(30);
-            closes.push_back(timeToFrame([&] { calls.closeCall(code, QStringLiteral("1000")); }));
+            closes.push_back(
+                timeToFrame([&] { calls.closeCall(codeOf(i), QStringLiteral("1000")); }));
         }
         return percentile(closes, 50);
     }
