@@ -12,7 +12,6 @@
 // serial figure to set this beside is bench-window's, from the same `make bench`.
 #include "ble_press_writer.h"
 #include "console_stack.h"
-#include "frame_probe.h"
 #include "latency_run.h"
 #include "mock_bluez.h"
 #include "press_writer.h"
@@ -78,33 +77,16 @@ LatencyRun measureConsole(ConsoleStack& stack, int presses, double rate, Latency
         return run;
     }
     BlePressWriter writer(plan, receiver, rate);
-    std::vector<std::int64_t> shownAt(plan.presses.size(), 0);
-    std::size_t shown = 0;
-    const CallGrid* grid = screen->grid();
-    FrameProbe probe([&](std::int64_t frameNs) {
-        for (const CallCardModel& card : grid->cards()) {
-            const int code = card.name.mid(5).toInt(); // "Masa N"
-            const int press = writer.latestPressOf(code);
-            if (press >= 0 && plan.presses[std::size_t(press)].measured &&
-                !shownAt[std::size_t(press)]) {
-                shownAt[std::size_t(press)] = frameNs;
-                ++shown;
-            }
-        }
-    });
+    const ShownPresses shown(plan, writer, *screen->grid());
     writer.start();
-    waitFor([&] { return writer.finished() && shown == std::size_t(presses); },
+    waitFor([&] { return writer.finished() && shown.count() == std::size_t(presses); },
             int(plan.presses.size() * 1000 / rate) + 5000);
     writer.join();
     settle(1500); // the last bulk cancel lands, and the debounce forgets this run's presses
+    shown.collect(run);
     for (std::size_t i = 0; i < plan.presses.size(); ++i) {
-        if (!plan.presses[i].measured)
-            continue;
-        if (shownAt[i])
-            run.ms.push_back(toMs(shownAt[i] - writer.writtenAt(i)));
-        else
-            ++run.missed;
-        mockAnswers.ms.push_back(toMs(writer.answeredAt(i) - writer.writtenAt(i)));
+        if (plan.presses[i].measured)
+            mockAnswers.ms.push_back(toMs(writer.answeredAt(i) - writer.writtenAt(i)));
     }
     return run;
 }

@@ -4,7 +4,6 @@
 #include "bare_reader.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
-#include "frame_probe.h"
 #include "press_writer.h"
 
 #include "calls/call_controller.h"
@@ -16,7 +15,6 @@
 #include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +97,38 @@ void warmUp(FakeReceiver& receiver) {
     settle(1500);
 }
 
+ShownPresses::ShownPresses(const PressPlan& plan, const PacedWriter& writer, const CallGrid& grid)
+    : plan_(plan)
+    , writer_(writer)
+    , grid_(grid)
+    , shownAt_(plan.presses.size(), 0)
+    , probe_([this](std::int64_t frameNs) { noteFrame(frameNs); }) {
+    for (int code = 1; code <= PressPlan::callButtons; ++code)
+        codeOfName_.insert(PressPlan::tableName(code), code);
+}
+
+void ShownPresses::noteFrame(std::int64_t frameNs) {
+    for (const CallCardModel& card : grid_.cards()) {
+        const int press = writer_.latestPressOf(codeOfName_.value(card.name, 0));
+        if (press >= 0 && plan_.presses[std::size_t(press)].measured &&
+            !shownAt_[std::size_t(press)]) {
+            shownAt_[std::size_t(press)] = frameNs;
+            ++shown_;
+        }
+    }
+}
+
+void ShownPresses::collect(LatencyRun& run) const {
+    for (std::size_t i = 0; i < plan_.presses.size(); ++i) {
+        if (!plan_.presses[i].measured)
+            continue;
+        if (shownAt_[i])
+            run.ms.push_back(toMs(shownAt_[i] - writer_.writtenAt(i)));
+        else
+            ++run.missed;
+    }
+}
+
 LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int presses, double rate) {
     warmUp(receiver);
     const PressPlan plan(presses);
@@ -108,38 +138,15 @@ LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int press
         run.error = QStringLiteral("the monitoring screen is not on display");
         return run;
     }
-    QHash<QString, int> codeOf;
-    for (int code = 1; code <= PressPlan::callButtons; ++code)
-        codeOf.insert(PressPlan::tableName(code), code);
-
     PressWriter writer(plan, receiver.receiverPath(), rate);
-    std::vector<std::int64_t> shownAt(plan.presses.size(), 0);
-    std::size_t shown = 0;
-    const CallGrid* grid = screen->grid();
-    FrameProbe probe([&](std::int64_t frameNs) {
-        for (const CallCardModel& card : grid->cards()) {
-            const int press = writer.latestPressOf(codeOf.value(card.name, 0));
-            if (press >= 0 && plan.presses[std::size_t(press)].measured &&
-                !shownAt[std::size_t(press)]) {
-                shownAt[std::size_t(press)] = frameNs;
-                ++shown;
-            }
-        }
-    });
+    const ShownPresses shown(plan, writer, *screen->grid());
     const std::size_t measured = std::size_t(presses);
     if (run.error = writer.start(); !run.error.isEmpty())
         return run;
-    waitFor([&] { return writer.finished() && shown == measured; },
+    waitFor([&] { return writer.finished() && shown.count() == measured; },
             int(plan.presses.size() * 1000 / rate) + 5000);
     writer.join();
     settle(1500); // the last bulk cancel lands, and the debounce forgets this run's presses
-    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
-        if (!plan.presses[i].measured)
-            continue;
-        if (shownAt[i])
-            run.ms.push_back(toMs(shownAt[i] - writer.writtenAt(i)));
-        else
-            ++run.missed;
-    }
+    shown.collect(run);
     return run;
 }

@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame_probe.h"
+
+#include <QHash>
+
+class CallGrid;
 class ConsoleStack;
 class FakeReceiver;
+class PacedWriter;
+struct PressPlan;
 
 /** Latencies of one run, in milliseconds, and how many presses never showed. */
 struct LatencyRun {
@@ -21,6 +28,29 @@ struct LatencyRun {
 inline double toMs(std::int64_t ns) {
     return double(ns) / 1e6;
 }
+
+/**
+ * ShownPresses: at every painted frame, notes when the card of each measured press of the plan
+ * first showed on the grid; from its construction until its end.
+ */
+class ShownPresses {
+public:
+    ShownPresses(const PressPlan& plan, const PacedWriter& writer, const CallGrid& grid);
+    std::size_t count() const { return shown_; }
+    /** Each measured press's time from written to shown into `run`; one never shown as missed. */
+    void collect(LatencyRun& run) const;
+
+private:
+    void noteFrame(std::int64_t frameNs);
+
+    const PressPlan& plan_;
+    const PacedWriter& writer_;
+    const CallGrid& grid_;
+    QHash<QString, int> codeOfName_;
+    std::vector<std::int64_t> shownAt_;
+    std::size_t shown_ = 0;
+    FrameProbe probe_; // last: it calls back as soon as it is made
+};
 
 /** The bare libserialport reader: last byte written to the line read. */
 LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate);
