@@ -23,11 +23,8 @@
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,14 +47,9 @@ LatencyRun measureListener(int presses, double rate) {
     writer.start();
     writer.join();
     waitFor([&] { return listener.seen() >= plan.presses.size(); }, 3000);
-    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
-        if (!plan.presses[i].measured)
-            continue;
-        if (i < listener.seen())
-            run.ms.push_back(toMs(listener.arrivedAt(i) - writer.writtenAt(i)));
-        else
-            ++run.missed;
-    }
+    collectLatencies(run, plan, writer, [&](std::size_t press) -> std::int64_t {
+        return press < listener.seen() ? listener.arrivedAt(press) : 0;
+    });
     return run;
 }
 
@@ -71,13 +63,11 @@ LatencyRun measureConsole(ConsoleStack& stack, int presses, double rate, Latency
     }
     const PressPlan plan(presses);
     LatencyRun run;
-    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
-    if (!screen) {
-        run.error = QStringLiteral("the monitoring screen is not on display");
+    const CallGrid* grid = shownCallGrid(stack, run.error);
+    if (!grid)
         return run;
-    }
     BlePressWriter writer(plan, receiver, rate);
-    const ShownPresses shown(plan, writer, *screen->grid());
+    const ShownPresses shown(plan, writer, *grid);
     writer.start();
     waitFor([&] { return writer.finished() && shown.count() == std::size_t(presses); },
             int(plan.presses.size() * 1000 / rate) + 5000);

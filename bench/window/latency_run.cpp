@@ -15,7 +15,6 @@
 #include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -40,14 +39,9 @@ LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate) {
     writer.join();
     waitFor([&] { return reader.linesSeen() == plan.presses.size(); }, 3000);
     reader.stop();
-    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
-        if (!plan.presses[i].measured)
-            continue;
-        if (i < reader.linesSeen())
-            run.ms.push_back(toMs(reader.arrivedAt(i) - writer.writtenAt(i)));
-        else
-            ++run.missed;
-    }
+    collectLatencies(run, plan, writer, [&](std::size_t press) -> std::int64_t {
+        return press < reader.linesSeen() ? reader.arrivedAt(press) : 0;
+    });
     return run;
 }
 
@@ -118,28 +112,40 @@ void ShownPresses::noteFrame(std::int64_t frameNs) {
     }
 }
 
-void ShownPresses::collect(LatencyRun& run) const {
-    for (std::size_t i = 0; i < plan_.presses.size(); ++i) {
-        if (!plan_.presses[i].measured)
+const CallGrid* shownCallGrid(ConsoleStack& stack, QString& error) {
+    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
+    if (!screen) {
+        error = QStringLiteral("the monitoring screen is not on display");
+        return nullptr;
+    }
+    return screen->grid();
+}
+
+void collectLatencies(LatencyRun& run, const PressPlan& plan, const PacedWriter& writer,
+                      const std::function<std::int64_t(std::size_t press)>& arrivedAt) {
+    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
+        if (!plan.presses[i].measured)
             continue;
-        if (shownAt_[i])
-            run.ms.push_back(toMs(shownAt_[i] - writer_.writtenAt(i)));
+        if (const std::int64_t arrived = arrivedAt(i))
+            run.ms.push_back(toMs(arrived - writer.writtenAt(i)));
         else
             ++run.missed;
     }
+}
+
+void ShownPresses::collect(LatencyRun& run) const {
+    collectLatencies(run, plan_, writer_, [this](std::size_t press) { return shownAt_[press]; });
 }
 
 LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int presses, double rate) {
     warmUp(receiver);
     const PressPlan plan(presses);
     LatencyRun run;
-    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
-    if (!screen) {
-        run.error = QStringLiteral("the monitoring screen is not on display");
+    const CallGrid* grid = shownCallGrid(stack, run.error);
+    if (!grid)
         return run;
-    }
     PressWriter writer(plan, receiver.receiverPath(), rate);
-    const ShownPresses shown(plan, writer, *screen->grid());
+    const ShownPresses shown(plan, writer, *grid);
     const std::size_t measured = std::size_t(presses);
     if (run.error = writer.start(); !run.error.isEmpty())
         return run;

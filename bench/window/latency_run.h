@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "frame_probe.h"
@@ -28,6 +29,16 @@ struct LatencyRun {
 inline double toMs(std::int64_t ns) {
     return double(ns) / 1e6;
 }
+
+/** The card grid of the monitoring screen; null, and `error` set, when it is not on display. */
+const CallGrid* shownCallGrid(ConsoleStack& stack, QString& error);
+
+/**
+ * Each measured press's time from written to `arrivedAt(press)` into `run`; a press whose
+ * arrival is 0 (never seen) counts as missed.
+ */
+void collectLatencies(LatencyRun& run, const PressPlan& plan, const PacedWriter& writer,
+                      const std::function<std::int64_t(std::size_t press)>& arrivedAt);
 
 /**
  * ShownPresses: at every painted frame, notes when the card of each measured press of the plan
