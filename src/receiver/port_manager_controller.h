@@ -39,8 +39,6 @@ public:
     static QString btnBnO(qint64 number);
     /** btnBnO without its last five characters; none when it has fewer than five. */
     static std::optional<QString> btnBn(qint64 number);
-    /** `binary` (a btnBnO text) without its last five characters, as btnBn. */
-    static std::optional<QString> buttonBits(const QString& binary);
     /** A signal map as compact JSON with the keys in their fixed order; "{}" when empty. */
     static QString signalJson(const QVariantMap& signal);
 
@@ -64,6 +62,9 @@ public:
     bool isPinging() const;
 
 private:
+    /** `binary` (a btnBnO text) without its last five characters, as btnBn. */
+    static std::optional<QString> buttonBits(const QString& binary);
+
     std::unique_ptr<QTimer> pingTimer;
     DecodedSignal publishedSignal_;
     QString publishedJson_; // the text it was published as; "" before the first
