@@ -15,12 +15,14 @@ const QString staffCloser = QStringLiteral("YourName");
 
 } // namespace
 
-Status CallController::closeOne(const CagriPtr& call, Durum durum, const QString& closer,
-                                const QString& at) {
-    const Status written = databaseHelper.updateCagri(call->copyWith({durum, at, closer, {}}));
-    if (!written.ok())
+Result<CagriPtr> CallController::closeOne(const CagriPtr& call, Durum durum, const QString& closer,
+                                          const QString& at) {
+    auto closed = std::make_shared<const Cagri>(call->copyWith({durum, at, closer, {}}));
+    if (const Status written = databaseHelper.updateCagri(*closed); !written.ok()) {
         consolelog::line(QStringLiteral("Çağrı kapatılamadı: ") + written.error());
-    return written;
+        return Result<CagriPtr>::failure(written.error());
+    }
+    return CagriPtr(closed);
 }
 
 void CallController::closeCall(const QString& butonkodu, const QString& tus) {
@@ -33,10 +35,12 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
         consolelog::line(QStringLiteral("Çağrı bulunamadı!"));
         return;
     }
-    if (!closeOne(*found, Durum::ClosedByStaff, staffCloser, nowText()).ok())
+    const Result<CagriPtr> closed = closeOne(*found, Durum::ClosedByStaff, staffCloser, nowText());
+    if (!closed.ok())
         return;
     std::erase_if(callList.items(), samePair);
     callList.refresh();
+    publishClosed({*closed});
     loadCallHistroy();
     _showSnackBar(translator_.text(QStringLiteral("call_completed")),
                   QStringLiteral("Çağrı başarıyla tamamlandı!"), BannerKind::Success);
@@ -51,16 +55,19 @@ void CallController::cancelCalls(const QString& code) {
         return;
     std::vector<CagriPtr> cancelled;
     for (const CagriPtr& call : snapshot) {
-        if (!closeOne(call, Durum::CancelledByKey, staffCloser, nowText()).ok())
+        const Result<CagriPtr> closed =
+            closeOne(call, Durum::CancelledByKey, staffCloser, nowText());
+        if (!closed.ok())
             break;
         removeCalls({call});
-        cancelled.push_back(call);
+        cancelled.push_back(*closed);
     }
     if (cancelled.empty())
         return;
     // Those cancelled before a failure are closed in storage: show them so, without a banner.
     loadCallHistroy();
     callList.refresh();
+    publishClosed(cancelled);
     if (cancelled.size() == snapshot.size())
         _showSnackBar(translator_.text(QStringLiteral("all_calls_canceled")),
                       QStringLiteral("Tüm ilgili çağrılar iptal edildi."), BannerKind::Warning);
@@ -75,10 +82,12 @@ void CallController::triggerBulkCancel(const QString& code, const QString& name)
     }
     FlagGuard running(isBulkCancelRunning_);
     const std::vector<CagriPtr> snapshot = callList();
-    if (!writeBulkCancel(snapshot, name))
+    std::vector<CagriPtr> closed;
+    if (!writeBulkCancel(snapshot, name, closed))
         return;
     removeCalls(snapshot);
     callList.refresh();
+    publishClosed(closed);
     loadCallHistroy();
     finishBulkCancel(code, name);
 }
@@ -86,15 +95,17 @@ void CallController::triggerBulkCancel(const QString& code, const QString& name)
 // All closes in one transaction: a bulk cancel of a full venue flushes the disk once, not once
 // per call, so the console does not freeze while it runs. What was written before a failing
 // close stays written, as when each close stood alone.
-bool CallController::writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name) {
+bool CallController::writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name,
+                                     std::vector<CagriPtr>& closed) {
     bool closeFailed = false;
     const Status written = databaseHelper.writeTogether([&]() -> Status {
         for (const CagriPtr& call : snapshot) {
-            if (Status closed = closeOne(call, Durum::BulkCancelled, name, nowText());
-                !closed.ok()) {
+            Result<CagriPtr> one = closeOne(call, Durum::BulkCancelled, name, nowText());
+            if (!one.ok()) {
                 closeFailed = true; // closeOne has said so on the console
-                return closed;
+                return Status::failure(one.error());
             }
+            closed.push_back(std::move(one).value());
         }
         return {};
     });

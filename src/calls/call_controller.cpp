@@ -46,6 +46,7 @@ void CallController::loadCallList() {
             open.push_back(std::make_shared<const Cagri>(call));
     }
     callList.set(std::move(open));
+    publish(CallChange::Kind::Reloaded, nullptr);
 }
 
 void CallController::loadCallHistroy() {
@@ -108,6 +109,15 @@ void CallController::_showSnackBar(const QString& title, const QString& message,
 
 QString CallController::nowText() const {
     return isoDateTimeText(clock_.now());
+}
+
+void CallController::publish(CallChange::Kind kind, const CagriPtr& call) {
+    callChanges.notify(CallChange{kind, call});
+}
+
+void CallController::publishClosed(const std::vector<CagriPtr>& closed) {
+    for (const CagriPtr& call : closed)
+        publish(CallChange::Kind::Closed, call);
 }
 
 void CallController::removeCalls(const std::vector<CagriPtr>& calls) {

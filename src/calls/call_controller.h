@@ -9,6 +9,7 @@
 #include "core/controller.h"
 #include "core/observable.h"
 #include "records/cagri.h"
+#include "records/call_change.h"
 #include "records/row.h"
 
 #include <QDateTime>
@@ -38,6 +39,8 @@ public:
     void onInit() override;
 
     ObservableList<CagriPtr> callList;
+    /** Every call opened, renewed or closed, and every reload of callList, in order. */
+    CallFeed callChanges;
     /** The closed calls, newest row id first; read on demand (see CallHistory). */
     CallHistory callHistory;
     ObservableList<Row> buttonList;
@@ -68,10 +71,14 @@ private:
     QString nowText() const;
 
     // closing
-    Status closeOne(const CagriPtr& call, Durum durum, const QString& closer, const QString& at);
-    bool writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name);
+    Result<CagriPtr> closeOne(const CagriPtr& call, Durum durum, const QString& closer,
+                              const QString& at);
+    bool writeBulkCancel(const std::vector<CagriPtr>& snapshot, const QString& name,
+                         std::vector<CagriPtr>& closed);
     void finishBulkCancel(const QString& code, const QString& name);
     void removeCalls(const std::vector<CagriPtr>& calls);
+    void publish(CallChange::Kind kind, const CagriPtr& call);
+    void publishClosed(const std::vector<CagriPtr>& closed);
 
     // expiry and reminders
     bool completeExpiredCalls(const QDateTime& now, qint64 otomatik);

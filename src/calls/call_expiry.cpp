@@ -33,6 +33,7 @@ void CallController::checkAndCloseExpiredCalls() {
 bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik) {
     const std::vector<CagriPtr> snapshot = callList();
     std::vector<CagriPtr> completed;
+    std::vector<CagriPtr> closed;
     const QString at = isoDateTimeText(now);
     const qint64 nowMs = now.toMSecsSinceEpoch();
     for (const CagriPtr& call : snapshot) {
@@ -41,9 +42,11 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
             continue; // closed another way meanwhile
         if (!olderThan(*call, nowMs, otomatik))
             continue;
-        if (!closeOne(call, Durum::Automatic, QStringLiteral("Otomatik"), at).ok())
+        Result<CagriPtr> one = closeOne(call, Durum::Automatic, QStringLiteral("Otomatik"), at);
+        if (!one.ok())
             return false;
         completed.push_back(call);
+        closed.push_back(std::move(one).value());
         _showSnackBar(translator_.text(QStringLiteral("auto_completion")),
                       call->masaadi() + QStringLiteral(" çağrısı otomatik olarak kapatıldı."),
                       BannerKind::Warning);
@@ -52,6 +55,7 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
     if (!completed.empty()) {
         removeCalls(completed);
         callList.refresh();
+        publishClosed(closed);
     }
     return true;
 }

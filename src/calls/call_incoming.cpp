@@ -167,6 +167,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
     // On screen at once: a second press while the row is written renews this call.
     callList.items().push_back(call);
     callList.refresh();
+    publish(CallChange::Kind::Opened, call);
     if (const Status inserted = databaseHelper.insertCagri(*call); !inserted.ok()) {
         consolelog::line(QStringLiteral("Çağrı kaydedilemedi: ") + inserted.error());
         return false;
@@ -187,6 +188,7 @@ bool CallController::renewCall(const CagriPtr& found, const Row& button, const Q
     if (auto at = std::find(items.begin(), items.end(), found); at != items.end())
         *at = renewed;
     callList.refresh();
+    publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar(translator_.text(QStringLiteral("call_updated")),
                   tableName(button) + QLatin1Char(' ') + meaning +
                       QStringLiteral(" çağrısı yeniledi."),
