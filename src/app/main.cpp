@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // folder's name on Windows too.
     const CommandLine commandLine = CommandLine::parse(QApplication::arguments());
     DatabaseHelper::instance().setDocumentsDir(commandLine.documentsDir);
-    Startup startup;
+    Startup startup(commandLine);
     if (!startup.run())
         return 1;
     return QApplication::exec();

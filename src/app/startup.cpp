@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
+#include "app/broker_options.h"
 #include "backup/backup_controller.h"
 #include "calls/call_controller.h"
 #include "core/assets.h"
 #include "core/console_log.h"
 #include "core/registry.h"
+#include "core/station_settings.h"
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -13,10 +15,12 @@
 #include "storage/database_helper.h"
 #include "ui/my_app.h"
 #include "ui/platform_file_dialogs.h"
+#include "venue/venue_link.h"
 
 #include <QDir>
 
-Startup::Startup() = default;
+Startup::Startup(CommandLine commandLine)
+    : commandLine_(std::move(commandLine)) {}
 
 Startup::~Startup() {
     // The window goes first; the controllers outlive it, as they outlive every page.
@@ -28,6 +32,8 @@ bool Startup::run() {
     if (!loadLanguages() || !openDatabase())
         return false;
     registerControllers();
+    if (!registerVenueLink())
+        return false;
     registerReceiverLink();
     showWindow();
     return true;
@@ -61,6 +67,25 @@ void Startup::registerControllers() {
     registry.put(std::make_unique<BackupController>(DatabaseHelper::instance()));
 }
 
+bool Startup::registerVenueLink() {
+    station_ = std::make_unique<StationSettings>(DatabaseHelper::instance().documentsDir());
+    std::optional<VenueSettings> given;
+    if (commandLine_.broker) {
+        Result<VenueSettings> settings =
+            withCommandLine(VenueSettings::load(*station_), *commandLine_.broker);
+        if (!settings.ok()) {
+            consolelog::line(QStringLiteral("Aracı parolası okunamadı: ") + settings.error());
+            return false;
+        }
+        given = std::move(settings).value();
+    }
+    auto& registry = Registry::instance();
+    registry.put(std::make_unique<VenueLink>(registry.get<CallController>(),
+                                             registry.get<SettingsController>(), *station_,
+                                             std::move(given)));
+    return true;
+}
+
 void Startup::registerReceiverLink() {
     auto& registry = Registry::instance();
     // The settings are still loading here, so this is the serial link; the stored choice
@@ -72,6 +97,6 @@ void Startup::registerReceiverLink() {
 }
 
 void Startup::showWindow() {
-    app_ = std::make_unique<MyApp>(translator_);
+    app_ = std::make_unique<MyApp>(translator_, commandLine_.wall);
     app_->show();
 }

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/command_line.h"
 #include "i18n/translator.h"
 
 #include <memory>
 
 class MyApp;
+class StationSettings;
 
 /**
  * Startup: the fixed order in which the console comes up: languages, the database, the
- * controllers (port state, settings, calls, then one receiver link), then the window.
+ * controllers (port state, settings, calls, the link to the venue's other consoles, then one
+ * receiver link), then the window.
  * run() returns false, after a console line saying why, when the console cannot start.
  */
 class Startup {
 public:
-    Startup();
+    /** `commandLine`: the wall display and the broker options of this run. */
+    explicit Startup(CommandLine commandLine = {});
     ~Startup();
     bool run();
 
@@ -22,9 +26,12 @@ private:
     bool loadLanguages();
     bool openDatabase();
     void registerControllers();
+    bool registerVenueLink();
     void registerReceiverLink();
     void showWindow();
 
+    CommandLine commandLine_;
     Translator translator_;
+    std::unique_ptr<StationSettings> station_;
     std::unique_ptr<MyApp> app_;
 };

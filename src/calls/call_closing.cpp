@@ -46,6 +46,21 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
                   QStringLiteral("Çağrı başarıyla tamamlandı!"), BannerKind::Success);
 }
 
+bool CallController::withdrawCall(const QString& code, const QString& tus, const QString& zaman) {
+    const auto& calls = callList();
+    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return call->butonkodu() == code && call->tus() == tus && call->zaman() == zaman;
+    });
+    if (found == calls.end())
+        return false;
+    if (const Status deleted = databaseHelper.deleteOpenCall(**found); !deleted.ok()) {
+        consolelog::line(QStringLiteral("Çağrı geri alınamadı: ") + deleted.error());
+        return false;
+    }
+    loadCallList();
+    return true;
+}
+
 void CallController::cancelCalls(const QString& code) {
     std::vector<CagriPtr> snapshot;
     std::copy_if(

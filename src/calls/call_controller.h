@@ -10,6 +10,7 @@
 #include "core/observable.h"
 #include "records/cagri.h"
 #include "records/call_change.h"
+#include "records/other_consoles.h"
 #include "records/row.h"
 
 #include <QDateTime>
@@ -62,6 +63,21 @@ public:
     void checkAndCloseExpiredCalls();
     void addCallFromPort(const QVariantMap& signal);
 
+    /** The other consoles of the venue, asked before a press opens a call; none: alone. */
+    void setOtherConsoles(OtherConsoles* others) { otherConsoles_ = others; }
+    /**
+     * Presses of (code, tus) that another console's receiver heard: renews this console's
+     * open call of that pair as its own presses would (count, stored row, banner, sound).
+     * False, with nothing changed, when no call of that pair is open here.
+     */
+    bool renewFromElsewhere(const QString& code, const QString& tus, int presses);
+    /**
+     * Takes back the open call of (code, tus) first pressed at `zaman`, which another console
+     * holds for the same press: its row goes, without a history entry, and the list is read
+     * again. False when no such call is open here or the row could not be removed.
+     */
+    bool withdrawCall(const QString& code, const QString& tus, const QString& zaman);
+
     const Clock& clock() const { return clock_; }
     bool isBulkCancelRunning() const { return isBulkCancelRunning_; }
 
@@ -94,13 +110,16 @@ private:
                           const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,
                     const QString& meaning, const QDateTime& at);
-    bool renewCall(const CagriPtr& found, const Row& button, const QString& meaning);
+    bool renewCall(const CagriPtr& found, const QString& buttonName, const QString& meaning,
+                   int presses);
+    bool anyWaiting(qint64 nowMs, qint64 seconds);
 
     const Translator& translator_;
     const Clock& clock_;
     DatabaseHelper& databaseHelper;
     SettingsController& settingsController;
     std::unique_ptr<AudioPlayer> audioPlayer;
+    OtherConsoles* otherConsoles_ = nullptr;
 
     CallTimes callTimes_;
     std::optional<QDateTime> lastReminderTime;

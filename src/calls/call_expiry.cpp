@@ -60,14 +60,20 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
     return true;
 }
 
+bool CallController::anyWaiting(qint64 nowMs, qint64 seconds) {
+    const auto waiting = [&](const CagriPtr& call) { return olderThan(*call, nowMs, seconds); };
+    if (std::any_of(callList().begin(), callList().end(), waiting))
+        return true;
+    // The calls other consoles hold are on this screen too, and wait as long.
+    if (!otherConsoles_)
+        return false;
+    const std::vector<CagriPtr> others = otherConsoles_->openCalls();
+    return std::any_of(others.begin(), others.end(), waiting);
+}
+
 void CallController::remindIfWaiting(const QDateTime& now, qint64 hatirlatma) {
-    const auto& calls = callList();
-    const qint64 nowMs = now.toMSecsSinceEpoch();
-    const bool anyWaiting = std::any_of(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return olderThan(*call, nowMs, hatirlatma);
-    });
     // One reminder for all waiting calls, naming none of them.
-    if (!anyWaiting || !_shouldShowReminder(now))
+    if (!anyWaiting(now.toMSecsSinceEpoch(), hatirlatma) || !_shouldShowReminder(now))
         return;
     lastReminderTime = now;
     playSound();

@@ -153,8 +153,20 @@ void CallController::handleCallButton(const Row& button, const QString& code, co
     const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
         return call->butonkodu() == code && call->tus() == tus && call->isActive();
     });
-    const bool stored = open == calls.end() ? addNewCall(button, code, tus, meaning, at)
-                                            : renewCall(*open, button, meaning);
+    const bool openHere = open != calls.end();
+    if (otherConsoles_) {
+        switch (otherConsoles_->routePress(code, tus, openHere)) {
+        case OtherConsoles::PressRoute::Here:
+            break;
+        case OtherConsoles::PressRoute::Forwarded:
+            playSound();
+            return;
+        case OtherConsoles::PressRoute::SamePress:
+            return;
+        }
+    }
+    const bool stored = openHere ? renewCall(*open, tableName(button), meaning, 1)
+                                 : addNewCall(button, code, tus, meaning, at);
     if (stored)
         playSound();
 }
@@ -178,8 +190,10 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
     return true;
 }
 
-bool CallController::renewCall(const CagriPtr& found, const Row& button, const QString& meaning) {
-    auto renewed = std::make_shared<const Cagri>(found->copyWith({{}, {}, {}, found->count() + 1}));
+bool CallController::renewCall(const CagriPtr& found, const QString& buttonName,
+                               const QString& meaning, int presses) {
+    auto renewed =
+        std::make_shared<const Cagri>(found->copyWith({{}, {}, {}, found->count() + presses}));
     if (const Status updated = databaseHelper.updateCagri(*renewed); !updated.ok()) {
         consolelog::line(QStringLiteral("Çağrı yenilenemedi: ") + updated.error());
         return false;
@@ -190,8 +204,24 @@ bool CallController::renewCall(const CagriPtr& found, const Row& button, const Q
     callList.refresh();
     publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar(translator_.text(QStringLiteral("call_updated")),
-                  tableName(button) + QLatin1Char(' ') + meaning +
-                      QStringLiteral(" çağrısı yeniledi."),
+                  buttonName + QLatin1Char(' ') + meaning + QStringLiteral(" çağrısı yeniledi."),
                   BannerKind::Info);
+    return true;
+}
+
+bool CallController::renewFromElsewhere(const QString& code, const QString& tus, int presses) {
+    const auto& calls = callList();
+    const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return call->butonkodu() == code && call->tus() == tus && call->isActive();
+    });
+    if (open == calls.end())
+        return false;
+    // The banner names the button as a press here would; without its row, the call's table.
+    const Result<std::optional<Row>> button = databaseHelper.getButtonByCode(code);
+    const QString name =
+        button.ok() && button->has_value() ? tableName(**button) : (*open)->masaadi();
+    if (!renewCall(*open, name, (*open)->istek(), presses))
+        return false;
+    playSound();
     return true;
 }

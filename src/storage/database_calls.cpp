@@ -88,6 +88,17 @@ Status DatabaseHelper::updateCagri(const Cagri& call) {
     return updated;
 }
 
+Status DatabaseHelper::deleteOpenCall(const Cagri& call) {
+    const Status deleted =
+        db_.exec(QStringLiteral("DELETE FROM cagri WHERE butonkodu = ? AND tus = ? AND zaman = ? "
+                                "AND durum = 0"),
+                 {call.butonkodu(), call.tus(), call.zaman()});
+    // Which of the pair's ids went is not known here; the next read of the open rows tells.
+    if (deleted.ok())
+        openRows_.forget();
+    return deleted;
+}
+
 Status DatabaseHelper::writeTogether(const std::function<Status()>& writes) {
     if (Status begun = db_.exec(QStringLiteral("BEGIN IMMEDIATE")); !begun.ok())
         return begun;

@@ -71,6 +71,11 @@ public:
     Status insertCagri(const Cagri& call);
     Status updateCagri(const Cagri& call);
     /**
+     * Removes the open row of the call's pair and time: a press another console counted
+     * first, so it leaves no history here. Nothing else is touched.
+     */
+    Status deleteOpenCall(const Cagri& call);
+    /**
      * Runs `writes` (calls of this helper) in one transaction: one commit, one flush to disk,
      * for all of them. What they wrote before one of them failed is committed all the same, as
      * if each had been written alone, and that failure is returned. When the commit itself

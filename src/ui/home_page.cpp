@@ -11,10 +11,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-HomePage::HomePage(Translator& translator, BannerHost& banners, QWidget* parent)
+HomePage::HomePage(Translator& translator, BannerHost& banners, bool wall, QWidget* parent)
     : QWidget(parent)
     , translator_(translator)
     , banners_(banners)
+    , wall_(wall)
     , caption_(buildCustomAppBar(translator, this))
     , pane_(new NavigationPane(translator, this))
     , pageArea_(new QWidget(this)) {
@@ -36,12 +37,16 @@ HomePage::HomePage(Translator& translator, BannerHost& banners, QWidget* parent)
 
     connect(pane_, &NavigationPane::itemChosen, this, &HomePage::select);
     select(MonitoringPosition);
+    caption_->setVisible(!wall_);
+    pane_->setVisible(!wall_);
 }
 
 void HomePage::select(int position) {
     // Choosing the entry on screen again keeps its page as it is (a half-filled form stays).
     if (position < 0 || position >= int(navItems.size()) || (position == selectedIndex_ && page_))
         return;
+    if (wall_ && page_)
+        return; // a wall display shows the monitoring screen, and only it
     selectedIndex_ = position;
     pane_->setSelected(position);
     // Take the old page off screen before the new one exists, so that no banner meant for
@@ -49,8 +54,8 @@ void HomePage::select(int position) {
     banners_.leavePage();
     delete page_.data();
     const PageId id = banners_.enterPage();
-    page_ = createPage(NavPosition(position), PageContext{translator_, PageRef{&banners_, id}},
-                       pageArea_);
+    page_ = createPage(NavPosition(position),
+                       PageContext{translator_, PageRef{&banners_, id}, wall_}, pageArea_);
     pageArea_->layout()->addWidget(page_);
     page_->show();
 }

@@ -19,7 +19,10 @@ class Translator;
 class HomePage : public QWidget {
     Q_OBJECT
 public:
-    HomePage(Translator& translator, BannerHost& banners, QWidget* parent = nullptr);
+    /** `wall`: the monitoring screen alone, without caption and navigation, closing nothing. */
+    HomePage(Translator& translator, BannerHost& banners, bool wall = false,
+             QWidget* parent = nullptr);
+    bool isWall() const { return wall_; }
 
     int selectedIndex() const { return selectedIndex_; }
     void select(int position);
@@ -39,6 +42,7 @@ protected:
 private:
     Translator& translator_;
     BannerHost& banners_;
+    bool wall_;
     CaptionBar* caption_;
     NavigationPane* pane_;
     QWidget* pageArea_;

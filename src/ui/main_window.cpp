@@ -11,24 +11,30 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(Translator& translator, QWidget* parent)
+MainWindow::MainWindow(Translator& translator, bool wall, QWidget* parent)
     : QWidget(parent)
     , banners_(new BannerHost(this))
     , sizing_(new SizingLayer(this)) {
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(minimumWidth, minimumHeight);
-    homePage_ = new HomePage(translator, *banners_);
+    homePage_ = new HomePage(translator, *banners_, wall);
     sizing_->setContent(homePage_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sizing_);
-    banners_->setTopInset(CaptionBar::barHeight);
+    banners_->setTopInset(wall ? 0 : CaptionBar::barHeight);
     new FramelessResizer(this);
 
     // A frameless window gets no Alt+F4 from every window system: ask for the close here too.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     altF4->setContext(Qt::WindowShortcut);
     connect(altF4, &QShortcut::activated, this, &MainWindow::closeFromKeyboard);
+    if (wall) {
+        // A wall display has no caption button: Escape is how it is closed.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, &MainWindow::closeFromKeyboard);
+    }
     connect(homePage_, &HomePage::closeConfirmed, this, &MainWindow::closeForGood);
 }
 

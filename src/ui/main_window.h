@@ -13,6 +13,9 @@ class Translator;
  * MainWindow: the console's one window, frameless with our own caption. Every request to
  * close it (caption button, Alt+F4, the window system) asks for confirmation first; only
  * "yes" closes it, which ends the program.
+ *
+ * As a wall display it shows the monitoring screen alone, without caption and navigation, and
+ * no call can be closed from it; Escape asks whether to close the console.
  */
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -20,7 +23,7 @@ public:
     static constexpr int minimumWidth = 500;
     static constexpr int minimumHeight = 600;
 
-    explicit MainWindow(Translator& translator, QWidget* parent = nullptr);
+    explicit MainWindow(Translator& translator, bool wall = false, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /** The size the window opens at when the window system leaves it to us. */

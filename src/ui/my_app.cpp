@@ -21,10 +21,11 @@ Navigator* navigator() {
 
 } // namespace
 
-MyApp::MyApp(Translator& translator)
-    : translator_(translator) {
+MyApp::MyApp(Translator& translator, bool wall)
+    : translator_(translator)
+    , wall_(wall) {
     qApp->setStyleSheet(theme::styleSheet());
-    window_ = std::make_unique<MainWindow>(translator_);
+    window_ = std::make_unique<MainWindow>(translator_, wall);
     if (Navigator* nav = navigator())
         nav->attach(&window_->banners());
     followLocale();
@@ -37,6 +38,11 @@ MyApp::~MyApp() {
 }
 
 void MyApp::show() {
+    if (wall_) {
+        window_->showFullScreen();
+        window_->activateWindow();
+        return;
+    }
     // Our layouts would size a first window by the height their wrapped texts need, which is
     // the minimum: open at the preferred size instead, within the screen.
     if (!window_->testAttribute(Qt::WA_Resized)) {

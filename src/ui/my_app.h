@@ -15,7 +15,8 @@ class Translator;
  */
 class MyApp {
 public:
-    explicit MyApp(Translator& translator);
+    /** `wall`: the monitoring screen alone, full screen (see MainWindow). */
+    MyApp(Translator& translator, bool wall = false);
     ~MyApp();
     MyApp(const MyApp&) = delete;
     MyApp& operator=(const MyApp&) = delete;
@@ -28,6 +29,7 @@ private:
     void followLocale();
 
     Translator& translator_;
+    bool wall_;
     std::unique_ptr<MainWindow> window_;
     Subscription localeSubscription_;
 };

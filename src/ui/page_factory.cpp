@@ -40,5 +40,6 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     }
     // The monitoring screen; also where a position without a page would land, though HomePage
     // lets none through.
-    return new HomeContent(context.translator, parent);
+    return new HomeContent(context.translator, parent,
+                           context.wall ? HomeContent::Closing::Off : HomeContent::Closing::On);
 }

@@ -11,6 +11,8 @@ class Translator;
 struct PageContext {
     Translator& translator;
     PageRef page;
+    /** A wall display: the monitoring screen shows calls and closes none. */
+    bool wall = false;
 };
 
 /** Creates a fresh instance of the page at `position` of the navigation pane. */

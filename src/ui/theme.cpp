@@ -28,6 +28,10 @@ QScrollArea#SettingsScroll { background: transparent; border: none; }
 #PortStatus { color: white; padding: 8px 12px; border-radius: 4px; }
 #PortStatus[connected="true"] { background: %5; }
 #PortStatus[connected="false"] { background: %6; }
+#BrokerStatus { color: white; padding: 8px 12px; border-radius: 4px; background: #605E5C; }
+#BrokerStatus[look="good"] { background: %5; }
+#BrokerStatus[look="bad"] { background: %6; }
+#ProblemText { color: #A4262C; }
 QPushButton#ExportButton, QPushButton#ImportButton, QPushButton#SaveButton {
     color: white; border: 2px solid transparent; border-radius: 4px; padding: 8px 16px; }
 QPushButton#ExportButton { background: %5; }

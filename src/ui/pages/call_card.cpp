@@ -17,8 +17,9 @@ QColor CallCardModel::background() const {
 }
 
 QString accessibleText(const CallCardModel& card) {
-    return card.name + QStringLiteral(", ") + card.request + QStringLiteral(", ") +
-           card.elapsedText;
+    const QString text =
+        card.name + QStringLiteral(", ") + card.request + QStringLiteral(", ") + card.elapsedText;
+    return card.owner.isEmpty() ? text : text + QStringLiteral(", ") + card.owner;
 }
 
 QString callKeyOf(const QString& butonkodu, const QString& tus) {
@@ -90,6 +91,16 @@ int badgeClearance(const CardFonts& fonts) {
     return fonts.badgeDiameter * 2 / 3 - 4;
 }
 
+// The console that holds the call, small in the top-left corner, clear of the badge.
+void paintOwner(QPainter& painter, const QRect& card, const QString& owner, int pad,
+                const CardFonts& fonts) {
+    const int height = qMax(badgeClearance(fonts), QFontMetrics(fonts.owner).height()) - 2;
+    const QRect band(card.left() + pad, card.top() + 2, card.width() - pad - fonts.badgeDiameter,
+                     height);
+    painter.setPen(theme::ownerMark);
+    drawLine(painter, band, Qt::AlignLeft | Qt::AlignVCenter, fonts.owner, owner);
+}
+
 void paintBadge(QPainter& painter, const QRect& card, int count, const CardFonts& fonts) {
     const int d = fonts.badgeDiameter;
     const QRect badge(card.right() - d * 2 / 3, card.top() - d / 3, d, d);
@@ -109,6 +120,7 @@ CardFonts CardFonts::forSizing(const Sizing& sizing) {
     fonts.request = sizedFont(sizing.textSize(15), 14, QFont::DemiBold);
     fonts.small = sizedFont(sizing.textSize(13.5), 12);
     fonts.badge = sizedFont(sizing.textSize(13), 13, QFont::Bold);
+    fonts.owner = sizedFont(sizing.textSize(11), 11, QFont::DemiBold);
     fonts.badgeDiameter = qMax(26, qRound(fonts.badge.pixelSize() * 1.9));
     return fonts;
 }
@@ -137,6 +149,8 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& car
     paintBottomRow(
         painter, QRect(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight),
         card, fonts.small);
+    if (!card.owner.isEmpty())
+        paintOwner(painter, box, card.owner, pad, fonts);
     paintBadge(painter, box, card.count, fonts);
     painter.restore();
 }

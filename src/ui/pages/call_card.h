@@ -22,12 +22,13 @@ struct CallCardModel {
     QString elapsedText; // formatDuration of the time since then
     bool late = false;   // waited longer than the delay setting
     int count = 1;       // presses so far
+    QString owner;       // the console holding it, when the venue has several; else empty
 
     QColor background() const;
     bool operator==(const CallCardModel&) const = default;
 };
 
-/** What accessibility tools read for a card: table, request and elapsed time. */
+/** What accessibility tools read for a card: table, request, elapsed time and its console. */
 QString accessibleText(const CallCardModel& card);
 
 /** The key that names an open call on screen: its button code and key pattern. */
@@ -45,7 +46,7 @@ CallCardModel _buildCallCard(const Cagri& call, std::optional<qint64> calledAtMs
 
 /** Text sizes of the cards, scaled with the window. */
 struct CardFonts {
-    QFont name, request, small, badge;
+    QFont name, request, small, badge, owner;
     int badgeDiameter = 28;
 
     static CardFonts forSizing(const Sizing& sizing);

@@ -10,18 +10,41 @@
 #include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
 #include "ui/sizing.h"
+#include "venue/venue_link.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-HomeContent::HomeContent(Translator& translator, QWidget* parent)
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+/** Where another console's card stands among the own ones: the time of its first press. */
+struct ShownCall {
+    const QString* zaman;
+    const QString* owner;
+    CallCardModel card;
+};
+
+QString sharedKey(const SharedCall& shared) {
+    // Never equal to an own card's key, which has no '@'.
+    return shared.owner + QLatin1Char('@') +
+           callKeyOf(shared.call->butonkodu(), shared.call->tus());
+}
+
+} // namespace
+
+HomeContent::HomeContent(Translator& translator, QWidget* parent, Closing closing)
     : QWidget(parent)
     , translator_(translator)
     , callController_(Registry::instance().get<CallController>())
     , portManager_(Registry::instance().get<PortManagerController>())
-    , settings_(Registry::instance().get<SettingsController>()) {
+    , settings_(Registry::instance().get<SettingsController>())
+    , venue_(Registry::instance().find<VenueLink>())
+    , closing_(closing) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -39,9 +62,18 @@ HomeContent::HomeContent(Translator& translator, QWidget* parent)
     callsSubscription_ = callController_.callList.subscribe([this] { refreshCards(); });
     connectionSubscription_ =
         portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
+    portSubscription_ =
+        portManager_.selectedPort.subscribe([this](const QString&) { updateStrip(); });
+    if (venue_) {
+        othersSubscription_ = venue_->others().changed.subscribe([this] { refreshCards(); });
+        brokerSubscription_ = venue_->status.subscribe([this](const BrokerStatus&) {
+            updateStrip();
+            refreshCards();
+        });
+    }
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
-    followConnection(portManager_.isConnected.value());
+    updateStrip();
     refreshCards();
 
     refreshTimer_.setInterval(1000);
@@ -60,7 +92,10 @@ QWidget* HomeContent::buildGrid() {
     // The scroll area fills both with the palette's grey; the cards lie on the page's own.
     scroll->viewport()->setAutoFillBackground(false);
     grid_->setAutoFillBackground(false);
-    connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
+    if (closing_ == Closing::On)
+        connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
+    else
+        grid_->setCursor(Qt::ArrowCursor);
     connect(grid_, &CallGrid::currentCardMoved, scroll, [scroll](const QRect& area) {
         scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2,
                               area.height() / 2);
@@ -72,6 +107,17 @@ void HomeContent::openDialogFor(const QString& callKey) {
     for (const CagriPtr& call : callController_.callList.value()) {
         if (callKeyOf(call->butonkodu(), call->tus()) == callKey) {
             _showConfirmationDialog(call);
+            return;
+        }
+    }
+    if (!venue_)
+        return;
+    for (const SharedCall& shared : venue_->others().calls()) {
+        if (sharedKey(shared) == callKey) {
+            VenueLink& venue = *venue_;
+            showConfirmation(
+                shared.call->masaadi(),
+                [&venue, owner = shared.owner, id = shared.id] { venue.askClose(owner, id); });
             return;
         }
     }
@@ -102,17 +148,60 @@ void HomeContent::refreshCards() {
     const auto& calls = callController_.callList.value();
     const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
     const int delay = delayThreshold(settings_.selectedGecikme.value());
+    const std::vector<SharedCall> none;
+    const auto& others = venue_ ? venue_->others().calls() : none;
+    const bool owners = venue_ && venue_->showsOwners();
+    const QString me = venue_ ? venue_->consoleId() : QString();
     callTimes_.forgetOthers(calls);
+    std::vector<ShownCall> shown;
+    shown.reserve(calls.size() + others.size());
+    for (const CagriPtr& call : calls) {
+        shown.push_back({&call->zaman(), &me,
+                         _buildCallCard(*call, callTimes_.epochMs(call->zaman()), now, delay)});
+        if (owners)
+            shown.back().card.owner = ownerText(me, false);
+    }
+    for (const SharedCall& shared : others)
+        shown.push_back({&shared.call->zaman(), &shared.owner, sharedCard(shared, now)});
+    // Alone, the engine's order; with others, every console lists the venue's calls alike.
+    if (!others.empty())
+        std::stable_sort(shown.begin(), shown.end(), [](const ShownCall& a, const ShownCall& b) {
+            return std::tie(*a.zaman, *a.owner) < std::tie(*b.zaman, *b.owner);
+        });
     std::vector<CallCardModel> cards;
-    cards.reserve(calls.size());
-    for (const CagriPtr& call : calls)
-        cards.push_back(_buildCallCard(*call, callTimes_.epochMs(call->zaman()), now, delay));
+    cards.reserve(shown.size());
+    for (ShownCall& call : shown)
+        cards.push_back(std::move(call.card));
+    stack_->setCurrentIndex(cards.empty() ? 0 : 1);
     grid_->setCards(std::move(cards));
-    stack_->setCurrentIndex(calls.empty() ? 0 : 1);
 }
 
-void HomeContent::followConnection(bool connected) {
-    strip_->setVisible(!connected);
+CallCardModel HomeContent::sharedCard(const SharedCall& shared, qint64 now) const {
+    const std::optional<QDateTime> at = parseIsoDateTime(shared.call->zaman());
+    CallCardModel card =
+        _buildCallCard(*shared.call, at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
+                       now, shared.lateSeconds);
+    card.callKey = sharedKey(shared);
+    card.owner = ownerText(shared.owner, !venue_->others().isOnline(shared.owner));
+    return card;
+}
+
+QString HomeContent::ownerText(const QString& console, bool offline) const {
+    if (!offline)
+        return console;
+    return translator_.text(QStringLiteral("console_offline"), {{QStringLiteral("name"), console}});
+}
+
+void HomeContent::followConnection(bool) {
+    updateStrip();
+}
+
+void HomeContent::updateStrip() {
+    // A console without a receiver of its own, fed by the broker, misses nothing while the
+    // broker is there.
+    const bool fedByBroker = venue_ && portManager_.selectedPort().isEmpty() &&
+                             venue_->status().state == BrokerStatus::State::Connected;
+    strip_->setVisible(!portManager_.isConnected() && !fedByBroker);
 }
 
 void HomeContent::retranslate() {
@@ -137,15 +226,18 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
 
 void HomeContent::_showConfirmationDialog(const CagriPtr& call) {
     CallController& calls = callController_;
-    const QString code = call->butonkodu();
-    const QString key = call->tus();
+    showConfirmation(call->masaadi(), [&calls, code = call->butonkodu(), key = call->tus()] {
+        calls.closeCall(code, key);
+    });
+}
+
+void HomeContent::showConfirmation(const QString& tableName, std::function<void()> close) {
     auto* dialog =
         new ConfirmDialog(window(), translator_.text(QStringLiteral("close_call")),
                           translator_.text(QStringLiteral("close_call_confirmation"),
-                                           {{QStringLiteral("table_name"), call->masaadi()}}),
+                                           {{QStringLiteral("table_name"), tableName}}),
                           {{translator_.text(QStringLiteral("no"))},
-                           {translator_.text(QStringLiteral("yes")), true,
-                            [&calls, code, key] { calls.closeCall(code, key); }}},
+                           {translator_.text(QStringLiteral("yes")), true, std::move(close)}},
                           true);
     dialog->open();
 }

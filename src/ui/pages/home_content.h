@@ -4,9 +4,12 @@
 #include "calls/call_times.h"
 #include "core/observable.h"
 #include "records/cagri.h"
+#include "ui/pages/call_card.h"
 
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class CallController;
 class CallGrid;
@@ -15,17 +18,28 @@ class QLabel;
 class QStackedWidget;
 class SettingsController;
 class Translator;
+class VenueLink;
+struct SharedCall;
 
 /**
  * HomeContent: the monitoring screen. Shows every active call as a card, red once it has
  * waited past the delay setting, and a red strip while the receiver is not connected. Its
  * one-second timer refreshes the cards and drives automatic completion and reminders, so
  * those run only while this screen exists.
+ *
+ * With other consoles in the venue it shows their open calls too, all in the order of their
+ * first press; each card then names the console that holds it (and says when that console is
+ * offline), and closing another console's call asks that console to close it. A console
+ * without a receiver of its own that is fed by the broker shows no receiver strip.
  */
 class HomeContent : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeContent(Translator& translator, QWidget* parent = nullptr);
+    /** Off on a wall display: the cards only show. */
+    enum class Closing { On, Off };
+
+    explicit HomeContent(Translator& translator, QWidget* parent = nullptr,
+                         Closing closing = Closing::On);
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
     CallGrid* grid() const { return grid_; }
@@ -42,7 +56,11 @@ private:
     QWidget* buildDisconnectStrip();
     QWidget* buildGrid();
     void openDialogFor(const QString& callKey);
+    void showConfirmation(const QString& tableName, std::function<void()> close);
     void refreshCards();
+    CallCardModel sharedCard(const SharedCall& shared, qint64 now) const;
+    QString ownerText(const QString& console, bool offline) const;
+    void updateStrip();
     void tick();
     void followConnection(bool connected);
     void retranslate();
@@ -51,6 +69,8 @@ private:
     CallController& callController_;
     PortManagerController& portManager_;
     SettingsController& settings_;
+    VenueLink* venue_; // none where no link to other consoles is registered (page tests)
+    Closing closing_;
     QTimer refreshTimer_;
     CallTimes callTimes_;
     QStackedWidget* stack_ = nullptr;
@@ -59,5 +79,8 @@ private:
     QLabel* strip_ = nullptr;
     Subscription callsSubscription_;
     Subscription connectionSubscription_;
+    Subscription portSubscription_;
+    Subscription othersSubscription_;
+    Subscription brokerSubscription_;
     Subscription localeSubscription_;
 };

@@ -12,6 +12,7 @@
 #include "ui/labelled_combo_box.h"
 #include "ui/page_header.h"
 #include "ui/page_scroll.h"
+#include "ui/pages/other_consoles_section.h"
 #include "ui/toggle_switch.h"
 #include "ui/wrapping_row.h"
 
@@ -95,6 +96,13 @@ QWidget* SettingsPage::buildColumn() {
         languageList_->addItem(choice.itemText, choice.value);
     column->addWidget(languageList_);
     titleLanguageList->setBuddy(languageList_);
+
+    // Where a link to the venue's other consoles is registered (not in this page's own tests).
+    if (auto* venue = Registry::instance().find<VenueLink>()) {
+        column->addSpacing(14);
+        column->addWidget(
+            new OtherConsolesSection(translator_, *venue, settings_.dialogs(), content));
+    }
 
     addTitle(column, "database_operations");
     column->addWidget(buildDatabaseButtons());

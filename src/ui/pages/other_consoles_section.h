@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/observable.h"
+#include "venue/venue_link.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class FileDialogs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class ToggleSwitch;
+class Translator;
+
+/**
+ * OtherConsolesSection: the settings page's section for the venue's other consoles: the
+ * switch, the broker's address, user and password, TLS with its CA file, the venue's and this
+ * console's names, and a status line that follows the link. Nothing takes effect before Apply,
+ * which stores the settings beside the database (not in it) and reconnects; settings that
+ * cannot be used are refused with the reason beside the button. A password left empty keeps
+ * the stored one; the field never shows it. When the command line set the link for this run,
+ * the section shows those settings and cannot change them.
+ */
+class OtherConsolesSection : public QWidget {
+    Q_OBJECT
+public:
+    OtherConsolesSection(Translator& translator, VenueLink& venue, FileDialogs& dialogs,
+                         QWidget* parent = nullptr);
+
+    ToggleSwitch* enabledSwitch() const { return enabled_; }
+    QLineEdit* hostField() const { return host_; }
+    QSpinBox* portField() const { return port_; }
+    QLineEdit* userField() const { return user_; }
+    QLineEdit* passwordField() const { return password_; }
+    QCheckBox* tlsBox() const { return tls_; }
+    QLineEdit* caField() const { return ca_; }
+    QLineEdit* venueField() const { return venueName_; }
+    QLineEdit* consoleField() const { return consoleName_; }
+    QPushButton* applyButton() const { return apply_; }
+    QLabel* statusLine() const { return status_; }
+    QLabel* problemText() const { return problem_; }
+
+private:
+    void build();
+    QLineEdit* addField(class QGridLayout* grid, const char* labelKey);
+    void showSettings(const VenueSettings& settings);
+    VenueSettings fromFields() const;
+    void apply();
+    void chooseCaFile();
+    void showStatus(const BrokerStatus& status);
+    void retranslate();
+
+    Translator& translator_;
+    VenueLink& venue_;
+    FileDialogs& dialogs_;
+    std::vector<std::pair<QLabel*, const char*>> labels_;
+    ToggleSwitch* enabled_ = nullptr;
+    QLineEdit* host_ = nullptr;
+    QSpinBox* port_ = nullptr;
+    QLineEdit* user_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QCheckBox* tls_ = nullptr;
+    QLineEdit* ca_ = nullptr;
+    QPushButton* chooseCa_ = nullptr;
+    QLineEdit* venueName_ = nullptr;
+    QLineEdit* consoleName_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* commandLineNote_ = nullptr;
+    const char* problemKey_ = nullptr;
+    Subscription statusSubscription_;
+    Subscription localeSubscription_;
+};

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// VenueLink: settings, the connection and its status, the resynchronisation after it.
+#include "venue/venue_link.h"
+
+#include "calls/call_controller.h"
+#include "core/console_log.h"
+#include "core/station_settings.h"
+#include "i18n/translation_keys.h"
+#include "settings/settings_controller.h"
+#include "venue/mqtt_client.h"
+#include "venue/venue_messages.h"
+#include "venue/venue_topics.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace {
+
+// Our own presence comes back after the retained state the broker had for us; if it does not
+// (an ACL that refuses it), the resynchronisation ends after this long all the same.
+constexpr int resyncTimeoutMs = 5000;
+
+BrokerStatus::State statusOf(MqttClient::State state) {
+    switch (state) {
+    case MqttClient::State::Connecting:
+        return BrokerStatus::State::Connecting;
+    case MqttClient::State::Connected:
+        return BrokerStatus::State::Connected;
+    case MqttClient::State::Refused:
+        return BrokerStatus::State::Refused;
+    case MqttClient::State::Unreachable:
+        break;
+    }
+    return BrokerStatus::State::Unreachable;
+}
+
+QString logText(const BrokerStatus& status, const VenueSettings& settings) {
+    const QString where = QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
+    switch (status.state) {
+    case BrokerStatus::State::Off:
+        return QStringLiteral("Diğer konsollarla bağlantı kapalı.");
+    case BrokerStatus::State::Connecting:
+        return QStringLiteral("Aracıya bağlanılıyor: ") + where;
+    case BrokerStatus::State::Connected:
+        return QStringLiteral("Aracıya bağlanıldı: ") + where;
+    case BrokerStatus::State::Refused:
+        return QStringLiteral("Aracı bağlantıyı reddetti: ") + status.detail;
+    case BrokerStatus::State::Unreachable:
+        break;
+    }
+    return QStringLiteral("Aracıya ulaşılamıyor: %1 (%2)").arg(where, status.detail);
+}
+
+QString clientIdOf(const VenueSettings& settings) {
+    return QStringLiteral("callconsole-%1-%2").arg(settings.venue, settings.consoleName);
+}
+
+} // namespace
+
+VenueLink::VenueLink(CallController& calls, SettingsController& settings, StationSettings& station,
+                     std::optional<VenueSettings> commandLine, const Clock& clock)
+    : calls_(calls)
+    , settingsController_(settings)
+    , station_(station)
+    , clock_(clock)
+    , settings_(commandLine ? *commandLine : VenueSettings::load(station))
+    , fromCommandLine_(commandLine.has_value())
+    // This run's presses are told apart from another run's, and another console's, by this.
+    , pressPrefix_(QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-') +
+                   QString::number(QRandomGenerator::system()->generate(), 36)) {
+    resyncTimeout_.setSingleShot(true);
+    resyncTimeout_.setInterval(resyncTimeoutMs);
+    connect(&resyncTimeout_, &QTimer::timeout, this, [this] {
+        consolelog::line(QStringLiteral("Aracı bu konsolun durumunu geri göndermedi (ACL?); "
+                                        "eşitleme yine de bitti."));
+        finishResync();
+    });
+}
+
+VenueLink::~VenueLink() {
+    stop();
+}
+
+void VenueLink::onInit() {
+    feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
+    // The late threshold travels with each call: a change of it is a change of each.
+    delaySetting_ =
+        settingsController_.selectedGecikme.subscribe([this](const QString&) { publishAllOwn(); });
+    calls_.setOtherConsoles(this);
+    start();
+}
+
+void VenueLink::onClose() {
+    calls_.setOtherConsoles(nullptr);
+    feed_.reset();
+    delaySetting_.reset();
+    stop();
+}
+
+std::optional<const char*> VenueLink::apply(const VenueSettings& next) {
+    if (const std::optional<const char*> problem = next.problem())
+        return problem;
+    if (const Status saved = next.save(station_); !saved.ok()) {
+        consolelog::line(QStringLiteral("Aracı ayarları kaydedilemedi: ") + saved.error());
+        return trKey("broker_problem_save");
+    }
+    fromCommandLine_ = false;
+    if (next == settings_ && (client_ || !next.enabled))
+        return std::nullopt;
+    stop();
+    settings_ = next;
+    start();
+    return std::nullopt;
+}
+
+QString VenueLink::consoleId() const {
+    return topics_ ? topics_->me() : QString();
+}
+
+bool VenueLink::showsOwners() const {
+    return client_ && !others_.consoles().isEmpty();
+}
+
+void VenueLink::start() {
+    if (!settings_.enabled)
+        return;
+    if (const std::optional<const char*> problem = settings_.problem()) {
+        consolelog::line(QStringLiteral("Diğer konsollarla bağlantı kurulmadı, ayar eksik: ") +
+                         QLatin1String(*problem));
+        return;
+    }
+    topics_ = std::make_unique<VenueTopics>(settings_.venue, settings_.consoleName);
+    MqttClient::Options options;
+    options.host = settings_.host;
+    options.port = settings_.port;
+    options.user = settings_.user;
+    options.password = settings_.password;
+    options.tls = settings_.tls;
+    options.caFile = settings_.caFile;
+    options.clientId = clientIdOf(settings_);
+    options.willTopic = topics_->presence();
+    options.willPayload = venuemsg::encodePresence(false);
+    options.subscriptions = topics_->subscriptions();
+    options.maxPayload = venuemsg::maxMessageBytes;
+    client_ = std::make_unique<MqttClient>(std::move(options));
+    connect(client_.get(), &MqttClient::stateChanged, this,
+            [this](MqttClient::State state, const QString& detail) {
+                followState(BrokerStatus{statusOf(state), detail});
+            });
+    connect(client_.get(), &MqttClient::connected, this, &VenueLink::onConnected);
+    connect(client_.get(), &MqttClient::messageArrived, this, &VenueLink::receive);
+    connect(client_.get(), &MqttClient::messageTooLarge, this,
+            [this](const QString& topic, qsizetype bytes) {
+                refuse(
+                    topic,
+                    QStringLiteral("%1 bayt, sınır %2").arg(bytes).arg(venuemsg::maxMessageBytes));
+            });
+    publishAllOwn();
+}
+
+void VenueLink::stop() {
+    if (!client_)
+        return;
+    // Said before the connection ends, so the others see it at once (no will follows).
+    if (connected_)
+        client_->publish(topics_->presence(), venuemsg::encodePresence(false), true);
+    client_.reset();
+    topics_.reset();
+    connected_ = false;
+    resyncing_ = false;
+    resyncTimeout_.stop();
+    others_.clear();
+    published_.clear();
+    retainedOwn_.clear();
+    lastPress_.clear();
+    followState(BrokerStatus{});
+}
+
+void VenueLink::followState(const BrokerStatus& next) {
+    if (next.state != BrokerStatus::State::Connected) {
+        connected_ = false;
+        resyncing_ = false;
+        resyncTimeout_.stop();
+    }
+    if (next == status())
+        return;
+    consolelog::line(logText(next, settings_));
+    status.set(next);
+}
+
+void VenueLink::onConnected() {
+    connected_ = true;
+    resyncing_ = true;
+    others_.beginResync();
+    retainedOwn_.clear();
+    // Comes back to us after the retained state of our subscriptions: the end of the resync.
+    client_->publish(topics_->presence(), venuemsg::encodePresence(true), true);
+    resyncTimeout_.start();
+}
+
+void VenueLink::finishResync() {
+    if (!resyncing_)
+        return;
+    resyncing_ = false;
+    resyncTimeout_.stop();
+    if (const int dropped = others_.endResync(); dropped > 0)
+        consolelog::line(
+            QStringLiteral("Başka konsollarda kapanmış %1 çağrı kaldırıldı.").arg(dropped));
+    resyncOwn();
+    resolveAllRaces();
+    consolelog::line(QStringLiteral("Aracıyla eşitlendi: diğer konsollarda %1 açık çağrı.")
+                         .arg(others_.calls().size()));
+}
+
+void VenueLink::askClose(const QString& owner, const QString& id) {
+    if (!client_ || !topics_) {
+        consolelog::line(QStringLiteral("Kapatma isteği gönderilemedi, aracı bağlantısı kapalı: ") +
+                         owner + QLatin1Char('/') + id);
+        return;
+    }
+    client_->publish(topics_->close(owner, id), venuemsg::encodeClose(topics_->me()), false);
+    consolelog::line(QStringLiteral("Kapatma isteği gönderildi: ") + owner + QLatin1Char('/') + id);
+}

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "venue/venue_messages.h"
+
+#include "venue/venue_settings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace venuemsg {
+
+namespace {
+
+constexpr qsizetype maxTextLength = 200;
+constexpr int maxCount = 1000000;
+constexpr int maxLateSeconds = 100 * 24 * 3600;
+constexpr int maxPresses = 1000;
+
+QByteArray write(QJsonObject object) {
+    object.insert(QStringLiteral("v"), version);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+Result<QJsonObject> open(const QByteArray& payload) {
+    if (payload.size() > maxMessageBytes)
+        return Result<QJsonObject>::failure(
+            QStringLiteral("%1 bayttan büyük").arg(maxMessageBytes));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return Result<QJsonObject>::failure(QStringLiteral("JSON nesnesi değil"));
+    const QJsonObject object = document.object();
+    const QJsonValue v = object.value(QStringLiteral("v"));
+    if (!v.isDouble() || v.toDouble() != version)
+        return Result<QJsonObject>::failure(QStringLiteral("bilinmeyen sürüm"));
+    return object;
+}
+
+/** Reads fields of one object; the first that does not fit is the reason for refusing all. */
+class Fields {
+public:
+    explicit Fields(const QJsonObject& object)
+        : object_(object) {}
+
+    QString text(const char* name, const QRegularExpression& form) {
+        const QJsonValue value = object_.value(QLatin1String(name));
+        const bool fits = value.isString() && form.match(value.toString()).hasMatch();
+        return fits ? value.toString() : fail(name, QString());
+    }
+    QString text(const char* name) {
+        const QJsonValue value = object_.value(QLatin1String(name));
+        const bool fits = value.isString() && value.toString().size() <= maxTextLength;
+        return fits ? value.toString() : fail(name, QString());
+    }
+    int number(const char* name, int low, int high) {
+        const QJsonValue value = object_.value(QLatin1String(name));
+        const double n = value.toDouble();
+        const bool fits = value.isDouble() && n >= low && n <= high && n == double(qint64(n));
+        return fits ? int(n) : fail(name, 0);
+    }
+    bool flag(const char* name) {
+        const QJsonValue value = object_.value(QLatin1String(name));
+        return value.isBool() ? value.toBool() : fail(name, false);
+    }
+    QString consoleName(const char* name) {
+        const QString value = text(name);
+        return isTopicName(value) ? value : fail(name, QString());
+    }
+
+    template <typename T> Result<T> result(T value) const {
+        if (!failed_.isEmpty())
+            return Result<T>::failure(failed_);
+        return value;
+    }
+
+private:
+    template <typename T> T fail(const char* name, T fallback) {
+        if (failed_.isEmpty())
+            failed_ = QStringLiteral("alan uygun değil: ") + QLatin1String(name);
+        return fallback;
+    }
+
+    const QJsonObject& object_;
+    QString failed_;
+};
+
+const QRegularExpression& codeForm() {
+    static const QRegularExpression form(QStringLiteral("^[0-9]{1,20}$"));
+    return form;
+}
+
+const QRegularExpression& keyForm() {
+    static const QRegularExpression form(QStringLiteral("^[01]{4}$"));
+    return form;
+}
+
+const QRegularExpression& pressForm() {
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+    return form;
+}
+
+} // namespace
+
+QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& heardBy) {
+    return write({{QStringLiteral("code"), call.butonkodu()},
+                  {QStringLiteral("key"), call.tus()},
+                  {QStringLiteral("table"), call.masaadi()},
+                  {QStringLiteral("request"), call.istek()},
+                  {QStringLiteral("time"), call.zaman()},
+                  {QStringLiteral("count"), call.count()},
+                  {QStringLiteral("late"), lateSeconds},
+                  {QStringLiteral("heardBy"), heardBy}});
+}
+
+Result<CallState> decodeCallState(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<CallState>::failure(object.error());
+    Fields fields(*object);
+    const QString code = fields.text("code", codeForm());
+    const QString key = fields.text("key", keyForm());
+    const QString table = fields.text("table");
+    const QString request = fields.text("request");
+    const QString time = fields.text("time");
+    const int count = fields.number("count", 1, maxCount);
+    const int late = fields.number("late", 0, maxLateSeconds);
+    const QString heardBy = fields.consoleName("heardBy");
+    if (Result<int> checked = fields.result(0); !checked.ok())
+        return Result<CallState>::failure(checked.error());
+    if (!parseIsoDateTime(time))
+        return Result<CallState>::failure(QStringLiteral("alan uygun değil: time"));
+    return CallState{std::make_shared<const Cagri>(code, table, time, Durum::Active, key, request,
+                                                   QString(), QString(), count),
+                     late, heardBy};
+}
+
+QByteArray encodeClose(const QString& by) {
+    return write({{QStringLiteral("by"), by}});
+}
+
+Result<CloseRequest> decodeClose(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<CloseRequest>::failure(object.error());
+    Fields fields(*object);
+    const QString by = fields.consoleName("by");
+    return fields.result(CloseRequest{by});
+}
+
+QByteArray encodeRenew(const RenewRequest& request) {
+    return write({{QStringLiteral("by"), request.by},
+                  {QStringLiteral("presses"), request.presses},
+                  {QStringLiteral("press"), request.press},
+                  {QStringLiteral("carried"), request.carried}});
+}
+
+Result<RenewRequest> decodeRenew(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<RenewRequest>::failure(object.error());
+    Fields fields(*object);
+    RenewRequest request;
+    request.by = fields.consoleName("by");
+    request.presses = fields.number("presses", 1, maxPresses);
+    request.press = fields.text("press", pressForm());
+    request.carried = fields.flag("carried");
+    return fields.result(request);
+}
+
+QByteArray encodePresence(bool online) {
+    return write({{QStringLiteral("status"),
+                   online ? QStringLiteral("online") : QStringLiteral("offline")}});
+}
+
+Result<bool> decodePresence(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<bool>::failure(object.error());
+    const QString status = object->value(QStringLiteral("status")).toString();
+    if (status != QStringLiteral("online") && status != QStringLiteral("offline"))
+        return Result<bool>::failure(QStringLiteral("alan uygun değil: status"));
+    return status == QStringLiteral("online");
+}
+
+} // namespace venuemsg

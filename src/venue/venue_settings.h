@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+
+#include <QString>
+
+#include <optional>
+
+class StationSettings;
+
+/**
+ * VenueSettings: how this console reaches the venue's broker and what it is called there.
+ * Kept under "broker/" in the station file, never in the database, so an export never carries
+ * the password. Off until someone turns it on.
+ *
+ * The venue's name is the root of every topic and the console's name is its id under that
+ * root (and, with the README's broker configuration, its broker user): both are letters,
+ * digits, '-', '_' and '.', at most 64, so no name can reach into another's topics.
+ */
+struct VenueSettings {
+    static constexpr int plainPort = 1883;
+    static constexpr int tlsPort = 8883;
+
+    bool enabled = false;
+    QString host;
+    int port = plainPort;
+    QString user;
+    QString password;
+    bool tls = false;
+    /** The CA certificate the broker's must chain to; empty: the system's CAs. */
+    QString caFile;
+    QString venue;
+    QString consoleName;
+
+    bool operator==(const VenueSettings&) const = default;
+
+    static VenueSettings load(const StationSettings& station);
+    Status save(StationSettings& station) const;
+
+    /**
+     * Why these settings cannot be used, as a translation key; none when they can. Settings
+     * that are off need nothing.
+     */
+    std::optional<const char*> problem() const;
+};
+
+/** A name that is safe as one topic level and in an ACL pattern (see VenueSettings). */
+bool isTopicName(const QString& name);
+
+/** "HOST:PORT", "HOST" (the port left as is) or "[v6 address]:PORT"; none when malformed. */
+std::optional<std::pair<QString, int>> parseHostPort(const QString& text, int defaultPort);

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "venue/venue_topics.h"
+
+#include "venue/venue_settings.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString calls = QStringLiteral("calls");
+const QString closes = QStringLiteral("close");
+const QString renews = QStringLiteral("renew");
+const QString consoles = QStringLiteral("consoles");
+
+} // namespace
+
+VenueTopics::VenueTopics(QString venue, QString me)
+    : venue_(std::move(venue))
+    , me_(std::move(me)) {}
+
+QString VenueTopics::call(const QString& callId) const {
+    return QStringList{venue_, calls, me_, callId}.join(QLatin1Char('/'));
+}
+
+QString VenueTopics::close(const QString& owner, const QString& callId) const {
+    return QStringList{venue_, closes, owner, callId}.join(QLatin1Char('/'));
+}
+
+QString VenueTopics::renew(const QString& owner, const QString& callId) const {
+    return QStringList{venue_, renews, owner, callId}.join(QLatin1Char('/'));
+}
+
+QString VenueTopics::presence() const {
+    return QStringList{venue_, consoles, me_}.join(QLatin1Char('/'));
+}
+
+QList<std::pair<QString, int>> VenueTopics::subscriptions() const {
+    const QString root = venue_ + QLatin1Char('/');
+    return {{root + calls + QStringLiteral("/+/+"), 0},
+            {root + consoles + QStringLiteral("/+"), 0},
+            {close(me_, QStringLiteral("+")), 1},
+            {renew(me_, QStringLiteral("+")), 1}};
+}
+
+std::optional<VenueTopics::Topic> VenueTopics::parse(const QString& topic) const {
+    const QStringList levels = topic.split(QLatin1Char('/'));
+    if (levels.size() < 3 || levels[0] != venue_ || !isTopicName(levels[2]))
+        return std::nullopt;
+    const QString& kind = levels[1];
+    if (kind == consoles)
+        return levels.size() == 3 ? std::optional<Topic>({Topic::Kind::Presence, levels[2], {}})
+                                  : std::nullopt;
+    if (levels.size() != 4 || !isCallId(levels[3]))
+        return std::nullopt;
+    if (kind == calls)
+        return Topic{Topic::Kind::Call, levels[2], levels[3]};
+    if (levels[2] != me_)
+        return std::nullopt;
+    if (kind == closes)
+        return Topic{Topic::Kind::Close, levels[2], levels[3]};
+    if (kind == renews)
+        return Topic{Topic::Kind::Renew, levels[2], levels[3]};
+    return std::nullopt;
+}
+
+bool isCallId(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]{1,20}-[0-9]{1,8}-[0-9]{1,24}$"));
+    return form.match(text).hasMatch();
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QHash>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+/**
+ * MosquittoBroker: Debian's mosquitto, started by a test on 127.0.0.1 on free ports, with the
+ * README's configuration: a password file made by mosquitto_passwd, the repository's ACL
+ * (docs/mosquitto/acl, venue "bistro"), persistence, and a TLS listener whose certificate a CA
+ * made for the run signed (caFile()). Ended by its PID, never by name. Every failure comes
+ * back as a text that says what is missing.
+ */
+class MosquittoBroker {
+public:
+    static constexpr const char* venue = "bistro";
+
+    MosquittoBroker();
+    ~MosquittoBroker();
+    MosquittoBroker(const MosquittoBroker&) = delete;
+    MosquittoBroker& operator=(const MosquittoBroker&) = delete;
+
+    /** Users and passwords; "" when the broker is up. */
+    QString start(const QHash<QString, QString>& users);
+    /** Ends it (SIGTERM, as a service stop); its retained state stays on disk. */
+    void stop();
+    /** Starts it again on the same ports with the same state; "" when it is up. */
+    QString restart();
+    bool isRunning() const;
+
+    int port() const { return port_; }
+    int tlsPort() const { return tlsPort_; }
+    /** The CA the TLS listener's certificate chains to. */
+    QString caFile() const;
+    /** A file holding `text` on one line, for --broker-password-file. */
+    QString writeFile(const QString& name, const QString& text) const;
+    /** What the broker wrote, for failure messages. */
+    QString log() const;
+
+private:
+    QString writeConfiguration(const QHash<QString, QString>& users);
+    QString makeCertificates();
+    QString launch();
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    int port_ = 0;
+    int tlsPort_ = 0;
+};
