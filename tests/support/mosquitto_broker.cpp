@@ -182,8 +182,10 @@ void MosquittoBroker::stop() {
     }
 }
 
-QString MosquittoBroker::restart() {
+QString MosquittoBroker::restart(bool keepState) {
     stop();
+    if (!keepState)
+        QFile::remove(dir_.filePath("data/mosquitto.db"));
     return launch();
 }
 

@@ -28,8 +28,11 @@ public:
     QString start(const QHash<QString, QString>& users);
     /** Ends it (SIGTERM, as a service stop); its retained state stays on disk. */
     void stop();
-    /** Starts it again on the same ports with the same state; "" when it is up. */
-    QString restart();
+    /**
+     * Starts it again on the same ports; "" when it is up. `keepState` false: as a broker that
+     * lost its disk, with no retained message and no session.
+     */
+    QString restart(bool keepState = true);
     bool isRunning() const;
 
     int port() const { return port_; }

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: MIT
+// The link to the venue's other consoles against a real mosquitto: this console's calls out,
+// another console's (played by a peer client) in, closes and presses for the owner, one press
+// heard twice, two consoles with one call, faults and the resync after a reconnection.
+#include "core/station_settings.h"
+#include "records/call_change.h"
+#include "support/broker_peer.h"
+#include "support/engine_fixture.h"
+#include "support/mosquitto_broker.h"
+#include "venue/venue_link.h"
+#include "venue/venue_messages.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QHash<QString, QString> users{
+    {"bar", "bar-secret"}, {"upstairs", "upstairs-secret"}, {"terrace", "terrace-secret"}};
+
+VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
+    VenueSettings settings;
+    settings.enabled = true;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = broker.port();
+    settings.user = name;
+    settings.password = users.value(name);
+    settings.venue = MosquittoBroker::venue;
+    settings.consoleName = name;
+    return settings;
+}
+
+/** The engine as console "bar" on a fresh broker, and console "upstairs" as a peer client. */
+struct VenueFixture {
+    MosquittoBroker broker;
+    EngineFixture f;
+    QTemporaryDir stationDir;
+    StationSettings station{stationDir.path()};
+    std::unique_ptr<VenueLink> link;
+    std::unique_ptr<BrokerPeer> upstairs;
+
+    QString start(std::optional<VenueSettings> settings = {}) {
+        if (QString error = broker.start(users); !error.isEmpty())
+            return error;
+        f.addButton("1", "Bahçe", "Servis", "Hesap");
+        f.start();
+        link = std::make_unique<VenueLink>(f.engine(), f.settings(), station,
+                                           settings.value_or(settingsOf(broker, "bar")), f.clock);
+        link->onInit();
+        upstairs = std::make_unique<BrokerPeer>(broker, "upstairs", users.value("upstairs"),
+                                                QStringList{"bistro/#"});
+        if (!upstairs->waitConnected())
+            return QStringLiteral("the peer did not connect: ") + broker.log();
+        return {};
+    }
+    bool synced(int ms = 8000) {
+        return QTest::qWaitFor(
+            [this] { return !f.console.lines.filter("Aracıyla eşitlendi").isEmpty(); }, ms);
+    }
+    /** The link has handled all the peer sent before: it answers an ignored close last. */
+    bool barrier() {
+        const qsizetype before = f.console.lines.filter("Kapatma isteği yok sayıldı").size();
+        upstairs->publish("bistro/close/bar/9-1111-1", venuemsg::encodeClose("upstairs"));
+        return QTest::qWaitFor(
+            [&] { return f.console.lines.filter("Kapatma isteği yok sayıldı").size() > before; },
+            5000);
+    }
+    /** Another console's open call of the pair (1, tus), first pressed `offsetMs` from now. */
+    Cagri theirs(qint64 offsetMs, const QString& tus = "1000", int count = 1) const {
+        return Cagri("1", "Bahçe", isoDateTimeText(f.clock.now().addMSecs(offsetMs)), Durum::Active,
+                     tus, "Servis", "", "", count);
+    }
+    void publishTheirs(const Cagri& call) {
+        upstairs->publish("bistro/calls/upstairs/" + callId(call),
+                          venuemsg::encodeCallState(call, 0, "upstairs"), true);
+    }
+    QString ownId() const { return callId(*f.engine().callList().front()); }
+    QStringList rows() {
+        QStringList found;
+        for (const Row& row : f.db.peek("SELECT tus, durum, count FROM cagri ORDER BY id"))
+            found << QStringLiteral("%1 %2 x%3")
+                         .arg(row.value("tus").toString(), row.value("durum").toString(),
+                              row.value("count").toString());
+        return found;
+    }
+};
+
+#define START(v)                                                                                   \
+    VenueFixture v;                                                                                \
+    {                                                                                              \
+        const QString error = v.start();                                                           \
+        QVERIFY2(error.isEmpty(), qPrintable(error));                                              \
+        QVERIFY2(v.synced(), qPrintable(v.f.console.lines.join('\n')));                            \
+    }
+
+} // namespace
+
+class TestVenueLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ownCallsAreRetainedUnderTheConsolesNameTillTheyClose() {
+        START(v);
+        v.f.press(1, "1000");
+        const QString topic = "bistro/calls/bar/" + v.ownId();
+        QTRY_VERIFY(!v.upstairs->on(topic).isEmpty());
+        const auto first = venuemsg::decodeCallState(v.upstairs->on(topic).last().payload);
+        QVERIFY(first.ok());
+        QCOMPARE(first->call->masaadi(), "Bahçe");
+        QCOMPARE(first->heardBy, "bar");
+        v.f.clock.advanceSecs(2);
+        v.f.press(1, "1000");
+        QTRY_COMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->call->count(),
+                     2);
+        v.f.engine().closeCall("1", "1000");
+        QTRY_VERIFY(v.upstairs->on(topic).last().payload.isEmpty());
+    }
+
+    void aPressOfAPairAnotherConsoleHoldsIsCountedThere_data() {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("within 3 s of the press heard there: the same press") << 1000 << false;
+        QTest::newRow("later: a press of its own, sent to the owner") << 4000 << true;
+    }
+    void aPressOfAPairAnotherConsoleHoldsIsCountedThere() {
+        QFETCH(int, afterMs);
+        QFETCH(bool, sent);
+        START(v);
+        const Cagri call = v.theirs(0);
+        v.publishTheirs(call);
+        QTRY_COMPARE(v.link->others().calls().size(), 1u);
+        QCOMPARE(v.f.sounds->size(), 1); // the alert follows the other console's new call
+        v.f.clock.advanceMs(afterMs);
+        v.f.press(1, "1000");
+        QVERIFY(v.barrier());
+        QCOMPARE(v.rows(), QStringList{});
+        const QString renewTopic = "bistro/renew/upstairs/" + callId(call);
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), sent ? 1 : 0);
+        const QList<BrokerPeer::Message> renews = v.upstairs->on(renewTopic);
+        QCOMPARE(v.f.sounds->size(), sent ? 2 : 1);
+        if (sent) {
+            const auto renew = venuemsg::decodeRenew(renews.front().payload);
+            QCOMPARE(renew->by, "bar");
+            QCOMPARE(renew->presses, 1);
+            QVERIFY(!renew->carried);
+        }
+    }
+
+    void pressesFromElsewhereAreCountedByTheOwner_data() {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<QStringList>("pressIds");
+        QTest::addColumn<bool>("carried");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("a press heard only there")
+            << 4000 << QStringList{"p1"} << false << 1 << "1000 0 x2";
+        QTest::newRow("the same press, heard here too within 3 s")
+            << 1000 << QStringList{"p1"} << false << 1 << "1000 0 x1";
+        QTest::newRow("a message the broker delivers twice")
+            << 4000 << QStringList{"p1", "p1"} << false << 1 << "1000 0 x2";
+        QTest::newRow("presses carried from a call taken back there")
+            << 1000 << QStringList{"p1"} << true << 2 << "1000 0 x3";
+    }
+    void pressesFromElsewhereAreCountedByTheOwner() {
+        QFETCH(int, afterMs);
+        QFETCH(QStringList, pressIds);
+        QFETCH(bool, carried);
+        QFETCH(int, presses);
+        QFETCH(QString, row);
+        START(v);
+        v.f.press(1, "1000");
+        v.f.clock.advanceMs(afterMs);
+        for (const QString& press : pressIds)
+            v.upstairs->publish("bistro/renew/bar/" + v.ownId(),
+                                venuemsg::encodeRenew({"upstairs", presses, press, carried}));
+        QVERIFY(v.barrier());
+        QCOMPARE(v.rows(), QStringList{row});
+    }
+
+    void onlyTheOwnerClosesACall() {
+        START(v);
+        v.f.press(1, "1000");
+        const QString id = v.ownId();
+        v.upstairs->publish("bistro/close/bar/1-1000-20200101000000000",
+                            venuemsg::encodeClose("upstairs")); // an earlier call of the pair
+        QVERIFY(v.barrier());
+        QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
+        v.upstairs->publish("bistro/close/bar/" + id, venuemsg::encodeClose("upstairs"));
+        QTRY_COMPARE(v.rows(), QStringList{"1000 1 x1"});
+        QVERIFY(v.f.engine().callList().empty());
+        QVERIFY(v.f.takeBannerTitles().contains("Call Completed"));
+        QTRY_VERIFY(v.upstairs->on("bistro/calls/bar/" + id).last().payload.isEmpty());
+    }
+
+    void twoConsolesWithOneCallKeepTheFirst_data() {
+        QTest::addColumn<int>("theirOffsetMs");
+        QTest::addColumn<int>("ownPresses");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("carried"); // presses sent to the other console; 0: none
+        QTest::newRow("theirs pressed first: the same press, taken back here")
+            << -500 << 1 << QStringList{} << 0;
+        QTest::newRow("theirs much older: this call's presses go there")
+            << -10000 << 2 << QStringList{} << 2;
+        QTest::newRow("this one pressed first: it stays")
+            << 500 << 1 << QStringList{"1000 0 x1"} << 0;
+    }
+    void twoConsolesWithOneCallKeepTheFirst() {
+        QFETCH(int, theirOffsetMs);
+        QFETCH(int, ownPresses);
+        QFETCH(QStringList, rows);
+        QFETCH(int, carried);
+        START(v);
+        const Cagri call = v.theirs(theirOffsetMs);
+        for (int i = 0; i < ownPresses; ++i, v.f.clock.advanceSecs(2))
+            v.f.press(1, "1000");
+        v.publishTheirs(call);
+        QVERIFY(v.barrier());
+        QCOMPARE(v.rows(), rows);
+        const QString renewTopic = "bistro/renew/upstairs/" + callId(call);
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), carried ? 1 : 0);
+        const QList<BrokerPeer::Message> renews = v.upstairs->on(renewTopic);
+        if (carried)
+            QCOMPARE(venuemsg::decodeRenew(renews.front().payload)->presses, carried);
+    }
+
+    void whatIsNotUnderstoodChangesNothing_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QByteArray>("payload");
+        const QString call = "bistro/calls/upstairs/1-1000-20250305120000000";
+        QTest::newRow("not JSON") << call << QByteArray("{{{");
+        QTest::newRow("another version") << call << QByteArray(R"({"v":2})");
+        QTest::newRow("over 16 KiB") << call << QByteArray(17 * 1024, ' ');
+        QTest::newRow("a call whose content names another")
+            << call
+            << venuemsg::encodeCallState(Cagri("2", "x", "2025-03-05T12:00:00.000", Durum::Active,
+                                               "1000", "y", "", "", 1),
+                                         0, "upstairs");
+        QTest::newRow("a call id of letters") << "bistro/calls/upstairs/abc" << QByteArray("{}");
+        QTest::newRow("a presence of neither")
+            << "bistro/consoles/upstairs" << QByteArray(R"({"v":1,"status":"busy"})");
+        QTest::newRow("a press without its id")
+            << "bistro/renew/bar/1-1000-20250305120000000"
+            << QByteArray(R"({"v":1,"by":"upstairs","presses":1,"carried":false})");
+        QTest::newRow("a close that is an array")
+            << "bistro/close/bar/1-1000-20250305120000000" << QByteArray("[]");
+    }
+    void whatIsNotUnderstoodChangesNothing() {
+        QFETCH(QString, topic);
+        QFETCH(QByteArray, payload);
+        START(v);
+        v.f.press(1, "1000");
+        const QStringList before = v.rows();
+        v.upstairs->publish(topic, payload,
+                            topic.contains("/calls/") || topic.contains("/consoles/"));
+        QVERIFY(v.barrier());
+        QCOMPARE(v.f.console.lines.filter("Aracıdan gelen ileti yok sayıldı").size(), 1);
+        QCOMPARE(v.rows(), before);
+        QVERIFY(v.link->others().calls().empty());
+        QCOMPARE(v.link->status().state, BrokerStatus::State::Connected);
+    }
+
+    void afterAReconnectionTheBrokersStateIsTheTruth() {
+        START(v);
+        v.f.press(1, "1000");
+        v.publishTheirs(v.theirs(-1000, "0100"));
+        QTRY_COMPARE(v.link->others().calls().size(), 1u);
+        v.upstairs.reset();
+        v.broker.stop();
+        QTRY_COMPARE(v.link->status().state, BrokerStatus::State::Unreachable);
+        v.f.clock.advanceSecs(2);
+        v.f.press(1, "1000"); // alone meanwhile: counted here
+        v.f.console.lines.clear();
+        // A broker that lost its disk: the other console's call is gone, ours must come back.
+        QVERIFY(v.broker.restart(false).isEmpty());
+        QVERIFY2(v.synced(15000), qPrintable(v.f.console.lines.join('\n')));
+        QVERIFY(v.link->others().calls().empty());
+        BrokerPeer terrace(v.broker, "terrace", users.value("terrace"), {"bistro/calls/#"});
+        QTRY_COMPARE(terrace.messages.size(), 1);
+        QCOMPARE(terrace.messages.front().topic, "bistro/calls/bar/" + v.ownId());
+        QCOMPARE(venuemsg::decodeCallState(terrace.messages.front().payload)->call->count(), 2);
+    }
+
+    void theStatusSaysWhyThereIsNoLink_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("tls"); // "", "ca": the run's CA, "system": the system's CAs
+        QTest::addColumn<BrokerStatus::State>("state");
+        QTest::newRow("the right password") << "bar-secret"
+                                            << "" << BrokerStatus::State::Connected;
+        QTest::newRow("a wrong password") << "guess"
+                                          << "" << BrokerStatus::State::Refused;
+        QTest::newRow("TLS with the venue's CA") << "bar-secret"
+                                                 << "ca" << BrokerStatus::State::Connected;
+        QTest::newRow("TLS trusting only the system's CAs")
+            << "bar-secret"
+            << "system" << BrokerStatus::State::Unreachable;
+    }
+    void theStatusSaysWhyThereIsNoLink() {
+        QFETCH(QString, password);
+        QFETCH(QString, tls);
+        QFETCH(BrokerStatus::State, state);
+        VenueFixture v;
+        QVERIFY(v.broker.start(users).isEmpty());
+        VenueSettings settings = settingsOf(v.broker, "bar");
+        settings.password = password;
+        if (!tls.isEmpty()) {
+            settings.tls = true;
+            settings.host = "localhost";
+            settings.port = v.broker.tlsPort();
+            settings.caFile = tls == "ca" ? v.broker.caFile() : QString();
+        }
+        v.f.start();
+        VenueLink link(v.f.engine(), v.f.settings(), v.station, settings, v.f.clock);
+        link.onInit();
+        QTRY_COMPARE_WITH_TIMEOUT(link.status().state, state, 10000);
+        QVERIFY(!v.f.console.lines.join('\n').contains(password));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVenueLink)
+#include "test_venue_link.moc"
