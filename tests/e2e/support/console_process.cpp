@@ -54,7 +54,7 @@ QString ConsoleProcess::seed(const QStringList& statements) {
     return {};
 }
 
-QString ConsoleProcess::start(const QString& platform) {
+QString ConsoleProcess::start(const QString& platform, const QStringList& arguments) {
     const QString binary = qEnvironmentVariable("CALLCONSOLE_CONSOLE_BINARY");
     if (binary.isEmpty() || !QFile::exists(binary))
         return QStringLiteral("CALLCONSOLE_CONSOLE_BINARY does not name the console: ") + binary;
@@ -69,7 +69,7 @@ QString ConsoleProcess::start(const QString& platform) {
     process_->setProcessEnvironment(env);
     process_->setStandardOutputFile(logPath(home_));
     process_->setStandardErrorFile(errorPath(home_));
-    process_->start(binary, {});
+    process_->start(binary, arguments);
     if (!process_->waitForStarted(5000))
         return QStringLiteral("the console did not start: ") + process_->errorString();
     logFile_.setFileName(logPath(home_));

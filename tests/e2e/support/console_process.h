@@ -28,8 +28,9 @@ public:
 
     /** Creates the database with the console's own tables, then runs the statements. */
     QString seed(const QStringList& statements);
-    /** Starts the binary on a Qt platform ("" or why it could not start). */
-    QString start(const QString& platform = QStringLiteral("offscreen"));
+    /** Starts the binary on a Qt platform with `arguments` ("" or why it could not start). */
+    QString start(const QString& platform = QStringLiteral("offscreen"),
+                  const QStringList& arguments = {});
     bool isRunning() const;
     /** The console's process id, or 0 when it does not run. */
     qint64 pid() const;

@@ -6,7 +6,8 @@ QString& e2e::rigSetupError() {
     return error;
 }
 
-QString RigSession::open(const QStringList& statements, const QString& platform) {
+QString RigSession::open(const QStringList& statements, const QString& platform,
+                         const QStringList& arguments) {
     if (!e2e::rigSetupError().isEmpty())
         return QStringLiteral("serial rig: ") + e2e::rigSetupError();
     const QString settings =
@@ -18,7 +19,7 @@ QString RigSession::open(const QStringList& statements, const QString& platform)
         return QStringLiteral("seeding the database: ") + error;
     if (QString error = receiver.plugIn(); !error.isEmpty())
         return QStringLiteral("serial rig: ") + error;
-    if (QString error = console.start(platform); !error.isEmpty())
+    if (QString error = console.start(platform, arguments); !error.isEmpty())
         return error;
     if (waitForPortOpen(10000) < 0)
         return QStringLiteral("the console did not open %1; its log:\n%2\n%3")

@@ -18,7 +18,8 @@ class RigSession {
 public:
     /** Seeds (settings row first, then the statements), plugs in, starts; "" or why not. */
     QString open(const QStringList& statements = {},
-                 const QString& platform = QStringLiteral("offscreen"));
+                 const QString& platform = QStringLiteral("offscreen"),
+                 const QStringList& arguments = {});
     /** Writes the bytes as the receiver. */
     bool send(const QByteArray& bytes) { return receiver.write(bytes); }
     /**
