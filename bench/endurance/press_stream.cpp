@@ -37,7 +37,8 @@ void PressStream::run(FakeReceiver& receiver) {
             line = pressLine(plan_.bulkCancelCode, "1000");
         } else {
             const int call = sent_;
-            line = pressLine(1 + call % plan_.transmitters, keys[(call / plan_.transmitters) % 4]);
+            line = pressLine(plan_.firstCode + call % plan_.transmitters,
+                             keys[(call / plan_.transmitters) % 4]);
             times_[std::size_t(call)] = Clock::now();
         }
         if (!receiver.write(line))

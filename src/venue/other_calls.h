@@ -51,6 +51,7 @@ public:
     bool isOnline(const QString& console) const;
     /** Every other console heard of, by presence or by a call. */
     QStringList consoles() const;
+    bool knowsOthers() const { return !calls_.empty() || !online_.isEmpty(); }
 
     void beginResync();
     /** Drops the calls not heard of since beginResync(); how many went. */

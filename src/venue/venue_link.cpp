@@ -118,7 +118,7 @@ QString VenueLink::consoleId() const {
 }
 
 bool VenueLink::showsOwners() const {
-    return client_ && !others_.consoles().isEmpty();
+    return client_ && others_.knowsOthers();
 }
 
 void VenueLink::start() {

@@ -189,6 +189,10 @@ QString MosquittoBroker::restart(bool keepState) {
     return launch();
 }
 
+qint64 MosquittoBroker::pid() const {
+    return isRunning() ? process_->processId() : 0;
+}
+
 bool MosquittoBroker::isRunning() const {
     return process_ && process_->state() == QProcess::Running;
 }

@@ -34,6 +34,8 @@ public:
      */
     QString restart(bool keepState = true);
     bool isRunning() const;
+    /** Its process id, or 0 when it does not run. */
+    qint64 pid() const;
 
     int port() const { return port_; }
     int tlsPort() const { return tlsPort_; }

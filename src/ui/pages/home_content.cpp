@@ -65,7 +65,11 @@ HomeContent::HomeContent(Translator& translator, QWidget* parent, Closing closin
     portSubscription_ =
         portManager_.selectedPort.subscribe([this](const QString&) { updateStrip(); });
     if (venue_) {
-        othersSubscription_ = venue_->others().changed.subscribe([this] { refreshCards(); });
+        othersChanged_.setSingleShot(true);
+        othersChanged_.setInterval(0);
+        connect(&othersChanged_, &QTimer::timeout, this, &HomeContent::refreshCards);
+        othersSubscription_ =
+            venue_->others().changed.subscribe([this] { othersChanged_.start(); });
         brokerSubscription_ = venue_->status.subscribe([this](const BrokerStatus&) {
             updateStrip();
             refreshCards();

@@ -72,6 +72,7 @@ private:
     VenueLink* venue_; // none where no link to other consoles is registered (page tests)
     Closing closing_;
     QTimer refreshTimer_;
+    QTimer othersChanged_; // a burst of the other consoles' news is drawn once
     CallTimes callTimes_;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "venue_latency.h"
+
+#include "venue_scale.h"
+
+#include "console_stack.h"
+#include "fake_receiver.h"
+#include "latency_run.h"
+#include "press_plan.h"
+#include "rig_session.h"
+#include "support/mosquitto_broker.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "core/station_settings.h"
+#include "settings/settings_controller.h"
+#include "venue/venue_link.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+/** The buttons of the press plan, as statements for a console binary's database. */
+QStringList planDefinitions() {
+    QStringList statements;
+    for (int code = 1; code <= PressPlan::callButtons; ++code)
+        statements << QStringLiteral("INSERT INTO butonlar (btncode, btnadi, button_a, button_b, "
+                                     "button_c, button_d, butontip) VALUES ('%1', '%2', 'Servis', "
+                                     "'Hesap', 'Çağrı', 'cancel', '')")
+                          .arg(code)
+                          .arg(PressPlan::tableName(code));
+    for (int i = 0; i < PressPlan::bulkButtons; ++i)
+        statements << QStringLiteral("INSERT INTO toplu_iptal_butonlar (btncode, btnadi, tus_id) "
+                                     "VALUES ('%1', 'Kasa %1', '1000')")
+                          .arg(PressPlan::firstBulkCode + i);
+    return statements;
+}
+
+VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
+    VenueSettings settings;
+    settings.enabled = true;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = broker.port();
+    settings.user = name;
+    settings.password = benchPassword(name);
+    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
+    settings.consoleName = name;
+    return settings;
+}
+
+QString row(const QString& where, const LatencyRun& run, const LatencyRun& base) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+        .arg(where)
+        .arg(run.percentile(50), 0, 'f', 2)
+        .arg(run.percentile(99), 0, 'f', 2)
+        .arg(run.percentile(99) - base.percentile(99), 0, 'f', 2)
+        .arg(run.missed);
+}
+
+/** Both runs, on the console in this process; "" or why they could not be measured. */
+QString measure(MosquittoBroker& broker, FakeReceiver& own, int presses, double rate,
+                LatencyRun& here, LatencyRun& there) {
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    StationSettings station(home.path()); // outlives the link the stack's registry holds
+    ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
+    if (!stack.error().isEmpty())
+        return stack.error();
+    VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
+        *stack.calls, *stack.settings, station, settingsOf(broker, QStringLiteral("here"))));
+    if (QString error = prepareConsole(stack); !error.isEmpty())
+        return error;
+    if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
+        return QStringLiteral("the console in this process did not reach the broker");
+    // The other console, on a receiver bound over the port after this console opened it.
+    RigSession owner;
+    if (QString error = owner.open(planDefinitions(), QStringLiteral("offscreen"),
+                                   venueArguments(broker, QStringLiteral("there")));
+        !error.isEmpty())
+        return error;
+    if (owner.console.waitForLine(
+            [](const QString& line) { return line.startsWith("Aracıyla eşitlendi"); }, 10000) < 0)
+        return QStringLiteral("the other console did not reach the broker");
+    here = measureConsole(stack, own, presses, rate);
+    there = measureConsole(stack, owner.receiver, presses, rate);
+    return here.error.isEmpty() ? there.error : here.error;
+}
+
+} // namespace
+
+int runVenueLatency(MosquittoBroker& broker, int presses, double rate, QTextStream& out) {
+    FakeReceiver own;
+    LatencyRun here, there;
+    QString error = own.plugIn();
+    if (error.isEmpty())
+        error = measure(broker, own, presses, rate, here, there);
+    if (!error.isEmpty()) {
+        out << "Press to card: not measured: " << error << "\n\n";
+        return 1;
+    }
+    out << "Press to card, ms (" << presses << " presses a run at " << rate
+        << "/s; last byte written to the frame that shows the card, on the console measured)\n"
+        << "| the press's receiver | p50 | p99 | p99 over the owner's | never shown |\n"
+        << "|---|---|---|---|---|\n"
+        << row(QStringLiteral("this console's (it owns the call)"), here, here) << "\n"
+        << row(QStringLiteral("another console's (through the broker)"), there, here) << "\n\n";
+    out.flush();
+    return 0;
+}
