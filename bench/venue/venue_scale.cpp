@@ -69,8 +69,8 @@ QString startAll(MosquittoBroker& broker, std::vector<std::unique_ptr<Member>>& 
             !error.isEmpty())
             return member.name + QStringLiteral(": ") + error;
         if (member.rig.console.waitForLine(
-                [](const QString& line) { return line.startsWith("Aracıyla eşitlendi"); },
-                10000) < 0)
+                [](const QString& line) { return line.startsWith("Aracıyla eşitlendi"); }, 10000) <
+            0)
             return member.name + QStringLiteral(" did not reach the broker");
     }
     return {};
@@ -94,8 +94,7 @@ void printTable(const std::vector<std::unique_ptr<Member>>& members, double seco
                    .arg(storedTotal - member->stored)
                    .arg(member->minute.rssMiB, 0, 'f', 1)
                    .arg(member->end.rssMiB, 0, 'f', 1)
-                   .arg((member->end.cpuSeconds - member->start.cpuSeconds) / seconds, 0, 'f',
-                        3);
+                   .arg((member->end.cpuSeconds - member->start.cpuSeconds) / seconds, 0, 'f', 3);
     out << QStringLiteral("| broker | | | | %1 | %2 | %3 |\n\n")
                .arg(brokerStart.rssMiB, 0, 'f', 1)
                .arg(brokerEnd.rssMiB, 0, 'f', 1)
@@ -150,10 +149,12 @@ int runVenueScale(MosquittoBroker& broker, int consoles, double rate, int minute
     settle(60000);
     for (auto& member : members)
         member->minute = ProcessFigures::of(member->rig.console.pid());
-    waitFor([&] {
-        return std::all_of(members.begin(), members.end(),
-                           [](const auto& member) { return member->stream->finished(); });
-    }, minutes * 60000 + 10000);
+    waitFor(
+        [&] {
+            return std::all_of(members.begin(), members.end(),
+                               [](const auto& member) { return member->stream->finished(); });
+        },
+        minutes * 60000 + 10000);
     const double seconds = double(clock.elapsed()) / 1000.0;
     for (auto& member : members)
         member->end = ProcessFigures::of(member->rig.console.pid());

@@ -12,6 +12,7 @@
 #include "venue/venue_topics.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QRandomGenerator>
 
 namespace {
@@ -51,6 +52,17 @@ QString logText(const BrokerStatus& status, const VenueSettings& settings) {
     return QStringLiteral("Aracıya ulaşılamıyor: %1 (%2)").arg(where, status.detail);
 }
 
+// Without TLS the broker's password crosses the network as it is: said once, on the console,
+// unless the broker is on this machine.
+void warnOfPlainPassword(const VenueSettings& settings) {
+    const QHostAddress address(settings.host);
+    const bool local = settings.host == QStringLiteral("localhost") || address.isLoopback();
+    if (!settings.tls && !settings.password.isEmpty() && !local)
+        consolelog::line(QStringLiteral("Uyarı: aracı parolası TLS olmadan, şifrelenmeden "
+                                        "gönderiliyor: ") +
+                         settings.host);
+}
+
 QString clientIdOf(const VenueSettings& settings) {
     return QStringLiteral("callconsole-%1-%2").arg(settings.venue, settings.consoleName);
 }
@@ -78,7 +90,7 @@ VenueLink::VenueLink(CallController& calls, SettingsController& settings, Statio
 }
 
 VenueLink::~VenueLink() {
-    stop();
+    onClose();
 }
 
 void VenueLink::onInit() {
@@ -91,7 +103,9 @@ void VenueLink::onInit() {
 }
 
 void VenueLink::onClose() {
-    calls_.setOtherConsoles(nullptr);
+    // The engine outlives this link: it must not ask a link that is gone.
+    if (feed_.active())
+        calls_.setOtherConsoles(nullptr);
     feed_.reset();
     delaySetting_.reset();
     stop();
@@ -130,6 +144,7 @@ void VenueLink::start() {
         return;
     }
     topics_ = std::make_unique<VenueTopics>(settings_.venue, settings_.consoleName);
+    warnOfPlainPassword(settings_);
     MqttClient::Options options;
     options.host = settings_.host;
     options.port = settings_.port;

@@ -112,6 +112,14 @@ private slots:
                                                     << "Missing value after '--documents'.";
         QTest::newRow("documents with an empty folder") << QStringList{"--documents", ""} << 2 << ""
                                                         << "--documents needs a folder.";
+        QTest::newRow("a broker without HOST:PORT") << QStringList{"--broker", "a:b:c"} << 2 << ""
+                                                    << "--broker needs HOST:PORT";
+        QTest::newRow("a venue name that reaches into other topics")
+            << QStringList{"--venue", "bistro/#"} << 2 << ""
+            << "--venue takes letters";
+        QTest::newRow("never the password on the command line")
+            << QStringList{"--broker-password", "secret"} << 2 << ""
+            << "Unknown option 'broker-password'.";
     }
     void theCommandLineIsAnsweredWithoutAWindow() {
         QFETCH(QStringList, arguments);

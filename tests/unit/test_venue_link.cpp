@@ -192,6 +192,20 @@ private slots:
         QTRY_VERIFY(v.upstairs->on("bistro/calls/bar/" + id).last().payload.isEmpty());
     }
 
+    void aCloseAskedWhileTheOwnerIsAwayIsActedOnWhenItReturns() {
+        START(v);
+        v.f.press(1, "1000");
+        const QString id = v.ownId();
+        v.link.reset(); // says "offline" and leaves; its session stays with the broker
+        v.upstairs->publish("bistro/close/bar/" + id, venuemsg::encodeClose("upstairs"));
+        QTest::qWait(200);
+        QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
+        v.link = std::make_unique<VenueLink>(v.f.engine(), v.f.settings(), v.station,
+                                             settingsOf(v.broker, "bar"), v.f.clock);
+        v.link->onInit();
+        QTRY_COMPARE(v.rows(), QStringList{"1000 1 x1"});
+    }
+
     void twoConsolesWithOneCallKeepTheFirst_data() {
         QTest::addColumn<int>("theirOffsetMs");
         QTest::addColumn<int>("ownPresses");

@@ -94,7 +94,6 @@ void OtherConsolesSection::build() {
     port_ = new QSpinBox(this);
     port_->setRange(1, 65535);
     port_->setMaximumWidth(fieldWidth);
-    labels_.back().first->setBuddy(host_);
     auto* portLabel = new QLabel(this);
     labels_.emplace_back(portLabel, trKey("broker_port"));
     portLabel->setBuddy(port_);

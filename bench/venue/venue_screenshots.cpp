@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The venue's screenshots: the monitoring screen with other consoles' calls, the settings
+// section of the link, and the wall display, on a mosquitto of its own with other consoles
+// played by peer clients. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
+#include "console_stack.h"
+
+#include "calls/call_controller.h"
+#include "core/registry.h"
+#include "core/station_settings.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+#include "support/broker_peer.h"
+#include "support/mosquitto_broker.h"
+#include "ui/home_page.h"
+#include "ui/main_window.h"
+#include "ui/my_app.h"
+#include "ui/nav_items.h"
+#include "ui/pages/other_consoles_section.h"
+#include "venue/venue_link.h"
+#include "venue/venue_messages.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const QHash<QString, QString> users{
+    {"bar", "bar-secret"}, {"upstairs", "upstairs-secret"}, {"terrace", "terrace-secret"}};
+
+struct Scene {
+    ConsoleStack& stack;
+    ManualClock& clock;
+    const MosquittoBroker& broker;
+    QDir out;
+    QString tag;
+    int failures = 0;
+
+    void shoot(QWidget& window, const QString& name) {
+        settle(500);
+        const QPixmap picture = QGuiApplication::platformName() == QStringLiteral("xcb")
+                                    ? window.screen()->grabWindow(window.winId())
+                                    : window.grab();
+        const QString path = out.filePath(name + QLatin1Char('-') + tag + ".png");
+        if (!picture.save(path)) {
+            std::fprintf(stderr, "venue-screenshot-tour: cannot write %s\n", qPrintable(path));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+
+    void openCall(int code, const QString& table, const QString& request, qint64 secondsAgo,
+                  int count = 1) {
+        const Cagri call(QString::number(code), table,
+                         isoDateTimeText(clock.now().addSecs(-secondsAgo)), Durum::Active, "1000",
+                         request, "", "", count);
+        DatabaseHelper::instance().insertCagri(call);
+    }
+
+    void publishCall(BrokerPeer& peer, const QString& owner, int code, const QString& table,
+                     const QString& request, qint64 secondsAgo, int late = 300) {
+        const Cagri call(QString::number(code), table,
+                         isoDateTimeText(clock.now().addSecs(-secondsAgo)), Durum::Active, "1000",
+                         request, "", "", 1);
+        peer.publish("bistro/calls/" + owner + "/" + callId(call),
+                     venuemsg::encodeCallState(call, late, owner), true);
+    }
+};
+
+VenueSettings barSettings(const MosquittoBroker& broker) {
+    VenueSettings settings;
+    settings.enabled = true;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = broker.port();
+    settings.user = QStringLiteral("bar");
+    settings.password = users.value("bar");
+    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
+    settings.consoleName = QStringLiteral("bar");
+    return settings;
+}
+
+int run(Scene& scene, StationSettings& station, bool turkish) {
+    ConsoleStack& stack = scene.stack;
+    station.set(QStringLiteral("broker/enabled"), true);
+    barSettings(scene.broker).save(station);
+    VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
+        *stack.calls, *stack.settings, station, std::nullopt, scene.clock));
+    stack.port->updatePortStatus(true);
+    stack.settings->updateSelectedGecikme(QStringLiteral("300"));
+    BrokerPeer upstairs(scene.broker, "upstairs", users.value("upstairs"));
+    BrokerPeer terrace(scene.broker, "terrace", users.value("terrace"));
+    if (!upstairs.waitConnected() || !terrace.waitConnected() ||
+        !waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
+        return 1;
+    scene.openCall(3, turkish ? "Bar 3" : "Bar 3", turkish ? "Hesap" : "Bill", 420, 2);
+    scene.openCall(4, turkish ? "Bahçe 4" : "Garden 4", turkish ? "Servis" : "Service", 40);
+    stack.calls->loadCallList();
+    scene.publishCall(upstairs, "upstairs", 11, turkish ? "Üst Kat 11" : "Upstairs 11",
+                      turkish ? "Servis" : "Service", 600);
+    scene.publishCall(upstairs, "upstairs", 12, turkish ? "Şömine 12" : "Fireplace 12",
+                      turkish ? "Çağrı" : "Call", 90);
+    scene.publishCall(terrace, "terrace", 21, turkish ? "Teras 21" : "Terrace 21",
+                      turkish ? "Hesap" : "Bill", 200);
+    terrace.publish("bistro/consoles/terrace", venuemsg::encodePresence(false), true);
+    waitFor([&] { return link.others().calls().size() == 3; }, 5000);
+    {
+        MyApp app(stack.translator);
+        app.window().resize(1280, 800);
+        app.show();
+        scene.shoot(app.window(), QStringLiteral("40-venue-monitoring"));
+        app.window().homePage()->select(SettingsPosition);
+        auto* section = app.window().findChild<OtherConsolesSection*>();
+        if (auto* scroll = app.window().findChild<QScrollArea*>(QStringLiteral("SettingsScroll")))
+            if (section)
+                scroll->ensureWidgetVisible(section->applyButton(), 0, 200);
+        scene.shoot(app.window(), QStringLiteral("41-venue-settings"));
+    }
+    MyApp wall(stack.translator, true);
+    scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
+    return scene.failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: venue-screenshot-tour <en-US|tr-TR> <output folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
+        qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
+    QApplication application(argc, argv);
+    const QString locale = QString::fromLocal8Bit(argv[1]);
+    MosquittoBroker broker;
+    if (const QString error = broker.start(users); !error.isEmpty()) {
+        std::fprintf(stderr, "venue-screenshot-tour: %s\n", qPrintable(error));
+        return 1;
+    }
+    ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
+    StationSettings station(home.path());
+    ConsoleStack stack({locale, &clock});
+    if (!stack.error().isEmpty()) {
+        std::fprintf(stderr, "venue-screenshot-tour: %s\n", qPrintable(stack.error()));
+        return 1;
+    }
+    QDir out(QString::fromLocal8Bit(argv[2]));
+    out.mkpath(QStringLiteral("."));
+    Scene scene{stack, clock, broker, out, locale == QStringLiteral("tr-TR") ? "tr" : "en"};
+    return run(scene, station, locale == QStringLiteral("tr-TR")) == 0 ? 0 : 1;
+}
