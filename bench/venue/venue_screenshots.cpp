@@ -21,6 +21,7 @@
 #include "venue/venue_messages.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -59,7 +60,8 @@ struct Scene {
         const Cagri call(QString::number(code), table,
                          isoDateTimeText(clock.now().addSecs(-secondsAgo)), Durum::Active, "1000",
                          request, "", "", count);
-        DatabaseHelper::instance().insertCagri(call);
+        if (!DatabaseHelper::instance().insertCagri(call).ok())
+            ++failures;
     }
 
     void publishCall(BrokerPeer& peer, const QString& owner, int code, const QString& table,
@@ -86,8 +88,8 @@ VenueSettings barSettings(const MosquittoBroker& broker) {
 
 int run(Scene& scene, StationSettings& station, bool turkish) {
     ConsoleStack& stack = scene.stack;
-    station.set(QStringLiteral("broker/enabled"), true);
-    barSettings(scene.broker).save(station);
+    if (!barSettings(scene.broker).save(station).ok())
+        return 1;
     VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
         *stack.calls, *stack.settings, station, std::nullopt, scene.clock));
     stack.port->updatePortStatus(true);

@@ -250,7 +250,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 161);             // with the 4 names of the caption buttons
+        QCOMPARE(catalogue.size(), 188);             // with the 4 names of the caption buttons
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -272,7 +272,8 @@ private slots:
                 {"close_call_confirmation", {"{table_name}"}},
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
-                {"report_other_outcome", {"{count}"}}};
+                {"report_other_outcome", {"{count}"}},
+                {"console_offline", {"{name}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }
