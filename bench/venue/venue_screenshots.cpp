@@ -123,6 +123,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
         scene.shoot(app.window(), QStringLiteral("41-venue-settings"));
     }
     MyApp wall(stack.translator, true);
+    wall.show();
     scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
     return scene.failures;
 }

@@ -39,6 +39,8 @@ MyApp::~MyApp() {
 
 void MyApp::show() {
     if (wall_) {
+        // The whole screen even where no window manager runs (a display's bare X server).
+        window_->setGeometry(window_->screen()->geometry());
         window_->showFullScreen();
         window_->activateWindow();
         return;

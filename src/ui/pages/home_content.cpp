@@ -98,8 +98,11 @@ QWidget* HomeContent::buildGrid() {
     grid_->setAutoFillBackground(false);
     if (closing_ == Closing::On)
         connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
-    else
+    else {
+        // Nothing to choose on a wall display: no focus ring either.
         grid_->setCursor(Qt::ArrowCursor);
+        grid_->setFocusPolicy(Qt::NoFocus);
+    }
     connect(grid_, &CallGrid::currentCardMoved, scroll, [scroll](const QRect& area) {
         scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2,
                               area.height() / 2);

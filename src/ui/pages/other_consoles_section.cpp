@@ -93,7 +93,7 @@ void OtherConsolesSection::build() {
     host_ = addField(grid, trKey("broker_host"));
     port_ = new QSpinBox(this);
     port_->setRange(1, 65535);
-    port_->setMaximumWidth(fieldWidth);
+    port_->setMaximumWidth(fieldWidth / 3);
     auto* portLabel = new QLabel(this);
     labels_.emplace_back(portLabel, trKey("broker_port"));
     portLabel->setBuddy(port_);
@@ -109,6 +109,7 @@ void OtherConsolesSection::build() {
     grid->addWidget(chooseCa_, grid->rowCount(), 1, Qt::AlignLeft);
     venueName_ = addField(grid, trKey("venue_name"));
     consoleName_ = addField(grid, trKey("console_name"));
+    grid->setColumnStretch(2, 1); // the labels and fields keep to the left, as the lists do
     column->addLayout(grid);
 
     auto* applyRow = new QHBoxLayout;
@@ -131,6 +132,7 @@ void OtherConsolesSection::build() {
 QLineEdit* OtherConsolesSection::addField(QGridLayout* grid, const char* labelKey) {
     auto* label = new QLabel(this);
     auto* field = new QLineEdit(this);
+    field->setMinimumWidth(fieldWidth * 2 / 3);
     field->setMaximumWidth(fieldWidth);
     label->setBuddy(field);
     labels_.emplace_back(label, labelKey);
