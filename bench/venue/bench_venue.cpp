@@ -7,7 +7,8 @@
 // owns it (N presses each, 500 by default, at R a second, 20), then C consoles (8) at a busy
 // venue: V presses a second among them (96) for M minutes (5). The load of the machine (it is
 // shared) is printed beside the figures. Needs root, socat and /dev/ttyS0 (the rig), mosquitto,
-// and the console binary named by CALLCONSOLE_CONSOLE_BINARY.
+// and the console binary named by CALLCONSOLE_CONSOLE_BINARY. Databases live in /dev/shm.
+#include "core/console_log.h"
 #include "fake_receiver.h"
 #include "support/mosquitto_broker.h"
 #include "venue_latency.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -67,6 +69,10 @@ QHash<QString, QString> users(int consoles) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every console's database (and the broker's state) in memory: each write ends in fsyncs,
+    // whose cost is the disk's, not the consoles'.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     const QString rigError = FakeReceiver::prepareProcess(argv);
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
@@ -74,6 +80,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
         qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
+    // The console measured here writes its log to standard output: not among the figures.
+    consolelog::setSink([](const QString&) {});
     const Options options = parse(app.arguments());
     if (!rigError.isEmpty()) {
         out << "bench-venue: not measured: " << rigError << "\n";

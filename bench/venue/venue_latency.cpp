@@ -57,9 +57,25 @@ QString row(const QString& where, const LatencyRun& run, const LatencyRun& base)
         .arg(run.missed);
 }
 
-/** Both runs, on the console in this process; "" or why they could not be measured. */
-QString measure(MosquittoBroker& broker, FakeReceiver& own, int presses, double rate,
-                LatencyRun& here, LatencyRun& there) {
+/**
+ * Both runs, on the console in this process; "" or why they could not be measured. The other
+ * console starts first: its database is made with this process's storage, which the console
+ * here opens only afterwards. Its receiver is bound over the port first; this console's is
+ * bound over it, so each console opens its own.
+ */
+QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& here,
+                LatencyRun& there) {
+    RigSession owner;
+    if (QString error = owner.open(planDefinitions(), QStringLiteral("offscreen"),
+                                   venueArguments(broker, QStringLiteral("there")));
+        !error.isEmpty())
+        return error;
+    if (owner.console.waitForLine(
+            [](const QString& line) { return line.startsWith("Aracıyla eşitlendi"); }, 10000) < 0)
+        return QStringLiteral("the other console did not reach the broker");
+    FakeReceiver own;
+    if (QString error = own.plugIn(); !error.isEmpty())
+        return error;
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
@@ -73,15 +89,6 @@ QString measure(MosquittoBroker& broker, FakeReceiver& own, int presses, double 
         return error;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
         return QStringLiteral("the console in this process did not reach the broker");
-    // The other console, on a receiver bound over the port after this console opened it.
-    RigSession owner;
-    if (QString error = owner.open(planDefinitions(), QStringLiteral("offscreen"),
-                                   venueArguments(broker, QStringLiteral("there")));
-        !error.isEmpty())
-        return error;
-    if (owner.console.waitForLine(
-            [](const QString& line) { return line.startsWith("Aracıyla eşitlendi"); }, 10000) < 0)
-        return QStringLiteral("the other console did not reach the broker");
     here = measureConsole(stack, own, presses, rate);
     there = measureConsole(stack, owner.receiver, presses, rate);
     return here.error.isEmpty() ? there.error : here.error;
@@ -90,12 +97,8 @@ QString measure(MosquittoBroker& broker, FakeReceiver& own, int presses, double 
 } // namespace
 
 int runVenueLatency(MosquittoBroker& broker, int presses, double rate, QTextStream& out) {
-    FakeReceiver own;
     LatencyRun here, there;
-    QString error = own.plugIn();
-    if (error.isEmpty())
-        error = measure(broker, own, presses, rate, here, there);
-    if (!error.isEmpty()) {
+    if (const QString error = measure(broker, presses, rate, here, there); !error.isEmpty()) {
         out << "Press to card: not measured: " << error << "\n\n";
         return 1;
     }
