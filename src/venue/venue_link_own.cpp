@@ -34,7 +34,6 @@ void VenueLink::followFeed(const CallChange& change) {
         return;
     }
     case CallChange::Kind::Closed:
-        heardBy_.remove(callId(*change.call));
         clearOwn(callId(*change.call));
         return;
     case CallChange::Kind::Reloaded:
@@ -62,6 +61,7 @@ void VenueLink::publishOwn(const CagriPtr& call) {
 }
 
 void VenueLink::clearOwn(const QString& id) {
+    heardBy_.remove(id);
     if (!published_.remove(id))
         return;
     // An empty retained message removes the retained one: every console drops the card.
