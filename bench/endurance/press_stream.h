@@ -21,7 +21,7 @@ public:
     struct Plan {
         double perSecond = 96;
         std::chrono::seconds length{600};
-        int transmitters = 200;   // codes firstCode .. firstCode + transmitters - 1
+        int transmitters = 200; // codes firstCode .. firstCode + transmitters - 1
         int firstCode = 1;
         int bulkCancelCode = 900; // key A
         std::chrono::seconds bulkEvery{10};

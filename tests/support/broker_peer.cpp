@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QUuid>
 
-BrokerPeer::BrokerPeer(const MosquittoBroker& broker, const QString& user,
-                       const QString& password, const QStringList& subscriptions) {
+BrokerPeer::BrokerPeer(const MosquittoBroker& broker, const QString& user, const QString& password,
+                       const QStringList& subscriptions) {
     MqttClient::Options options;
     options.host = QStringLiteral("127.0.0.1");
     options.port = broker.port();
