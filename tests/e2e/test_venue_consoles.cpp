@@ -102,6 +102,7 @@ class TestVenueConsoles : public QObject {
     void theBrokerRestartedBothResyncNothingLostOrDoubled() {
         const int barFrom = bar.console.log().size();
         const int upFrom = upstairs.log().size();
+        QTest::qWait(1100); // the engine takes no repeat of the first case's press within 1 s
         QVERIFY(bar.send(pressLine(5, "1000")));
         QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar 5-1000-", upFrom));
         broker.stop();
