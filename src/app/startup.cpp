@@ -8,6 +8,7 @@
 #include "core/console_log.h"
 #include "core/registry.h"
 #include "core/station_settings.h"
+#include "phone/phone_view.h"
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -32,8 +33,11 @@ bool Startup::run() {
     if (!loadLanguages() || !openDatabase())
         return false;
     registerControllers();
+    // One station file for what is this console's own, beside the database.
+    station_ = std::make_unique<StationSettings>(DatabaseHelper::instance().documentsDir());
     if (!registerVenueLink())
         return false;
+    registerPhoneView();
     registerReceiverLink();
     showWindow();
     return true;
@@ -68,7 +72,6 @@ void Startup::registerControllers() {
 }
 
 bool Startup::registerVenueLink() {
-    station_ = std::make_unique<StationSettings>(DatabaseHelper::instance().documentsDir());
     std::optional<VenueSettings> given;
     if (commandLine_.broker) {
         Result<VenueSettings> settings =
@@ -84,6 +87,13 @@ bool Startup::registerVenueLink() {
                                              registry.get<SettingsController>(), *station_,
                                              std::move(given)));
     return true;
+}
+
+void Startup::registerPhoneView() {
+    auto& registry = Registry::instance();
+    registry.put(std::make_unique<PhoneView>(registry.get<CallController>(),
+                                             registry.get<SettingsController>(), translator_,
+                                             *station_));
 }
 
 void Startup::registerReceiverLink() {

@@ -11,8 +11,8 @@ class StationSettings;
 
 /**
  * Startup: the fixed order in which the console comes up: languages, the database, the
- * controllers (port state, settings, calls, the link to the venue's other consoles, then one
- * receiver link), then the window.
+ * controllers (port state, settings, calls, the link to the venue's other consoles, the
+ * phones' page, then one receiver link), then the window.
  * run() returns false, after a console line saying why, when the console cannot start.
  */
 class Startup {
@@ -27,6 +27,7 @@ private:
     bool openDatabase();
     void registerControllers();
     bool registerVenueLink();
+    void registerPhoneView();
     void registerReceiverLink();
     void showWindow();
 

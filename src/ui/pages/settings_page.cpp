@@ -13,6 +13,7 @@
 #include "ui/page_header.h"
 #include "ui/page_scroll.h"
 #include "ui/pages/other_consoles_section.h"
+#include "ui/pages/phone_section.h"
 #include "ui/toggle_switch.h"
 #include "ui/wrapping_row.h"
 
@@ -96,6 +97,12 @@ QWidget* SettingsPage::buildColumn() {
         languageList_->addItem(choice.itemText, choice.value);
     column->addWidget(languageList_);
     titleLanguageList->setBuddy(languageList_);
+
+    // Where the phones' page is registered (not in this page's own tests).
+    if (auto* phones = Registry::instance().find<PhoneView>()) {
+        column->addSpacing(14);
+        column->addWidget(new PhoneSection(translator_, *phones, settings_.dialogs(), content));
+    }
 
     // Where a link to the venue's other consoles is registered (not in this page's own tests).
     if (auto* venue = Registry::instance().find<VenueLink>()) {

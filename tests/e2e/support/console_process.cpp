@@ -37,6 +37,10 @@ QString ConsoleProcess::databasePath() const {
     return home_.filePath(QStringLiteral("Documents/app_data.db"));
 }
 
+QString ConsoleProcess::documentsPath() const {
+    return home_.filePath(QStringLiteral("Documents"));
+}
+
 QString ConsoleProcess::seed(const QStringList& statements) {
     QDir().mkpath(home_.filePath(QStringLiteral("Documents")));
     auto& helper = DatabaseHelper::instance();
@@ -76,6 +80,14 @@ QString ConsoleProcess::start(const QString& platform, const QStringList& argume
     if (!logFile_.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read the console log ") + logFile_.fileName();
     return {};
+}
+
+void ConsoleProcess::stop() {
+    if (process_)
+        endProcess(*process_);
+    log(); // the last lines, before a new run writes the file anew
+    logFile_.close();
+    partial_.clear();
 }
 
 bool ConsoleProcess::isRunning() const {

@@ -31,6 +31,8 @@ public:
     /** Starts the binary on a Qt platform with `arguments` ("" or why it could not start). */
     QString start(const QString& platform = QStringLiteral("offscreen"),
                   const QStringList& arguments = {});
+    /** Ends the console (asked to stop, killed after 3 s); start() may start it again. */
+    void stop();
     bool isRunning() const;
     /** The console's process id, or 0 when it does not run. */
     qint64 pid() const;
@@ -42,6 +44,8 @@ public:
     /** Reads the console's database on a connection of its own (only while the console idles). */
     Rows query(const QString& sql, QString* error = nullptr) const;
     QString databasePath() const;
+    /** The console's documents folder: the database and station.ini live there. */
+    QString documentsPath() const;
     /** What the console wrote to its error stream, for failure messages. */
     QString errors() const;
 

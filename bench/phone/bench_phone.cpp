@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// bench-phone: a press on the fake receiver to its card in the phones' page, in headless
+// chromium, beside the same press to the console's own card (the frame that shows it), in one
+// run; with 1 page connected and with 50 (the measured chromium page and 49 WebSocket readers
+// in a process of their own).
+//
+//   bench-phone [--presses N] [--rate R]     (300 presses a run, 20 a second)
+//
+// Needs root, socat and /dev/ttyS0 (the rig), and chromium. The load of the machine is printed
+// beside the figures.
+#include "console_stack.h"
+#include "fake_receiver.h"
+#include "headless_browser.h"
+#include "latency_run.h"
+#include "paced_writer.h"
+#include "page_readers.h"
+#include "phone_client.h"
+#include "press_plan.h"
+#include "press_writer.h"
+
+#include "calls/call_controller.h"
+#include "core/console_log.h"
+#include "core/registry.h"
+#include "core/station_settings.h"
+#include "phone/phone_view.h"
+#include "settings/settings_controller.h"
+#include "ui/pages/call_grid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <ctime>
+
+namespace {
+
+const QString code = QStringLiteral("00112233445566778899aabbccddeeff");
+
+// Notes when each call's card first appears in the page, on the wall clock.
+const QString recorder = QStringLiteral(
+    "window.seen = []; window.seenIds = new Set();"
+    "new MutationObserver(() => { const t = performance.timeOrigin + performance.now();"
+    "  for (const c of document.querySelectorAll('.card')) if (!seenIds.has(c.dataset.id)) {"
+    "    seenIds.add(c.dataset.id); seen.push([c.querySelector('.table').textContent, t]); }"
+    "}).observe(document.querySelector('#calls'), {childList: true}); true");
+
+std::int64_t realtimeNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+QString load() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
+                                          : QStringLiteral("?");
+}
+
+struct Runs {
+    LatencyRun console;
+    LatencyRun page;
+};
+
+/** Each measured press to the first card of its table the page showed after it was written. */
+void collectPage(LatencyRun& run, const PressPlan& plan, const PacedWriter& writer,
+                 const QJsonArray& seen, std::int64_t realMinusMonotonic) {
+    std::vector<bool> used(std::size_t(seen.size()), false);
+    for (std::size_t i = 0; i < plan.presses.size(); ++i) {
+        if (!plan.presses[i].measured)
+            continue;
+        const QString table = PressPlan::tableName(plan.presses[i].code);
+        const std::int64_t written = writer.writtenAt(i);
+        std::int64_t shown = 0;
+        for (qsizetype k = 0; k < seen.size() && shown == 0; ++k) {
+            const QJsonArray entry = seen[k].toArray();
+            const auto at = std::int64_t(entry[1].toDouble() * 1e6) - realMinusMonotonic;
+            if (!used[std::size_t(k)] && entry[0].toString() == table && at >= written - 500'000) {
+                used[std::size_t(k)] = true;
+                shown = at;
+            }
+        }
+        if (shown == 0)
+            ++run.missed;
+        else
+            run.ms.push_back(toMs(std::max<std::int64_t>(0, shown - written)));
+    }
+}
+
+Runs measure(ConsoleStack& stack, FakeReceiver& receiver, HeadlessBrowser& browser, int presses,
+             double rate) {
+    Runs runs;
+    const PressPlan plan(presses);
+    const CallGrid* grid = shownCallGrid(stack, runs.console.error);
+    if (!grid)
+        return runs;
+    browser.evaluate(recorder);
+    const std::int64_t offset = realtimeNs() - monotonicNs();
+    PressWriter writer(plan, receiver.receiverPath(), rate);
+    const ShownPresses shown(plan, writer, *grid);
+    if (runs.console.error = writer.start(); !runs.console.error.isEmpty())
+        return runs;
+    waitFor([&] { return writer.finished() && shown.count() == std::size_t(presses); },
+            int(plan.presses.size() * 1000 / rate) + 5000);
+    writer.join();
+    settle(1500);
+    shown.collect(runs.console);
+    const QJsonArray seen =
+        QJsonDocument::fromJson(browser.evaluate("JSON.stringify(seen)", 20000).toString().toUtf8())
+            .array();
+    collectPage(runs.page, plan, writer, seen, offset);
+    return runs;
+}
+
+QString row(const QString& what, const LatencyRun& run, const LatencyRun& base) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+        .arg(what)
+        .arg(run.percentile(50), 0, 'f', 2)
+        .arg(run.percentile(99), 0, 'f', 2)
+        .arg(run.percentile(99) - base.percentile(99), 0, 'f', 2)
+        .arg(run.missed);
+}
+
+int run(int presses, double rate, QTextStream& out) {
+    FakeReceiver receiver;
+    if (QString error = receiver.plugIn(); !error.isEmpty())
+        return out << "bench-phone: not measured: " << error << "\n", 1;
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    const quint16 port = freePort();
+    if (QString error = enablePhones(home.path(), port, code); !error.isEmpty())
+        return out << "bench-phone: not measured: " << error << "\n", 1;
+    StationSettings station(home.path()); // outlives the view the stack's registry holds
+    ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
+    if (!stack.error().isEmpty())
+        return out << "bench-phone: not measured: " << stack.error() << "\n", 1;
+    PhoneView& phones = Registry::instance().put(
+        std::make_unique<PhoneView>(*stack.calls, *stack.settings, stack.translator, station));
+    if (QString error = prepareConsole(stack); !error.isEmpty())
+        return out << "bench-phone: not measured: " << error << "\n", 1;
+    HeadlessBrowser browser;
+    if (QString error = browser.start(); !error.isEmpty())
+        return out << "bench-phone: not measured: " << error << "\n", 1;
+    browser.emulatePhone(360, 740);
+    browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(code));
+    if (!waitFor([&] { return phones.pageCount() == 1; }, 15000))
+        return out << "bench-phone: not measured: the page did not connect\n", 1;
+
+    out << "Press to card, ms (" << presses << " presses a run at " << rate
+        << "/s; last byte written to the console's frame that shows the card, and to the "
+           "page's DOM holding it)\n"
+        << "| card | p50 | p99 | p99 over the console's | never shown |\n|---|---|---|---|---|\n";
+    const Runs one = measure(stack, receiver, browser, presses, rate);
+    if (!one.console.error.isEmpty())
+        return out << "not measured: " << one.console.error << "\n", 1;
+    out << row(QStringLiteral("console, 1 page connected"), one.console, one.console) << "\n"
+        << row(QStringLiteral("phone page, 1 page connected"), one.page, one.console) << "\n";
+    out.flush();
+    PageReaders readers;
+    if (!readers.start(49, port, pairPhone(port, code)) ||
+        !waitFor([&] { return phones.pageCount() == 50; }, 15000))
+        return out << "not measured with 50 pages: the readers did not connect\n", 1;
+    const Runs fifty = measure(stack, receiver, browser, presses, rate);
+    out << row(QStringLiteral("console, 50 pages connected"), fifty.console, fifty.console) << "\n"
+        << row(QStringLiteral("phone page, 50 pages connected"), fifty.page, fifty.console)
+        << "\n\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && QByteArray(argv[1]) == "--readers") {
+        QCoreApplication app(argc, argv);
+        return runPageReaders(QByteArray(argv[2]).toInt(), quint16(QByteArray(argv[3]).toInt()),
+                              argv[4]);
+    }
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
+    const QString rigError = FakeReceiver::prepareProcess(argv);
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
+        qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
+    QTextStream out(stdout);
+    consolelog::setSink([](const QString&) {});
+    int presses = 300;
+    double rate = 20;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QStringLiteral("--presses"))
+            presses = args[i + 1].toInt();
+        else if (args[i] == QStringLiteral("--rate"))
+            rate = args[i + 1].toDouble();
+    }
+    if (!rigError.isEmpty())
+        return out << "bench-phone: not measured: " << rigError << "\n", 1;
+    out << "Load average before (1, 5, 15 min; 2 cores shared with other work): " << load()
+        << "\n\n";
+    out.flush();
+    const int failed = run(presses, rate, out);
+    out << "Load average after: " << load() << "\n";
+    return failed;
+}

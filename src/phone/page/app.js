@@ -1,0 +1,293 @@
+// The open calls of the console, kept current over a WebSocket. Everything shown comes from
+// the console; nothing is loaded from elsewhere.
+"use strict";
+
+const state = {
+  calls: [],          // in the console's order: oldest first, a renewal keeps its place
+  late: 0,            // seconds; 0: never late
+  texts: {},
+  token: "",
+  tables: [],
+  offset: 0,          // the console's clock minus this phone's
+  mine: loadMine(),   // table names this phone follows; empty: all
+  socket: null,
+  retryMs: 500,
+  lastHeard: 0,
+  signedOut: false,
+  touched: false,
+  audio: null,
+  wakeLock: null,
+  asking: null,
+};
+
+const $ = (id) => document.getElementById(id);
+const text = (key) => state.texts[key] || key;
+
+function loadMine() {
+  try {
+    const stored = JSON.parse(localStorage.getItem("cc-my-tables") || "[]");
+    return Array.isArray(stored) ? stored.filter((t) => typeof t === "string") : [];
+  } catch (e) {
+    return [];
+  }
+}
+
+function saveMine() {
+  localStorage.setItem("cc-my-tables", JSON.stringify(state.mine));
+}
+
+function followed(call) {
+  return state.mine.length === 0 || state.mine.includes(call.table);
+}
+
+// As the console shows it: "42sn", "3dk 7sn", "60+ dk".
+function duration(ms) {
+  const total = Math.max(0, Math.floor(ms / 1000));
+  if (total >= 3600) return "60+ dk";
+  if (total < 60) return total + "sn";
+  return Math.floor(total / 60) + "dk " + (total % 60) + "sn";
+}
+
+function consoleNow() {
+  return Date.now() + state.offset;
+}
+
+function connect() {
+  const scheme = location.protocol === "https:" ? "wss://" : "ws://";
+  const socket = new WebSocket(scheme + location.host + "/ws");
+  state.socket = socket;
+  socket.onopen = () => { state.retryMs = 500; state.lastHeard = Date.now(); };
+  socket.onmessage = (event) => {
+    state.lastHeard = Date.now();
+    hear(JSON.parse(event.data));
+  };
+  socket.onclose = (event) => {
+    if (state.socket !== socket) return;
+    state.socket = null;
+    if (event.code === 4401) return signedOut();
+    showOffline(true);
+    setTimeout(connect, state.retryMs);
+    state.retryMs = Math.min(state.retryMs * 2, 10000);
+  };
+}
+
+function hear(message) {
+  state.offset = message.now - Date.now();
+  switch (message.type) {
+    case "snapshot": return takeSnapshot(message);
+    case "call": return takeCall(message.call);
+    case "closed": return dropCall(message.id);
+    case "late": state.late = message.late; return render();
+    case "texts": state.texts = message.texts; return retranslate(message.locale);
+    default: return undefined;
+  }
+}
+
+function takeSnapshot(message) {
+  showOffline(false);
+  state.late = message.late;
+  state.tables = message.tables;
+  state.token = message.token;
+  state.texts = message.texts;
+  state.calls = message.calls;
+  retranslate(message.locale);
+}
+
+function takeCall(call) {
+  const at = state.calls.findIndex((c) => c.id === call.id);
+  if (at >= 0) state.calls[at] = call;
+  else state.calls.push(call);
+  render();
+  if (followed(call)) alert();
+}
+
+function dropCall(id) {
+  state.calls = state.calls.filter((c) => c.id !== id);
+  if (state.asking === id) $("ask").close();
+  render();
+}
+
+function showOffline(offline) {
+  $("offline").hidden = !offline;
+  $("offline").textContent = text("phone_offline");
+}
+
+function signedOut() {
+  state.signedOut = true;
+  state.calls = [];
+  render();
+  showOffline(false);
+  $("hint").hidden = false;
+  $("hint").textContent = text("phone_paired_out");
+}
+
+function retranslate(locale) {
+  document.documentElement.lang = (locale || "en").slice(0, 2);
+  document.title = text("phone_page_title");
+  $("title").textContent = text("phone_page_title");
+  $("note").textContent = text("phone_locked_note");
+  $("ask-title").textContent = text("close_call");
+  $("ask-no").textContent = text("no");
+  $("ask-yes").textContent = text("yes");
+  $("pick-title").textContent = text("phone_my_tables");
+  $("pick-all").textContent = text("phone_all_tables");
+  $("pick-done").textContent = text("phone_done");
+  if (!state.touched && !state.signedOut) {
+    $("hint").hidden = false;
+    $("hint").textContent = text("phone_tap_sound");
+  }
+  if (!$("offline").hidden) showOffline(true);
+  render();
+}
+
+function render() {
+  const shown = state.calls.filter(followed);
+  const list = $("calls");
+  const cards = shown.map(card);
+  list.replaceChildren(...cards);
+  $("empty").hidden = shown.length > 0 || state.signedOut;
+  $("empty").textContent = text("phone_no_calls");
+  const others = state.calls.length - shown.length;
+  $("others").hidden = others === 0;
+  $("others").textContent = text("phone_others").replace("{count}", String(others));
+  $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
+                                            : text("phone_all_tables");
+  tick();
+}
+
+function card(call) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "card";
+  button.dataset.id = call.id;
+  button.dataset.since = String(call.since);
+  const part = (cls, value) => {
+    const el = document.createElement("span");
+    el.className = cls;
+    el.textContent = value;
+    return el;
+  };
+  const times = part("times", "");
+  times.append(part("clock", call.clock), part("elapsed", ""));
+  button.append(part("table", call.table), part("request", call.request), times,
+                part("count", String(call.count)));
+  button.setAttribute("aria-label", call.table + ", " + call.request + ", " + call.count);
+  button.addEventListener("click", () => ask(call));
+  return button;
+}
+
+// Every second: the waiting times, and the late colour once a call waited past the delay.
+function tick() {
+  const now = consoleNow();
+  for (const el of document.querySelectorAll(".card")) {
+    const waited = now - Number(el.dataset.since);
+    el.querySelector(".elapsed").textContent = duration(waited);
+    el.classList.toggle("late", state.late > 0 && Math.floor(waited / 1000) > state.late);
+  }
+  // A socket that has heard nothing (not even the console's tick) for long is dead.
+  if (state.socket && state.socket.readyState === WebSocket.OPEN &&
+      Date.now() - state.lastHeard > 40000) state.socket.close();
+}
+
+function ask(call) {
+  state.asking = call.id;
+  $("ask-text").textContent = text("close_call_confirmation").replace("{table_name}", call.table);
+  $("ask").showModal();
+}
+
+async function closeAsked() {
+  const id = state.asking;
+  $("ask").close();
+  let ok = false;
+  try {
+    const answer = await fetch("/api/close", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Close-Token": state.token },
+      body: JSON.stringify({ id }),
+      credentials: "same-origin",
+      cache: "no-store",
+    });
+    ok = answer.ok || answer.status === 409; // closed already, elsewhere
+  } catch (e) {
+    ok = false;
+  }
+  if (!ok) toast(text("phone_close_failed"));
+}
+
+function toast(message) {
+  const el = $("toast");
+  el.textContent = message;
+  el.hidden = false;
+  clearTimeout(toast.timer);
+  toast.timer = setTimeout(() => { el.hidden = true; }, 4000);
+}
+
+function pickTables() {
+  const list = $("pick-list");
+  const names = [...new Set([...state.tables, ...state.mine])].sort();
+  list.replaceChildren(...names.map((name) => {
+    const label = document.createElement("label");
+    const box = document.createElement("input");
+    box.type = "checkbox";
+    box.value = name;
+    box.checked = state.mine.includes(name);
+    label.append(box, document.createTextNode(name));
+    return label;
+  }));
+  $("pick").showModal();
+}
+
+function takePicked(all) {
+  state.mine = all ? [] : [...$("pick-list").querySelectorAll("input:checked")].map((b) => b.value);
+  saveMine();
+  $("pick").close();
+  render();
+}
+
+// Sound and vibration need a touch first (the browsers' rule); so does the wake lock.
+function firstTouch() {
+  if (state.touched) return;
+  state.touched = true;
+  if (!state.signedOut) $("hint").hidden = true;
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (Context) state.audio = new Context();
+  keepAwake();
+}
+
+function alert() {
+  if (navigator.vibrate) navigator.vibrate([200, 100, 200]);
+  const audio = state.audio;
+  if (!audio) return;
+  audio.resume();
+  [0, 0.25].forEach((delay) => {
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.frequency.value = 880;
+    gain.gain.setValueAtTime(0.4, audio.currentTime + delay);
+    gain.gain.exponentialRampToValueAtTime(0.001, audio.currentTime + delay + 0.2);
+    tone.connect(gain).connect(audio.destination);
+    tone.start(audio.currentTime + delay);
+    tone.stop(audio.currentTime + delay + 0.2);
+  });
+}
+
+async function keepAwake() {
+  if (!("wakeLock" in navigator) || document.visibilityState !== "visible") return;
+  try {
+    state.wakeLock = await navigator.wakeLock.request("screen");
+  } catch (e) {
+    state.wakeLock = null; // not a secure context, or the phone said no
+  }
+}
+
+document.addEventListener("pointerdown", firstTouch, { capture: true });
+document.addEventListener("keydown", firstTouch, { capture: true });
+document.addEventListener("visibilitychange", () => { if (state.touched) keepAwake(); });
+$("ask-no").addEventListener("click", () => $("ask").close());
+$("ask-yes").addEventListener("click", closeAsked);
+$("ask").addEventListener("close", () => { state.asking = null; });
+$("mine").addEventListener("click", pickTables);
+$("pick-all").addEventListener("click", () => takePicked(true));
+$("pick-done").addEventListener("click", () => takePicked(false));
+setInterval(tick, 1000);
+connect();

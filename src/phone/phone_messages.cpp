@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "phone/phone_messages.h"
+
+#include "i18n/translation_keys.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray encode(const QString& type, qint64 nowMs, QJsonObject body = {}) {
+    body.insert(QStringLiteral("type"), type);
+    body.insert(QStringLiteral("now"), double(nowMs));
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject callJson(const Cagri& call) {
+    const std::optional<QDateTime> since = parseIsoDateTime(call.zaman());
+    return QJsonObject{
+        {QStringLiteral("id"), callId(call)},
+        {QStringLiteral("table"), call.masaadi()},
+        {QStringLiteral("request"), call.istek()},
+        {QStringLiteral("since"), since ? double(since->toMSecsSinceEpoch()) : 0.0},
+        {QStringLiteral("clock"), since ? since->toString(QStringLiteral("HH:mm")) : QString()},
+        {QStringLiteral("count"), call.count()},
+    };
+}
+
+QJsonObject textsJson(const QHash<QString, QString>& texts) {
+    QJsonObject object;
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+} // namespace
+
+namespace phonemsg {
+
+QByteArray snapshot(const std::vector<CagriPtr>& calls, const PageState& state, qint64 nowMs) {
+    QJsonArray cards;
+    for (const CagriPtr& call : calls)
+        if (call->isActive())
+            cards.append(callJson(*call));
+    return encode(QStringLiteral("snapshot"), nowMs,
+                  {{QStringLiteral("calls"), cards},
+                   {QStringLiteral("late"), double(state.lateSeconds)},
+                   {QStringLiteral("tables"), QJsonArray::fromStringList(state.tables)},
+                   {QStringLiteral("locale"), state.locale},
+                   {QStringLiteral("texts"), textsJson(state.texts)},
+                   {QStringLiteral("token"), QString::fromLatin1(state.closeToken)}});
+}
+
+std::optional<QByteArray> change(const CallChange& change, qint64 nowMs) {
+    switch (change.kind) {
+    case CallChange::Kind::Opened:
+    case CallChange::Kind::Renewed:
+        return encode(QStringLiteral("call"), nowMs,
+                      {{QStringLiteral("call"), callJson(*change.call)}});
+    case CallChange::Kind::Closed:
+        return encode(QStringLiteral("closed"), nowMs,
+                      {{QStringLiteral("id"), callId(*change.call)}});
+    case CallChange::Kind::Reloaded:
+        break;
+    }
+    return std::nullopt;
+}
+
+QByteArray late(qint64 lateSeconds, qint64 nowMs) {
+    return encode(QStringLiteral("late"), nowMs, {{QStringLiteral("late"), double(lateSeconds)}});
+}
+
+QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qint64 nowMs) {
+    return encode(
+        QStringLiteral("texts"), nowMs,
+        {{QStringLiteral("locale"), locale}, {QStringLiteral("texts"), textsJson(texts)}});
+}
+
+QByteArray tick(qint64 nowMs) {
+    return encode(QStringLiteral("tick"), nowMs);
+}
+
+const QStringList& pageTextKeys() {
+    static const QStringList keys{
+        trKey("phone_page_title"),
+        trKey("phone_offline"),
+        trKey("phone_no_calls"),
+        trKey("close_call"),
+        trKey("close_call_confirmation"),
+        trKey("yes"),
+        trKey("no"),
+        trKey("phone_my_tables"),
+        trKey("phone_all_tables"),
+        trKey("phone_others"),
+        trKey("phone_tap_sound"),
+        trKey("phone_locked_note"),
+        trKey("phone_close_failed"),
+        trKey("phone_paired_out"),
+        trKey("phone_done"),
+    };
+    return keys;
+}
+
+} // namespace phonemsg

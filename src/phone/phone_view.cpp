@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: MIT
+#include "phone/phone_view.h"
+
+#include "calls/call_controller.h"
+#include "core/console_log.h"
+#include "core/station_settings.h"
+#include "i18n/translator.h"
+#include "phone/phone_messages.h"
+#include "settings/settings_controller.h"
+
+#include <QFile>
+#include <QNetworkInterface>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QWebSocket>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t closedKept = 1000;
+
+bool isPrivate(const QHostAddress& address) {
+    return address.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
+           address.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12) ||
+           address.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16);
+}
+
+QString htmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+QString lanAddress() {
+    QString fallback;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            if (isPrivate(ip))
+                return ip.toString();
+            if (fallback.isEmpty())
+                fallback = ip.toString();
+        }
+    }
+    return fallback.isEmpty() ? QStringLiteral("127.0.0.1") : fallback;
+}
+
+PhoneView::PhoneView(CallController& calls, SettingsController& settings, Translator& translator,
+                     StationSettings& station, const Clock& clock)
+    : calls_(calls)
+    , settingsController_(settings)
+    , translator_(translator)
+    , station_(station)
+    , clock_(clock)
+    , settings_(PhoneSettings::load(station))
+    , access_(station, clock) {
+    tick_.setInterval(tickMs);
+    connect(&tick_, &QTimer::timeout, this, [this] { broadcast(phonemsg::tick(nowMs())); });
+}
+
+PhoneView::~PhoneView() {
+    stop();
+}
+
+void PhoneView::onInit() {
+    feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
+    delaySetting_ = settingsController_.selectedGecikme.subscribe(
+        [this](const QString&) { broadcast(phonemsg::late(lateSeconds(), nowMs())); });
+    language_ = translator_.locale.subscribe([this](const QString& locale) {
+        broadcast(phonemsg::texts(locale, pageTexts(), nowMs()));
+    });
+    tables_ = calls_.buttonList.subscribe([this] {
+        for (Page& page : pages_)
+            sendTo(page, snapshotFor(page.session));
+    });
+    if (settings_.enabled && !settings_.problem())
+        start();
+}
+
+void PhoneView::onClose() {
+    stop();
+    feed_.reset();
+    delaySetting_.reset();
+    language_.reset();
+    tables_.reset();
+}
+
+std::optional<const char*> PhoneView::apply(const PhoneSettings& settings) {
+    PhoneSettings next = settings;
+    next.listen = settings_.listen; // kept in the file only, never from the page
+    if (const auto problem = next.problem())
+        return problem;
+    if (!next.save(station_).ok())
+        return trKey("phones_problem_file");
+    const bool changed = next != settings_;
+    settings_ = next;
+    if (changed || status().state != PhoneStatus::State::Listening) {
+        stop();
+        if (settings_.enabled)
+            start();
+    }
+    return std::nullopt;
+}
+
+Status PhoneView::signOutAll() {
+    const Status renewed = access_.renewPairingCode();
+    for (Page& page : pages_) {
+        page.socket->disconnect(this);
+        page.socket->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("signed out"));
+        page.socket.release()->deleteLater();
+    }
+    pages_.clear();
+    consolelog::line(QStringLiteral("Bütün telefonların oturumu kapatıldı"));
+    return renewed;
+}
+
+QString PhoneView::pairingAddress() {
+    const QString host = settings_.listen.isEmpty() ? lanAddress() : settings_.listen;
+    return QStringLiteral("%1://%2:%3/pair?code=%4")
+        .arg(settings_.tls() ? QStringLiteral("https") : QStringLiteral("http"), host)
+        .arg(listeningPort() ? listeningPort() : settings_.port)
+        .arg(access_.pairingCode());
+}
+
+quint16 PhoneView::listeningPort() const {
+    if (!server_)
+        return 0;
+    const QList<quint16> ports = server_->serverPorts();
+    return ports.isEmpty() ? 0 : ports.front();
+}
+
+void PhoneView::start() {
+    PhoneServer::Handlers handlers{
+        [this](const QString& id) { return close(id); },
+        [this](std::unique_ptr<QWebSocket> socket, const QByteArray& session) {
+            addPage(std::move(socket), session);
+        },
+        [this] { return hintPage(); },
+    };
+    server_ = std::make_unique<PhoneServer>(access_, std::move(handlers), settings_.tls());
+    if (settings_.tls() && !setUpTls()) {
+        consolelog::line(QStringLiteral("Telefon görünümü başlatılamadı: sertifika okunamadı"));
+        server_.reset();
+        status = PhoneStatus{PhoneStatus::State::Failed, QStringLiteral("TLS")};
+        return;
+    }
+    const QHostAddress address = settings_.listen.isEmpty() ? QHostAddress(QHostAddress::Any)
+                                                            : QHostAddress(settings_.listen);
+    if (server_->listen(address, quint16(settings_.port)) == 0) {
+        consolelog::line(QStringLiteral("Telefon görünümü başlatılamadı: port %1 açılamadı")
+                             .arg(settings_.port));
+        server_.reset();
+        status = PhoneStatus{PhoneStatus::State::Failed, QString::number(settings_.port)};
+        return;
+    }
+    consolelog::line(QStringLiteral("Telefon görünümü açık: port %1").arg(listeningPort()));
+    tick_.start();
+    status = PhoneStatus{PhoneStatus::State::Listening, {}};
+}
+
+bool PhoneView::setUpTls() {
+    QFile certFile(settings_.certFile);
+    QFile keyFile(settings_.keyFile);
+    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        return false;
+    const QSslCertificate cert(certFile.readAll(), QSsl::Pem);
+    const QByteArray keyText = keyFile.readAll();
+    QSslKey key(keyText, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(keyText, QSsl::Ec, QSsl::Pem);
+    if (cert.isNull() || key.isNull())
+        return false;
+    server_->sslSetup(cert, key);
+    return true;
+}
+
+void PhoneView::stop() {
+    tick_.stop();
+    for (Page& page : pages_) {
+        page.socket->disconnect(this);
+        page.socket->abort();
+    }
+    pages_.clear();
+    if (server_) {
+        server_.reset();
+        consolelog::line(QStringLiteral("Telefon görünümü kapandı"));
+    }
+    status = PhoneStatus{};
+}
+
+void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& session) {
+    QWebSocket* raw = socket.get();
+    raw->setParent(nullptr);
+    raw->setMaxAllowedIncomingMessageSize(4096);
+    connect(raw, &QWebSocket::disconnected, this, [this, raw] { dropPage(raw); });
+    pages_.push_back({std::move(socket), session});
+    sendTo(pages_.back(), snapshotFor(session));
+}
+
+void PhoneView::dropPage(QWebSocket* socket) {
+    const auto it = std::find_if(pages_.begin(), pages_.end(), [socket](const Page& page) {
+        return page.socket.get() == socket;
+    });
+    if (it == pages_.end())
+        return;
+    it->socket->disconnect(this);
+    it->socket.release()->deleteLater(); // it may be inside its own signal
+    pages_.erase(it);
+}
+
+void PhoneView::sendTo(Page& page, const QByteArray& message) {
+    if (page.socket->bytesToWrite() > maxPendingBytes) {
+        consolelog::line(QStringLiteral("Telefon yetişemiyor, bağlantısı kesildi: ") +
+                         page.socket->peerAddress().toString());
+        QWebSocket* socket = page.socket.get();
+        socket->abort();
+        QMetaObject::invokeMethod(
+            this, [this, socket] { dropPage(socket); }, Qt::QueuedConnection);
+        return;
+    }
+    page.socket->sendTextMessage(QString::fromUtf8(message));
+}
+
+void PhoneView::broadcast(const QByteArray& message) {
+    for (Page& page : pages_)
+        sendTo(page, message);
+}
+
+void PhoneView::followFeed(const CallChange& change) {
+    if (change.kind == CallChange::Kind::Closed) {
+        closedIds_.push_back(callId(*change.call));
+        if (closedIds_.size() > closedKept)
+            closedIds_.pop_front();
+    }
+    if (pages_.empty())
+        return;
+    if (const std::optional<QByteArray> message = phonemsg::change(change, nowMs()))
+        return broadcast(*message);
+    for (Page& page : pages_)
+        sendTo(page, snapshotFor(page.session));
+}
+
+QByteArray PhoneView::snapshotFor(const QByteArray& session) {
+    phonemsg::PageState state;
+    state.lateSeconds = lateSeconds();
+    for (const Row& button : calls_.buttonList())
+        state.tables << button.value(QStringLiteral("btnadi")).toString();
+    state.tables.removeDuplicates();
+    state.locale = translator_.currentLocale();
+    state.texts = pageTexts();
+    state.closeToken = access_.closeToken(session);
+    return phonemsg::snapshot(calls_.callList(), state, nowMs());
+}
+
+PhoneClose PhoneView::close(const QString& id) {
+    const auto& open = calls_.callList();
+    const auto found = std::find_if(open.begin(), open.end(),
+                                    [&](const CagriPtr& call) { return callId(*call) == id; });
+    if (found == open.end())
+        return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end()
+                   ? PhoneClose::AlreadyClosed
+                   : PhoneClose::Unknown;
+    const CagriPtr call = *found;
+    calls_.closeCall(call->butonkodu(), call->tus());
+    const bool stillOpen = std::any_of(calls_.callList().begin(), calls_.callList().end(),
+                                       [&](const CagriPtr& c) { return callId(*c) == id; });
+    return stillOpen ? PhoneClose::Failed : PhoneClose::Closed;
+}
+
+QByteArray PhoneView::hintPage() const {
+    const QString lang = translator_.currentLocale().left(2);
+    return QStringLiteral("<!doctype html><html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                          "<title>%2</title></head><body><h1>%2</h1><p>%3</p></body></html>")
+        .arg(lang, htmlEscaped(translator_.text(QStringLiteral("phone_page_title"))),
+             htmlEscaped(translator_.text(QStringLiteral("phone_pair_hint"))))
+        .toUtf8();
+}
+
+QHash<QString, QString> PhoneView::pageTexts() const {
+    QHash<QString, QString> texts;
+    for (const QString& key : phonemsg::pageTextKeys())
+        texts.insert(key, translator_.text(key));
+    return texts;
+}
+
+qint64 PhoneView::lateSeconds() const {
+    return std::max<qint64>(0, thresholdSeconds(settingsController_.selectedGecikme()).value_or(0));
+}
+
+qint64 PhoneView::nowMs() const {
+    return clock_.now().toMSecsSinceEpoch();
+}

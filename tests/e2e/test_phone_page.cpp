@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+// The phones' page in a real browser (headless chromium) against the real console binary on
+// the serial rig: pairing by the QR's address, presses becoming cards, closes both ways, a
+// restart of the console, and the page's look on a phone in both languages.
+#include "headless_browser.h"
+#include "phone_client.h"
+#include "rig_session.h"
+#include "storage/sqlite_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString code = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+const QStringList definitions = {
+    "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+    "VALUES ('5', 'Masa 5', 'Servis', 'Hesap', '-', 'cancel', '')",
+    "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+    "VALUES ('6', 'Teras 6', 'Servis', 'Hesap', '-', '-', '')",
+};
+
+QString cardsOf(const char* table) {
+    return QStringLiteral("[...document.querySelectorAll('.card')].filter(c => "
+                          "c.querySelector('.table').textContent === '%1')")
+        .arg(QLatin1String(table));
+}
+
+} // namespace
+
+class TestPhonePage : public QObject {
+    Q_OBJECT
+
+    RigSession session;
+    HeadlessBrowser browser;
+    quint16 port_ = 0;
+
+    QString activeRows() {
+        QStringList rows;
+        for (const Row& row :
+             session.console.query("SELECT masaadi, tus, durum, count FROM cagri ORDER BY id"))
+            rows << QStringLiteral("%1 %2 %3 x%4")
+                        .arg(row.value("masaadi").toString(), row.value("tus").toString(),
+                             row.value("durum").toString(), row.value("count").toString());
+        return rows.join(QStringLiteral(", "));
+    }
+
+    bool waitForPhonesOn(int from = 0) {
+        return session.console.waitForLine(
+                   QStringLiteral("Telefon görünümü açık: port %1").arg(port_), 10000, from) >= 0;
+    }
+
+private slots:
+    void initTestCase() {
+        port_ = freePort();
+        QString error = enablePhones(session.console.documentsPath(), port_, code);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = session.open(definitions);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(waitForPhonesOn(), qPrintable(session.console.log().join('\n')));
+        error = browser.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        browser.emulatePhone(360, 740);
+    }
+
+    void pairsByTheAddressAndTheCodeLeavesTheAddressBar() {
+        QVERIFY(
+            browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port_).arg(code)));
+        QVERIFY2(browser.waitFor("location.pathname === '/' && "
+                                 "document.querySelector('#empty') && "
+                                 "!document.querySelector('#empty').hidden",
+                                 8000),
+                 qPrintable(browser.lastError()));
+        QCOMPARE(browser.evaluate("location.href").toString(),
+                 QStringLiteral("http://127.0.0.1:%1/").arg(port_));
+        QCOMPARE(browser.evaluate("document.cookie").toString(), QString()); // HttpOnly
+        QVERIFY(session.console.waitForLine("Telefon eşleştirildi: 127.0.0.1", 3000) >= 0);
+    }
+
+    void aPressMakesACardAndARenewalRaisesItsCount() {
+        QVERIFY(session.send(pressLine(5, "1000")));
+        QVERIFY2(browser.waitFor(cardsOf("Masa 5") + ".length === 1", 3000),
+                 qPrintable(browser.lastError()));
+        QCOMPARE(browser.evaluate(cardsOf("Masa 5") + "[0].querySelector('.request').textContent")
+                     .toString(),
+                 QStringLiteral("Servis"));
+        QTest::qWait(1100); // past the one-second repeat window
+        QVERIFY(session.send(pressLine(5, "1000")));
+        QVERIFY2(browser.waitFor(
+                     cardsOf("Masa 5") + "[0].querySelector('.count').textContent === '2'", 3000),
+                 qPrintable(browser.lastError()));
+    }
+
+    void closingOnThePageClosesTheRowAsTheConsolesCardWould() {
+        QVERIFY(session.send(pressLine(6, "0100")));
+        QVERIFY(browser.waitFor(cardsOf("Teras 6") + ".length === 1", 3000));
+        const int from = session.console.log().size();
+        browser.evaluate(cardsOf("Teras 6") + "[0].click()");
+        QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
+        browser.evaluate("document.querySelector('#ask-yes').click()");
+        QVERIFY2(browser.waitFor(cardsOf("Teras 6") + ".length === 0", 3000),
+                 qPrintable(browser.lastError()));
+        QVERIFY(session.console.waitForLine(
+                    [](const QString& line) {
+                        return line.startsWith(QLatin1String("Telefondan kapatıldı: 6-0100-"));
+                    },
+                    3000, from) >= 0);
+        session.sync();
+        QCOMPARE(activeRows(), QStringLiteral("Masa 5 1000 0 x2, Teras 6 0100 1 x1"));
+        const Rows closed = session.console.query(
+            "SELECT onaylayan, completetime FROM cagri WHERE masaadi = 'Teras 6'");
+        QCOMPARE(closed.front().value("onaylayan").toString(), QStringLiteral("YourName"));
+        QVERIFY(!closed.front().value("completetime").toString().isEmpty());
+    }
+
+    void aCloseOnTheConsoleTakesTheCardOffThePage() {
+        // The button's cancel key closes its calls on the console itself.
+        QVERIFY(session.send(pressLine(5, "0001")));
+        QVERIFY2(browser.waitFor(cardsOf("Masa 5") + ".length === 0", 3000),
+                 qPrintable(browser.lastError()));
+        QVERIFY(browser.waitFor("!document.querySelector('#empty').hidden", 2000));
+    }
+
+    void afterARestartThePageReconnectsAndShowsTheCallsAsTheyAre() {
+        QVERIFY(session.send(pressLine(5, "1000")));
+        QVERIFY(session.send(pressLine(6, "1000")));
+        QVERIFY(browser.waitFor("document.querySelectorAll('.card').length === 2", 3000));
+        session.sync();
+        session.console.stop();
+        QVERIFY2(browser.waitFor("!document.querySelector('#offline').hidden", 5000),
+                 qPrintable(browser.lastError()));
+        // While the console is away, one of the two is closed in its file.
+        SqliteDb db;
+        QVERIFY(db.open(session.console.databasePath()).ok());
+        QVERIFY(db.exec("UPDATE cagri SET durum = 1 WHERE masaadi = 'Teras 6' AND durum = 0").ok());
+        db.close();
+        const int from = session.console.log().size();
+        QVERIFY(session.console.start().isEmpty());
+        QVERIFY(waitForPhonesOn(from));
+        QVERIFY2(browser.waitFor("document.querySelector('#offline').hidden && " +
+                                     cardsOf("Masa 5") + ".length === 1 && " + cardsOf("Teras 6") +
+                                     ".length === 0",
+                                 15000),
+                 qPrintable(browser.lastError()));
+        QVERIFY(session.waitForPortOpen(10000, from) >= 0);
+        QVERIFY(session.send(pressLine(6, "0100")));
+        QVERIFY(browser.waitFor(cardsOf("Teras 6") + ".length === 1", 3000));
+    }
+
+    void myTablesShowsOnlyThoseAndCountsTheOthers() {
+        browser.evaluate("localStorage.setItem('cc-my-tables', JSON.stringify(['Teras 6'])); "
+                         "location.reload()");
+        QVERIFY2(browser.waitFor(cardsOf("Teras 6") + ".length === 1 && " + cardsOf("Masa 5") +
+                                     ".length === 0 && "
+                                     "!document.querySelector('#others').hidden",
+                                 5000),
+                 qPrintable(browser.lastError()));
+        QVERIFY(browser.evaluate("document.querySelector('#others').textContent")
+                    .toString()
+                    .startsWith(QLatin1String("1 ")));
+        browser.evaluate("localStorage.removeItem('cc-my-tables'); location.reload()");
+        QVERIFY(browser.waitFor("document.querySelectorAll('.card').length === 2", 5000));
+    }
+
+    void thePageSpeaksTheConsolesLanguage() {
+        shoot("50-phone-calls-en.png");
+        // A console started in Turkish (nothing stored, a Turkish system).
+        session.console.stop();
+        qputenv("LC_ALL", "tr_TR.UTF-8");
+        const int from = session.console.log().size();
+        const QString started = session.console.start();
+        qunsetenv("LC_ALL");
+        QVERIFY(started.isEmpty());
+        QVERIFY(waitForPhonesOn(from));
+        QVERIFY2(browser.waitFor("document.querySelector('#title').textContent === "
+                                 "'Açık çağrılar' && document.documentElement.lang === 'tr' && "
+                                 "document.querySelectorAll('.card').length === 2",
+                                 15000),
+                 qPrintable(browser.lastError()));
+        shoot("50-phone-calls-tr.png");
+    }
+
+private:
+    /** With CALLCONSOLE_PHONE_SHOTS naming a folder (make screenshots), a PNG of the page. */
+    void shoot(const char* name) {
+        const QString folder = qEnvironmentVariable("CALLCONSOLE_PHONE_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(browser.screenshot());
+    }
+};
+
+CALLCONSOLE_E2E_MAIN(TestPhonePage)
+#include "test_phone_page.moc"
