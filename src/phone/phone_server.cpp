@@ -90,26 +90,28 @@ PhoneServer::PhoneServer(PhoneAccess& access, Handlers handlers, bool secure, QO
 PhoneServer::~PhoneServer() = default;
 
 bool PhoneServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    route(request, socket);
+    return true; // every request is answered here, refusals included
+}
+
+void PhoneServer::route(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
     if (request.body().size() > maxBody)
-        return refuse(request, socket, Status::PayloadTooLarge, QStringLiteral("gövde çok büyük")),
-               true;
+        return refuse(request, socket, Status::PayloadTooLarge, QStringLiteral("gövde çok büyük"));
     if (path == QLatin1String("/pair") && isRead(request))
-        return pair(request, socket), true;
+        return pair(request, socket);
     const std::optional<QByteArray> session = sessionOf(request.value("cookie"));
     if (!session)
-        return refuse(request, socket, Status::Unauthorized, QStringLiteral("oturum yok")), true;
+        return refuse(request, socket, Status::Unauthorized, QStringLiteral("oturum yok"));
     if (path == QLatin1String("/api/close")) {
         if (request.method() != QHttpServerRequest::Method::Post)
             return refuse(request, socket, Status::MethodNotAllowed,
-                          QStringLiteral("yöntem yanlış")),
-                   true;
-        return close(request, socket, *session), true;
+                          QStringLiteral("yöntem yanlış"));
+        return close(request, socket, *session);
     }
     if (assetAt(path) && isRead(request))
-        return serveAsset(request, socket, path), true;
+        return serveAsset(request, socket, path);
     refuse(request, socket, Status::NotFound, QStringLiteral("böyle bir yol yok"));
-    return true;
 }
 
 void PhoneServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

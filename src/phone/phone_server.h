@@ -50,6 +50,7 @@ private:
     using Status = QHttpServerResponder::StatusCode;
     using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
+    void route(const QHttpServerRequest& request, QTcpSocket* socket);
     void pair(const QHttpServerRequest& request, QTcpSocket* socket);
     void serveAsset(const QHttpServerRequest& request, QTcpSocket* socket, const QString& path);
     void close(const QHttpServerRequest& request, QTcpSocket* socket, const QByteArray& session);

@@ -4,6 +4,7 @@
 #include "calls/call_controller.h"
 #include "core/console_log.h"
 #include "core/station_settings.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "phone/phone_messages.h"
 #include "settings/settings_controller.h"
@@ -149,7 +150,7 @@ void PhoneView::start() {
     if (settings_.tls() && !setUpTls()) {
         consolelog::line(QStringLiteral("Telefon görünümü başlatılamadı: sertifika okunamadı"));
         server_.reset();
-        status = PhoneStatus{PhoneStatus::State::Failed, QStringLiteral("TLS")};
+        status.set(PhoneStatus{PhoneStatus::State::Failed, QStringLiteral("TLS")});
         return;
     }
     const QHostAddress address = settings_.listen.isEmpty() ? QHostAddress(QHostAddress::Any)
@@ -158,12 +159,12 @@ void PhoneView::start() {
         consolelog::line(QStringLiteral("Telefon görünümü başlatılamadı: port %1 açılamadı")
                              .arg(settings_.port));
         server_.reset();
-        status = PhoneStatus{PhoneStatus::State::Failed, QString::number(settings_.port)};
+        status.set(PhoneStatus{PhoneStatus::State::Failed, QString::number(settings_.port)});
         return;
     }
     consolelog::line(QStringLiteral("Telefon görünümü açık: port %1").arg(listeningPort()));
     tick_.start();
-    status = PhoneStatus{PhoneStatus::State::Listening, {}};
+    status.set(PhoneStatus{PhoneStatus::State::Listening, {}});
 }
 
 bool PhoneView::setUpTls() {
@@ -193,7 +194,7 @@ void PhoneView::stop() {
         server_.reset();
         consolelog::line(QStringLiteral("Telefon görünümü kapandı"));
     }
-    status = PhoneStatus{};
+    status.set(PhoneStatus{});
 }
 
 void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& session) {
