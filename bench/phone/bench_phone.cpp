@@ -14,9 +14,9 @@
 #include "latency_run.h"
 #include "paced_writer.h"
 #include "page_readers.h"
-#include "phone_client.h"
 #include "press_plan.h"
 #include "press_writer.h"
+#include "support/phone_client.h"
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"

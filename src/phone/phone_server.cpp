@@ -12,6 +12,8 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include <utility>
+
 namespace {
 
 // The page needs nothing from elsewhere; nothing may frame it, and nothing it does may be
@@ -52,6 +54,10 @@ QString methodName(const QHttpServerRequest& request) {
     }
 }
 
+bool isWebSocketUpgrade(const QHttpServerRequest& request) {
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
 bool isRead(const QHttpServerRequest& request) {
     return request.method() == QHttpServerRequest::Method::Get ||
            request.method() == QHttpServerRequest::Method::Head;
@@ -90,8 +96,26 @@ PhoneServer::PhoneServer(PhoneAccess& access, Handlers handlers, bool secure, QO
 PhoneServer::~PhoneServer() = default;
 
 bool PhoneServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (isWebSocketUpgrade(request))
+        return mayUpgrade(request); // true: the WebSocket server answers it
     route(request, socket);
-    return true; // every request is answered here, refusals included
+    return true; // every other request is answered here, refusals included
+}
+
+// Asked before the upgrade is answered; a refusal is answered by missingHandler(), which Qt
+// calls next, before it closes the connection.
+bool PhoneServer::mayUpgrade(const QHttpServerRequest& request) {
+    const QString own = (secure_ ? QStringLiteral("https://") : QStringLiteral("http://")) +
+                        QString::fromLatin1(request.value("host"));
+    if (request.url().path() != QLatin1String("/ws"))
+        upgradeRefusal_ = {Status::NotFound, QStringLiteral("böyle bir yol yok")};
+    else if (!sessionOf(request.value("cookie")))
+        upgradeRefusal_ = {Status::Unauthorized, QStringLiteral("oturum yok")};
+    else if (QString::fromLatin1(request.value("origin")) != own)
+        upgradeRefusal_ = {Status::Forbidden, QStringLiteral("başka bir kaynaktan")};
+    else
+        return true;
+    return false;
 }
 
 void PhoneServer::route(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -115,6 +139,10 @@ void PhoneServer::route(const QHttpServerRequest& request, QTcpSocket* socket) {
 }
 
 void PhoneServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (upgradeRefusal_) {
+        const auto [status, why] = *std::exchange(upgradeRefusal_, std::nullopt);
+        return refuse(request, socket, status, QStringLiteral("WebSocket ") + why);
+    }
     refuse(request, socket, Status::NotFound, QStringLiteral("böyle bir yol yok"));
 }
 
@@ -209,21 +237,10 @@ void PhoneServer::acceptSockets() {
         std::unique_ptr<QWebSocket> ws = nextPendingWebSocketConnection();
         if (!ws)
             continue;
-        const QNetworkRequest upgrade = ws->request();
-        const QString peer = peerOf(ws->peerAddress());
-        const QString own = (secure_ ? QStringLiteral("https://") : QStringLiteral("http://")) +
-                            QString::fromLatin1(upgrade.rawHeader("Host"));
-        const std::optional<QByteArray> session = sessionOf(upgrade.rawHeader("Cookie"));
-        // The upgrade has been answered by now: a refused socket is closed before it is sent
-        // anything, with a code the page reads as "pair again" or "not ours".
-        if (!session || ws->origin() != own) {
-            const bool paired = session.has_value();
-            consolelog::line(QStringLiteral("Telefon bağlantısı reddedildi (%1, %2): %3")
-                                 .arg(paired ? 403 : 401)
-                                 .arg(peer, paired ? QStringLiteral("başka bir kaynaktan")
-                                                   : QStringLiteral("oturum yok")));
-            ws->close(QWebSocketProtocol::CloseCode(paired ? 4403 : 4401),
-                      paired ? QStringLiteral("origin") : QStringLiteral("unpaired"));
+        // Checked before the upgrade was answered; a session ended since then is refused here.
+        const std::optional<QByteArray> session = sessionOf(ws->request().rawHeader("Cookie"));
+        if (!session) {
+            ws->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("unpaired"));
             ws.release()->deleteLater();
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PhoneAccess;
@@ -22,9 +23,9 @@ enum class PhoneClose { Closed, Unknown, AlreadyClosed, Failed };
  * request gets 401 and the pairing hint; `/pair?code=` trades the code for an HttpOnly,
  * SameSite=Strict cookie and sends the phone on to `/`, so the code leaves the address bar.
  * Closing is `POST /api/close` with the call's id as JSON and the session's closing token in
- * `X-Close-Token`. WebSockets are handed on only with a live session and an Origin that is the
- * page's own; others are closed before anything is sent. Each refusal writes one console
- * line, never with a code, cookie or token in it.
+ * `X-Close-Token`. The WebSocket upgrade (`/ws`) is answered only with a live session and an
+ * Origin that is the page's own; others get 401 or 403 instead. Each refusal writes one
+ * console line, never with a code, cookie or token in it.
  */
 class PhoneServer : public QAbstractHttpServer {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
     using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
     void route(const QHttpServerRequest& request, QTcpSocket* socket);
+    bool mayUpgrade(const QHttpServerRequest& request);
     void pair(const QHttpServerRequest& request, QTcpSocket* socket);
     void serveAsset(const QHttpServerRequest& request, QTcpSocket* socket, const QString& path);
     void close(const QHttpServerRequest& request, QTcpSocket* socket, const QByteArray& session);
@@ -64,6 +66,11 @@ private:
     PhoneAccess& access_;
     Handlers handlers_;
     bool secure_;
+    struct Refusal {
+        Status status;
+        QString why;
+    };
+    std::optional<Refusal> upgradeRefusal_; // from mayUpgrade() to missingHandler()
 };
 
 /** The value of cookie `name` in a Cookie header; empty when absent. */

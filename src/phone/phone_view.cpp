@@ -131,6 +131,11 @@ QString PhoneView::pairingAddress() {
         .arg(access_.pairingCode());
 }
 
+int PhoneView::pageCount() const {
+    return int(std::count_if(pages_.begin(), pages_.end(),
+                             [](const Page& page) { return !page.dropped; }));
+}
+
 quint16 PhoneView::listeningPort() const {
     if (!server_)
         return 0;
@@ -206,25 +211,35 @@ void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& se
     sendTo(pages_.back(), snapshotFor(session));
 }
 
+// A page is only marked here and taken out later from the event loop: this may run while the
+// pages are being walked (a socket that fails inside a send says so at once).
 void PhoneView::dropPage(QWebSocket* socket) {
-    const auto it = std::find_if(pages_.begin(), pages_.end(), [socket](const Page& page) {
-        return page.socket.get() == socket;
+    for (Page& page : pages_)
+        if (page.socket.get() == socket && !page.dropped) {
+            page.dropped = true;
+            socket->disconnect(this);
+            QMetaObject::invokeMethod(this, &PhoneView::removeDropped, Qt::QueuedConnection);
+        }
+}
+
+void PhoneView::removeDropped() {
+    std::erase_if(pages_, [](Page& page) {
+        if (!page.dropped)
+            return false;
+        page.socket.release()->deleteLater();
+        return true;
     });
-    if (it == pages_.end())
-        return;
-    it->socket->disconnect(this);
-    it->socket.release()->deleteLater(); // it may be inside its own signal
-    pages_.erase(it);
 }
 
 void PhoneView::sendTo(Page& page, const QByteArray& message) {
+    if (page.dropped)
+        return;
     if (page.socket->bytesToWrite() > maxPendingBytes) {
         consolelog::line(QStringLiteral("Telefon yetişemiyor, bağlantısı kesildi: ") +
                          page.socket->peerAddress().toString());
         QWebSocket* socket = page.socket.get();
+        dropPage(socket);
         socket->abort();
-        QMetaObject::invokeMethod(
-            this, [this, socket] { dropPage(socket); }, Qt::QueuedConnection);
         return;
     }
     page.socket->sendTextMessage(QString::fromUtf8(message));

@@ -63,7 +63,7 @@ public:
     QString pairingAddress();
     /** The port the server listens on (0 when off); tests ask for port 0's choice. */
     quint16 listeningPort() const;
-    int pageCount() const { return int(pages_.size()); }
+    int pageCount() const;
 
     Observable<PhoneStatus> status;
 
@@ -71,6 +71,7 @@ private:
     struct Page {
         std::unique_ptr<QWebSocket> socket;
         QByteArray session;
+        bool dropped = false; // taken out at the next turn of the event loop
     };
 
     void start();
@@ -78,6 +79,7 @@ private:
     void stop();
     void addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& session);
     void dropPage(QWebSocket* socket);
+    void removeDropped();
     void sendTo(Page& page, const QByteArray& message);
     void broadcast(const QByteArray& message);
     void followFeed(const CallChange& change);

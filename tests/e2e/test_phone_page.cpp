@@ -3,9 +3,9 @@
 // the serial rig: pairing by the QR's address, presses becoming cards, closes both ways, a
 // restart of the console, and the page's look on a phone in both languages.
 #include "headless_browser.h"
-#include "phone_client.h"
 #include "rig_session.h"
 #include "storage/sqlite_db.h"
+#include "support/phone_client.h"
 
 #include <QDir>
 #include <QFile>

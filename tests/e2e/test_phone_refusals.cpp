@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the phones' server refuses, against the real console binary: each refusal has its
 // status, changes nothing and writes one console line without any secret in it.
-#include "phone_client.h"
 #include "rig_session.h"
+#include "support/phone_client.h"
 
 #include "core/station_settings.h"
 
@@ -63,8 +63,7 @@ class TestPhoneRefusals : public QObject {
         const QStringList& log = session.console.log();
         QStringList refusals;
         for (int i = from; i < log.size(); ++i)
-            if (log[i].startsWith(QLatin1String("Telefon isteği reddedildi")) ||
-                log[i].startsWith(QLatin1String("Telefon bağlantısı reddedildi")))
+            if (log[i].startsWith(QLatin1String("Telefon isteği reddedildi")))
                 refusals << log[i];
         return refusals.join('\n');
     }
@@ -72,6 +71,15 @@ class TestPhoneRefusals : public QObject {
     QByteArray closeRequest(const QByteArray& body, const QByteArray& token) {
         return httpRequest("POST", "/api/close", port_, cookie_, body,
                            token.isEmpty() ? QByteArray() : "X-Close-Token: " + token + "\r\n");
+    }
+
+    QByteArray upgrade(const QByteArray& path, const QByteArray& cookie, const QByteArray& origin) {
+        QByteArray headers = "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                             "Sec-WebSocket-Version: 13\r\n";
+        if (!origin.isEmpty())
+            headers += "Origin: " + origin + "\r\n";
+        return httpRequest("GET", path, port_, cookie, {}, headers);
     }
 
 private slots:
@@ -141,6 +149,15 @@ private slots:
         row("JSON without an id", closeRequest("[1, 2]", token_), 400);
         row("unknown call", closeRequest("{\"id\": \"99-1000-1\"}", token_), 404);
         row("call already closed", closeRequest(idBody, token_), 409);
+        const QByteArray own = "http://127.0.0.1:" + QByteArray::number(port_);
+        row("unpaired WebSocket", upgrade("/ws", {}, own), 401);
+        row("WebSocket of an expired session", upgrade("/ws", expiredCookie, own), 401);
+        row("WebSocket from another site's page", upgrade("/ws", cookie_, "http://evil.example"),
+            403);
+        row("WebSocket from another port of this machine",
+            upgrade("/ws", cookie_, "http://127.0.0.1:1"), 403);
+        row("WebSocket without an origin", upgrade("/ws", cookie_, {}), 403);
+        row("WebSocket on another path", upgrade("/socket", cookie_, own), 404);
     }
     void requestsAreRefused() {
         QFETCH(QByteArray, request);
@@ -169,33 +186,6 @@ private slots:
                      .value("n")
                      .toString(),
                  rowsBefore);
-    }
-
-    void socketsAreRefused_data() {
-        QTest::addColumn<QByteArray>("cookie");
-        QTest::addColumn<QString>("origin");
-        QTest::addColumn<int>("closeCode");
-        const QString own = QStringLiteral("http://127.0.0.1:%1").arg(port_);
-        QTest::newRow("unpaired") << QByteArray() << own << 4401;
-        QTest::newRow("expired session") << expiredCookie << own << 4401;
-        QTest::newRow("another site's page")
-            << cookie_ << QStringLiteral("http://evil.example") << 4403;
-        QTest::newRow("another port of this machine")
-            << cookie_ << QStringLiteral("http://127.0.0.1:1") << 4403;
-    }
-    void socketsAreRefused() {
-        QFETCH(QByteArray, cookie);
-        QFETCH(QString, origin);
-        QFETCH(int, closeCode);
-        const int from = session.console.log().size();
-        const SocketOutcome outcome = openSocket(port_, cookie, origin);
-        QCOMPARE(outcome.messages, QStringList());
-        QCOMPARE(outcome.closeCode, closeCode);
-        QTest::qWait(50);
-        const QString refusals = lastRefusal(from);
-        QVERIFY2(refusals.startsWith(
-                     QStringLiteral("Telefon bağlantısı reddedildi (%1, ").arg(closeCode - 4000)),
-                 qPrintable(refusals));
     }
 
     void manyFailedPairingsFromOneAddressAreRefusedForAMinute() {

@@ -66,9 +66,20 @@ function connect() {
     state.socket = null;
     if (event.code === 4401) return signedOut();
     showOffline(true);
-    setTimeout(connect, state.retryMs);
+    setTimeout(reconnect, state.retryMs);
     state.retryMs = Math.min(state.retryMs * 2, 10000);
   };
+}
+
+// A refused upgrade looks like a lost connection to a page: ask whether the session still holds.
+async function reconnect() {
+  try {
+    const answer = await fetch("/", { method: "HEAD", cache: "no-store", credentials: "same-origin" });
+    if (answer.status === 401) return signedOut();
+  } catch (e) {
+    // the console is still away: try the socket anyway, it tells the same
+  }
+  connect();
 }
 
 function hear(message) {

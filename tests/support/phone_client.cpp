@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "phone_client.h"
+#include "support/phone_client.h"
 
 #include "core/station_settings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -19,16 +20,21 @@ QByteArray HttpAnswer::header(const QByteArray& name) const {
 }
 
 HttpAnswer httpExchange(quint16 port, const QByteArray& request, int timeoutMs) {
+    // Runs the event loop while it waits: the server may live in this very thread.
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     HttpAnswer answer;
-    if (!socket.waitForConnected(timeoutMs))
-        return answer;
-    socket.write(request);
     QByteArray received;
+    bool sent = false;
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        socket.waitForReadyRead(50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.write(request);
+            sent = true;
+        }
+        if (socket.state() == QAbstractSocket::UnconnectedState && !sent)
+            return answer;
         received += socket.readAll();
         const qsizetype end = received.indexOf("\r\n\r\n");
         if (end < 0)
