@@ -119,6 +119,7 @@ Status PhoneView::signOutAll() {
         page.socket.release()->deleteLater();
     }
     pages_.clear();
+    pages.set(0);
     consolelog::line(QStringLiteral("Bütün telefonların oturumu kapatıldı"));
     return renewed;
 }
@@ -195,6 +196,7 @@ void PhoneView::stop() {
         page.socket->abort();
     }
     pages_.clear();
+    pages.set(0);
     if (server_) {
         server_.reset();
         consolelog::line(QStringLiteral("Telefon görünümü kapandı"));
@@ -209,6 +211,7 @@ void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& se
     connect(raw, &QWebSocket::disconnected, this, [this, raw] { dropPage(raw); });
     pages_.push_back({std::move(socket), session});
     sendTo(pages_.back(), snapshotFor(session));
+    pages.set(pageCount());
 }
 
 // A page is only marked here and taken out later from the event loop: this may run while the
@@ -229,6 +232,7 @@ void PhoneView::removeDropped() {
         page.socket.release()->deleteLater();
         return true;
     });
+    pages.set(pageCount());
 }
 
 void PhoneView::sendTo(Page& page, const QByteArray& message) {

@@ -66,6 +66,8 @@ public:
     int pageCount() const;
 
     Observable<PhoneStatus> status;
+    /** How many pages are connected now. */
+    Observable<int> pages{0};
 
 private:
     struct Page {

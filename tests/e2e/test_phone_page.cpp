@@ -104,7 +104,7 @@ private slots:
                  qPrintable(browser.lastError()));
         QVERIFY(session.console.waitForLine(
                     [](const QString& line) {
-                        return line.startsWith(QLatin1String("Telefondan kapatıldı: 6-0100-"));
+                        return line.startsWith(QStringLiteral("Telefondan kapatıldı: 6-0100-"));
                     },
                     3000, from) >= 0);
         session.sync();

@@ -5,6 +5,7 @@
 #include "support/phone_client.h"
 
 #include "core/station_settings.h"
+#include "records/call_change.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -22,30 +23,18 @@ const QStringList definitions = {
     "VALUES ('5', 'Masa 5', 'Servis', 'Hesap', '-', 'cancel', '')",
 };
 
-struct SocketOutcome {
-    int closeCode = -1;
-    QStringList messages;
-};
-
-SocketOutcome openSocket(quint16 port, const QByteArray& cookie, const QString& origin) {
+/** What a page of `origin` first hears from the console, waiting up to 5 s. */
+QStringList firstMessages(quint16 port, const QByteArray& cookie, const QString& origin) {
     QWebSocket socket(origin);
-    SocketOutcome outcome;
+    QStringList messages;
     QObject::connect(&socket, &QWebSocket::textMessageReceived,
-                     [&](const QString& text) { outcome.messages << text; });
+                     [&](const QString& text) { messages << text; });
     QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
-    if (!cookie.isEmpty())
-        request.setRawHeader("Cookie", "cc_session=" + cookie);
+    request.setRawHeader("Cookie", "cc_session=" + cookie);
     socket.open(request);
-    QTest::qWaitFor(
-        [&] {
-            return socket.state() == QAbstractSocket::UnconnectedState ||
-                   !outcome.messages.isEmpty();
-        },
-        5000);
-    if (outcome.messages.isEmpty())
-        outcome.closeCode = int(socket.closeCode());
+    const bool heard = QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000);
     socket.abort();
-    return outcome;
+    return heard ? messages : QStringList();
 }
 
 } // namespace
@@ -63,7 +52,7 @@ class TestPhoneRefusals : public QObject {
         const QStringList& log = session.console.log();
         QStringList refusals;
         for (int i = from; i < log.size(); ++i)
-            if (log[i].startsWith(QLatin1String("Telefon isteği reddedildi")))
+            if (log[i].startsWith(QStringLiteral("Telefon isteği reddedildi")))
                 refusals << log[i];
         return refusals.join('\n');
     }
@@ -105,11 +94,10 @@ private slots:
                     QStringLiteral("Telefon görünümü açık: port %1").arg(port_), 10000) >= 0);
         cookie_ = pairPhone(port_, code);
         QVERIFY(!cookie_.isEmpty());
-        const SocketOutcome paired =
-            openSocket(port_, cookie_, QStringLiteral("http://127.0.0.1:%1").arg(port_));
-        QVERIFY2(!paired.messages.isEmpty(), "a paired page on its own origin is served");
-        const QJsonObject snapshot =
-            QJsonDocument::fromJson(paired.messages.front().toUtf8()).object();
+        const QStringList heard =
+            firstMessages(port_, cookie_, QStringLiteral("http://127.0.0.1:%1").arg(port_));
+        QVERIFY2(!heard.isEmpty(), "a paired page on its own origin is served");
+        const QJsonObject snapshot = QJsonDocument::fromJson(heard.front().toUtf8()).object();
         QCOMPARE(snapshot["type"].toString(), QStringLiteral("snapshot"));
         token_ = snapshot["token"].toString().toLatin1();
         QVERIFY(!token_.isEmpty());
@@ -204,7 +192,7 @@ private slots:
         QVERIFY(session.console.waitForLine(
                     [](const QString& line) {
                         return line.startsWith(
-                            QLatin1String("Telefon isteği reddedildi (429, 127.0.0.1)"));
+                            QStringLiteral("Telefon isteği reddedildi (429, 127.0.0.1)"));
                     },
                     2000, from) >= 0);
     }

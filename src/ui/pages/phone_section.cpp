@@ -56,6 +56,7 @@ PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialog
     connect(chooseKey_, &QPushButton::clicked, this,
             [this] { choose(key_, trKey("phones_key_file")); });
     statusSubscription_ = phones_.status.subscribe([this](const PhoneStatus&) { showState(); });
+    pagesSubscription_ = phones_.pages.subscribe([this](int) { showState(); });
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
 }

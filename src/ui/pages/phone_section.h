@@ -70,6 +70,7 @@ private:
     const char* problemKey_ = nullptr;
     const char* doneKey_ = nullptr;
     Subscription statusSubscription_;
+    Subscription pagesSubscription_;
     Subscription localeSubscription_;
 };
 

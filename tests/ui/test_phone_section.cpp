@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The settings page's "Phones and tablets" section: off at first, on after Apply with the
+// address and its QR code, refusals of unusable settings, and signing every phone out.
+#include "console_fixture.h"
+#include "core/station_settings.h"
+#include "phone/phone_view.h"
+#include "phone/qr_code.h"
+#include "support/console_capture.h"
+#include "support/phone_client.h"
+#include "ui/home_page.h"
+#include "ui/nav_items.h"
+#include "ui/pages/phone_section.h"
+#include "ui/toggle_switch.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+class TestPhoneSection : public QObject {
+    Q_OBJECT
+
+    // Destroyed in this order from the bottom: the window, the controllers, then the rest.
+    std::unique_ptr<QTemporaryDir> stationDir;
+    std::unique_ptr<StationSettings> station;
+    std::unique_ptr<ConsoleCapture> log;
+    std::unique_ptr<ConsoleFixture> console;
+    PhoneView* phones = nullptr;
+    std::unique_ptr<MyApp> app;
+
+    PhoneSection* openSection() {
+        app->window().homePage()->select(SettingsPosition);
+        return app->window().homePage()->currentPage()->findChild<PhoneSection*>();
+    }
+
+private slots:
+    void init() {
+        stationDir = std::make_unique<QTemporaryDir>();
+        station = std::make_unique<StationSettings>(stationDir->path());
+        QVERIFY(station->set("phones/listen", "127.0.0.1").ok()); // never the machine's network
+        log = std::make_unique<ConsoleCapture>();
+        console = std::make_unique<ConsoleFixture>();
+        phones = &Registry::instance().put(std::make_unique<PhoneView>(
+            console->calls, console->settings, console->translator, *station, console->clock));
+        app = std::make_unique<MyApp>(console->translator, false);
+        app->window().resize(1200, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+    }
+    void cleanup() {
+        app.reset();
+        console.reset();
+        log.reset();
+        station.reset();
+        stationDir.reset();
+    }
+
+    void applyTurnsItOnAndShowsTheAddressWithItsQrCode() {
+        PhoneSection* section = openSection();
+        QVERIFY(section);
+        QCOMPARE(section->statusLine()->text(), QStringLiteral("Off"));
+        QVERIFY(section->addressText()->isHidden());
+        QVERIFY(section->signOutButton()->isHidden());
+        QCOMPARE(section->portField()->value(), 8787);
+        QCOMPARE(section->enabledSwitch()->accessibleName(),
+                 QStringLiteral("Serve the calls to phones"));
+
+        const quint16 port = freePort();
+        section->enabledSwitch()->setChecked(true);
+        section->portField()->setValue(port);
+        section->applyButton()->click();
+        QVERIFY(section->problemText()->text().isEmpty());
+        QCOMPARE(section->statusLine()->text(),
+                 QStringLiteral("On: phones can connect (0 connected)"));
+        const QString address = section->addressText()->text();
+        QVERIFY2(
+            QRegularExpression(
+                QStringLiteral("^http://127\\.0\\.0\\.1:%1/pair\\?code=[0-9a-f]{32}$").arg(port))
+                .match(address)
+                .hasMatch(),
+            qPrintable(address));
+        QVERIFY(section->addressText()->isVisible());
+        const QrCode code = QrCode::encode(address);
+        QCOMPARE(section->qrImage()->pixmap().width(), (code.size + 8) * 5);
+        QCOMPARE(section->qrImage()->accessibleName(),
+                 QStringLiteral("QR code of the address for phones"));
+        QVERIFY(station->value("phones/enabled").toBool());
+        QCOMPARE(station->value("phones/port").toInt(), int(port));
+
+        // A phone pairs by that very address, and the count follows.
+        const QByteArray cookie = pairPhone(port, address.section(QStringLiteral("code="), 1));
+        QVERIFY(!cookie.isEmpty());
+
+        section->signOutButton()->click();
+        QCOMPARE(section->problemText()->text(), console->translator.text("phones_signed_out"));
+        QVERIFY(section->addressText()->text() != address);
+        QCOMPARE(httpExchange(port, httpRequest("GET", "/", port, cookie)).status, 401);
+        QVERIFY(!log->lines.join('\n').contains(address.section(QStringLiteral("code="), 1)));
+    }
+
+    void unusableSettingsAreRefusedAndChangeNothing_data() {
+        QTest::addColumn<QString>("cert");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("problem");
+        // Any readable file stands for the certificate: the check is for the pair.
+        QTest::newRow("a certificate without its key") << "station.ini"
+                                                       << ""
+                                                       << "phones_problem_tls";
+        QTest::newRow("a key file that is not there") << "station.ini"
+                                                      << "missing-key.pem"
+                                                      << "phones_problem_tls";
+    }
+    void unusableSettingsAreRefusedAndChangeNothing() {
+        QFETCH(QString, cert);
+        QFETCH(QString, key);
+        QFETCH(QString, problem);
+        PhoneSection* section = openSection();
+        section->enabledSwitch()->setChecked(true);
+        const auto inStation = [this](const QString& name) {
+            return name.isEmpty() ? name : stationDir->filePath(name);
+        };
+        section->certField()->setText(inStation(cert));
+        section->keyField()->setText(inStation(key));
+        section->applyButton()->click();
+        QCOMPARE(section->problemText()->text(), console->translator.text(problem));
+        QCOMPARE(section->statusLine()->text(), QStringLiteral("Off"));
+        QVERIFY(!station->value("phones/enabled").toBool());
+    }
+};
+
+QTEST_MAIN(TestPhoneSection)
+#include "test_phone_section.moc"
