@@ -47,6 +47,12 @@ class TestPhonePage : public QObject {
         return rows.join(QStringLiteral(", "));
     }
 
+    QString shownCards() {
+        return browser
+            .evaluate("[...document.querySelectorAll('.card')].map(c => c.textContent).join('; ')")
+            .toString();
+    }
+
     bool waitForPhonesOn(int from = 0) {
         return session.console.waitForLine(
                    QStringLiteral("Telefon görünümü açık: port %1").arg(port_), 10000, from) >= 0;
@@ -124,9 +130,11 @@ private slots:
     }
 
     void afterARestartThePageReconnectsAndShowsTheCallsAsTheyAre() {
+        QTest::qWait(1100); // past the repeat window of the earlier press of 5/A
         QVERIFY(session.send(pressLine(5, "1000")));
         QVERIFY(session.send(pressLine(6, "1000")));
-        QVERIFY(browser.waitFor("document.querySelectorAll('.card').length === 2", 3000));
+        QVERIFY2(browser.waitFor("document.querySelectorAll('.card').length === 2", 3000),
+                 qPrintable(shownCards() + " / " + activeRows()));
         session.sync();
         session.console.stop();
         QVERIFY2(browser.waitFor("!document.querySelector('#offline').hidden", 5000),
