@@ -55,21 +55,23 @@ PhoneAccess::PhoneAccess(StationSettings& station, const Clock& clock)
 }
 
 QString PhoneAccess::pairingCode() {
+    if (!code_.isEmpty())
+        return code_;
     const QString stored = station_.value(codeKey).toString();
     if (isHex(stored, codeBytes * 2))
-        return stored;
-    const QString made = QString::fromLatin1(randomHex(codeBytes));
+        return code_ = stored;
+    code_ = QString::fromLatin1(randomHex(codeBytes));
     // A code that cannot be stored still works for this run.
-    (void)station_.set(codeKey, made);
-    return made;
+    (void)station_.set(codeKey, code_);
+    return code_;
 }
 
 Status PhoneAccess::renewPairingCode() {
     sessions_.clear();
     closeTokens_.clear();
-    if (Status stored = station_.set(codeKey, QString::fromLatin1(randomHex(codeBytes)));
-        !stored.ok())
-        return stored;
+    code_ = QString::fromLatin1(randomHex(codeBytes));
+    if (Status stored = station_.set(codeKey, code_); !stored.ok())
+        return stored; // the new code holds for this run
     return storeSessions();
 }
 

@@ -64,6 +64,7 @@ private:
 
     StationSettings& station_;
     const Clock& clock_;
+    QString code_;
     std::vector<Session> sessions_;
     QHash<QByteArray, QByteArray> closeTokens_; // digest -> token, this run only
     QHash<QString, std::deque<qint64>> failures_;

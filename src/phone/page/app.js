@@ -109,7 +109,7 @@ function takeCall(call) {
   if (at >= 0) state.calls[at] = call;
   else state.calls.push(call);
   render();
-  if (followed(call)) alert();
+  if (followed(call)) ring();
 }
 
 function dropCall(id) {
@@ -265,7 +265,7 @@ function firstTouch() {
   keepAwake();
 }
 
-function alert() {
+function ring() {
   if (navigator.vibrate) navigator.vibrate([200, 100, 200]);
   const audio = state.audio;
   if (!audio) return;
