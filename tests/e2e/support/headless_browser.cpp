@@ -42,6 +42,9 @@ HeadlessBrowser::~HeadlessBrowser() {
     devtools_.abort();
     if (process_)
         endProcess(*process_);
+    // Chromium's helpers may still be writing to the profile for a moment after it ended.
+    for (int attempt = 0; attempt < 20 && !profile_.remove(); ++attempt)
+        QThread::msleep(100);
 }
 
 QString HeadlessBrowser::start() {
