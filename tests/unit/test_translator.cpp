@@ -250,7 +250,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 188);             // with the 4 names of the caption buttons
+        QCOMPARE(catalogue.size(), 220); // with the 4 names of the caption buttons, 32 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -273,7 +273,9 @@ private slots:
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
-                {"console_offline", {"{name}"}}};
+                {"console_offline", {"{name}"}},
+                {"phones_listening", {"{count}"}},
+                {"phone_others", {"{count}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }
