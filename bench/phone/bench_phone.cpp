@@ -4,7 +4,12 @@
 // run; with 1 page connected and with 50 (the measured chromium page and 49 WebSocket readers
 // in a process of their own).
 //
-//   bench-phone [--presses N] [--rate R]     (300 presses a run, 20 a second)
+//   bench-phone [--presses N] [--rate R] [--busy-minutes M] [--busy-rate B]
+//
+// (300 presses a run at 20 a second.) Then a busy venue: B presses a second (96) for M minutes
+// (5; 0 skips it) with the 50 pages connected, and the same with the page off: the console's
+// press to card, presses never shown, and the console's memory after the first minute and at
+// the end.
 //
 // Needs root, socat and /dev/ttyS0 (the rig), and chromium. The load of the machine is printed
 // beside the figures.
@@ -16,6 +21,7 @@
 #include "page_readers.h"
 #include "press_plan.h"
 #include "press_writer.h"
+#include "resident_memory.h"
 #include "support/phone_client.h"
 
 #include "calls/call_controller.h"
@@ -33,6 +39,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <ctime>
 
@@ -63,30 +70,35 @@ QString load() {
 struct Runs {
     LatencyRun console;
     LatencyRun page;
+    double mibAfterMinute = 0;
+    double mibAtEnd = 0;
 };
 
 /** Each measured press to the first card of its table the page showed after it was written. */
 void collectPage(LatencyRun& run, const PressPlan& plan, const PacedWriter& writer,
                  const QJsonArray& seen, std::int64_t realMinusMonotonic) {
-    std::vector<bool> used(std::size_t(seen.size()), false);
+    // Per table, when its cards appeared (in order); each press takes the first one after it.
+    QHash<QString, std::vector<std::int64_t>> shownAt;
+    for (const QJsonValue& value : seen) {
+        const QJsonArray entry = value.toArray();
+        shownAt[entry[0].toString()].push_back(std::int64_t(entry[1].toDouble() * 1e6) -
+                                               realMinusMonotonic);
+    }
+    QHash<QString, std::size_t> next;
     for (std::size_t i = 0; i < plan.presses.size(); ++i) {
         if (!plan.presses[i].measured)
             continue;
         const QString table = PressPlan::tableName(plan.presses[i].code);
         const std::int64_t written = writer.writtenAt(i);
-        std::int64_t shown = 0;
-        for (qsizetype k = 0; k < seen.size() && shown == 0; ++k) {
-            const QJsonArray entry = seen[k].toArray();
-            const auto at = std::int64_t(entry[1].toDouble() * 1e6) - realMinusMonotonic;
-            if (!used[std::size_t(k)] && entry[0].toString() == table && at >= written - 500'000) {
-                used[std::size_t(k)] = true;
-                shown = at;
-            }
-        }
-        if (shown == 0)
+        const std::vector<std::int64_t>& times = shownAt[table];
+        std::size_t& at = next[table];
+        while (at < times.size() && times[at] < written - 500'000)
+            ++at;
+        if (at == times.size()) {
             ++run.missed;
-        else
-            run.ms.push_back(toMs(std::max<std::int64_t>(0, shown - written)));
+            continue;
+        }
+        run.ms.push_back(toMs(std::max<std::int64_t>(0, times[at++] - written)));
     }
 }
 
@@ -103,9 +115,14 @@ Runs measure(ConsoleStack& stack, FakeReceiver& receiver, HeadlessBrowser& brows
     const ShownPresses shown(plan, writer, *grid);
     if (runs.console.error = writer.start(); !runs.console.error.isEmpty())
         return runs;
+    QTimer minute;
+    minute.setSingleShot(true);
+    QObject::connect(&minute, &QTimer::timeout, [&] { runs.mibAfterMinute = residentMiB(); });
+    minute.start(60000);
     waitFor([&] { return writer.finished() && shown.count() == std::size_t(presses); },
             int(plan.presses.size() * 1000 / rate) + 5000);
     writer.join();
+    runs.mibAtEnd = residentMiB();
     settle(1500);
     shown.collect(runs.console);
     const QJsonArray seen =
@@ -124,7 +141,39 @@ QString row(const QString& what, const LatencyRun& run, const LatencyRun& base) 
         .arg(run.missed);
 }
 
-int run(int presses, double rate, QTextStream& out) {
+QString busyRow(const QString& what, const Runs& runs) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
+        .arg(what)
+        .arg(runs.console.percentile(50), 0, 'f', 2)
+        .arg(runs.console.percentile(99), 0, 'f', 2)
+        .arg(runs.console.missed)
+        .arg(runs.page.ms.empty() ? QStringLiteral("-")
+                                  : QString::number(runs.page.percentile(99), 'f', 2))
+        .arg(runs.mibAfterMinute, 0, 'f', 1)
+        .arg(runs.mibAtEnd, 0, 'f', 1);
+}
+
+/** A busy venue with the page on (50 pages) and then off, the same presses each time. */
+void runBusy(ConsoleStack& stack, FakeReceiver& receiver, HeadlessBrowser& browser,
+             PhoneView& phones, int minutes, double rate, QTextStream& out) {
+    const int presses = int(rate * 60 * minutes);
+    out << "A busy venue: " << rate << " presses a second for " << minutes
+        << " min a run; press to the console's card, ms; resident memory of the console, MiB\n"
+        << "| phones' page | console p50 | console p99 | never shown | page p99 | memory after "
+           "1 min | at the end |\n|---|---|---|---|---|---|---|\n";
+    out.flush();
+    const Runs on = measure(stack, receiver, browser, presses, rate);
+    out << busyRow(QStringLiteral("on, %1 pages").arg(phones.pageCount()), on) << "\n";
+    out.flush();
+    PhoneSettings off = phones.settings();
+    off.enabled = false;
+    (void)phones.apply(off);
+    Runs offRun = measure(stack, receiver, browser, presses, rate);
+    offRun.page = {};
+    out << busyRow(QStringLiteral("off"), offRun) << "\n\n";
+}
+
+int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream& out) {
     FakeReceiver receiver;
     if (QString error = receiver.plugIn(); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
@@ -168,6 +217,9 @@ int run(int presses, double rate, QTextStream& out) {
     out << row(QStringLiteral("console, 50 pages connected"), fifty.console, fifty.console) << "\n"
         << row(QStringLiteral("phone page, 50 pages connected"), fifty.page, fifty.console)
         << "\n\n";
+    out.flush();
+    if (busyMinutes > 0)
+        runBusy(stack, receiver, browser, phones, busyMinutes, busyRate, out);
     return 0;
 }
 
@@ -189,19 +241,25 @@ int main(int argc, char** argv) {
     consolelog::setSink([](const QString&) {});
     int presses = 300;
     double rate = 20;
+    int busyMinutes = 5;
+    double busyRate = 96;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QStringLiteral("--presses"))
             presses = args[i + 1].toInt();
         else if (args[i] == QStringLiteral("--rate"))
             rate = args[i + 1].toDouble();
+        else if (args[i] == QStringLiteral("--busy-minutes"))
+            busyMinutes = args[i + 1].toInt();
+        else if (args[i] == QStringLiteral("--busy-rate"))
+            busyRate = args[i + 1].toDouble();
     }
     if (!rigError.isEmpty())
         return out << "bench-phone: not measured: " << rigError << "\n", 1;
     out << "Load average before (1, 5, 15 min; 2 cores shared with other work): " << load()
         << "\n\n";
     out.flush();
-    const int failed = run(presses, rate, out);
+    const int failed = run(presses, rate, busyMinutes, busyRate, out);
     out << "Load average after: " << load() << "\n";
     return failed;
 }
