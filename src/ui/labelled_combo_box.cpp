@@ -4,7 +4,7 @@
 #include <QStylePainter>
 
 LabelledComboBox::LabelledComboBox(QWidget* parent)
-    : QComboBox(parent) {}
+    : WheelSafeComboBox(parent) {}
 
 void LabelledComboBox::setShownText(const QString& text) {
     setAccessibleName(text);

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QComboBox>
+#include "ui/wheel_safe_combo_box.h"
 
 /**
  * LabelledComboBox: a drop-down list whose closed face shows a text of its own (the label of
  * the current value) while the open list shows the items' texts. The shown text is also its
  * accessible name, so a screen reader says what is on screen.
  */
-class LabelledComboBox : public QComboBox {
+class LabelledComboBox : public WheelSafeComboBox {
     Q_OBJECT
 public:
     explicit LabelledComboBox(QWidget* parent = nullptr);

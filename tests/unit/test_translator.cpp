@@ -250,7 +250,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 188);             // with the 4 names of the caption buttons
+        QCOMPARE(catalogue.size(), 233);             // with the 4 names of the caption buttons
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -273,7 +273,25 @@ private slots:
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
-                {"console_offline", {"{name}"}}};
+                {"console_offline", {"{name}"}},
+                {"banner_new_call", {"{name}", "{request}"}},
+                {"banner_call_renewed", {"{name}", "{request}"}},
+                {"banner_bulk_canceled", {"{name}"}},
+                {"banner_auto_completed", {"{name}"}},
+                {"banner_button_not_deleted", {"{reason}"}},
+                {"banner_bulk_button_not_deleted", {"{reason}"}},
+                {"banner_button_not_added", {"{reason}"}},
+                {"banner_bulk_cancel_not_added", {"{reason}"}},
+                {"banner_export_failed", {"{reason}"}},
+                {"banner_import_failed", {"{reason}"}},
+                {"banner_backup_failed", {"{reason}"}},
+                {"backup_failed", {"{reason}"}},
+                {"duration_seconds", {"{seconds}"}},
+                {"duration_minutes", {"{minutes}", "{seconds}"}},
+                {"duration_hours", {"{hours}", "{minutes}"}},
+                {"key_name_hint", {"{key}"}},
+                {"banner_detail", {"{reason}"}},
+                {"confirm_delete_named", {"{code}", "{name}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_card.h"
 
+#include "i18n/duration_text.h"
+#include "i18n/translator.h"
 #include "records/cagri.h"
+#include "records/stored_request.h"
 #include "settings/settings_controller.h"
 #include "ui/theme.h"
 
@@ -17,9 +20,12 @@ QColor CallCardModel::background() const {
 }
 
 QString accessibleText(const CallCardModel& card) {
-    const QString text =
-        card.name + QStringLiteral(", ") + card.request + QStringLiteral(", ") + card.elapsedText;
-    return card.owner.isEmpty() ? text : text + QStringLiteral(", ") + card.owner;
+    QStringList parts{card.name, card.request, card.elapsedText};
+    if (!card.lateText.isEmpty())
+        parts << card.lateText;
+    if (!card.owner.isEmpty())
+        parts << card.owner;
+    return parts.join(QStringLiteral(", "));
 }
 
 QString callKeyOf(const QString& butonkodu, const QString& tus) {
@@ -32,18 +38,21 @@ int delayThreshold(const QString& selectedGecikme) {
     return static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
 }
 
-CallCardModel _buildCallCard(const Cagri& call, std::optional<qint64> calledAtMs, qint64 nowMs,
-                             int delaySeconds) {
+CallCardModel _buildCallCard(const Translator& translator, const Cagri& call,
+                             std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds) {
     CallCardModel card;
     card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();
-    card.request = call.istek();
+    const std::optional<QString> requestKey = storedRequestKey(call.istek());
+    card.request = requestKey ? translator.text(*requestKey) : call.istek();
     card.count = call.count();
     // A time that could be read is yyyy-MM-ddTHH:mm:ss..., local time: its HH:mm is the clock.
     card.clockText = calledAtMs ? call.zaman().mid(11, 5) : QStringLiteral("--:--");
     const qint64 elapsedMs = nowMs - calledAtMs.value_or(nowMs);
-    card.elapsedText = SettingsController::formatDuration(std::chrono::milliseconds(elapsedMs));
+    card.elapsedText = shortDurationText(translator, std::chrono::milliseconds(elapsedMs));
     card.late = delaySeconds != 0 && elapsedMs / 1000 > delaySeconds;
+    if (card.late)
+        card.lateText = translator.text(QStringLiteral("card_late"));
     return card;
 }
 

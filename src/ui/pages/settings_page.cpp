@@ -14,6 +14,7 @@
 #include "ui/page_scroll.h"
 #include "ui/pages/other_consoles_section.h"
 #include "ui/toggle_switch.h"
+#include "ui/wheel_safe_combo_box.h"
 #include "ui/wrapping_row.h"
 
 #include <QComboBox>
@@ -90,7 +91,7 @@ QWidget* SettingsPage::buildColumn() {
     soundList_ = addChoiceSection(column, "notification_sounds", soundChoices());
 
     QLabel* titleLanguageList = addTitle(column, "select_language");
-    languageList_ = new QComboBox(content);
+    languageList_ = new WheelSafeComboBox(content);
     languageList_->setMaximumWidth(listWidth);
     for (const Choice& choice : languageChoices())
         languageList_->addItem(choice.itemText, choice.value);
