@@ -5,8 +5,9 @@
 
 /**
  * LabelledComboBox: a drop-down list whose closed face shows a text of its own (the label of
- * the current value) while the open list shows the items' texts. The shown text is also its
- * accessible name, so a screen reader says what is on screen.
+ * the current value) while the open list shows the items' texts. Accessibility tools read the
+ * shown text as its value, so a screen reader says what is on screen; its name comes from the
+ * label it is the buddy of.
  */
 class LabelledComboBox : public WheelSafeComboBox {
     Q_OBJECT

@@ -49,7 +49,7 @@ class TestDefinitionPages : public QObject {
     QStringList bannerMessages() {
         QStringList messages;
         for (const BannerWidget* banner : app->window().banners().shownBanners())
-            messages << banner->banner().message;
+            messages << banner->message();
         return messages;
     }
     bool answerDialog(const QString& answer) {
@@ -120,7 +120,7 @@ private slots:
         QTest::mouseClick(page.addButton(), Qt::LeftButton);
         QCOMPARE(console->calls.buttonList.value().size(), 1u);
         QCOMPARE(console->calls.buttonList.value()[0].value("button_a").toString(), "Su");
-        QCOMPARE(bannerMessages(), QStringList{"Buton Başarıyla Eklendi"});
+        QCOMPARE(bannerMessages(), QStringList{"Button added successfully"});
         QCOMPARE(page.nameField()->field()->text(), QStringLiteral("Masa 5")); // form kept
 
         QTest::mouseClick(page.clearButton(), Qt::LeftButton);
@@ -158,7 +158,7 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
         QVERIFY(answerDialog("Yes"));
         QVERIFY(page.pane()->showsEmptyText());
-        QCOMPARE(bannerMessages(), QStringList{"Buton Başarıyla Silindi"});
+        QCOMPARE(bannerMessages(), QStringList{"Button deleted successfully"});
     }
 
     void theBulkCancelPageLearnsStoresAndDeletes() {

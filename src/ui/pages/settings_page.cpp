@@ -199,8 +199,10 @@ void SettingsPage::followObservables() {
     redrawOn(portManager_.isConnected);
     subscriptions_.push_back(
         translator_.locale.subscribe([this](const QString&) { retranslate(); }));
-    if (backups_)
+    if (backups_) {
         redrawOn(backups_->lastBackup);
+        redrawOn(backups_->lastFailure);
+    }
 }
 
 void SettingsPage::retranslate() {

@@ -21,14 +21,15 @@ namespace {
  */
 class TransferProgress {
 public:
-    TransferProgress(QWidget* window, QString text)
+    TransferProgress(QWidget* window, QString title, QString text)
         : window_(window)
+        , title_(std::move(title))
         , text_(std::move(text)) {}
     ~TransferProgress() { finish(); }
 
     void report(qint64 done, qint64 total) {
         if (!dialog_ && window_)
-            dialog_ = new TransferProgressDialog(window_, text_);
+            dialog_ = new TransferProgressDialog(window_, title_, text_);
         if (dialog_)
             dialog_->report(done, total);
     }
@@ -40,6 +41,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    QString title_;
     QString text_;
     QPointer<TransferProgressDialog> dialog_;
 };
@@ -59,7 +61,8 @@ std::function<void(const BannerText&)> showFailure(PageRef page) {
 
 void SettingsPage::exportDatabase() {
     auto progress = std::make_shared<TransferProgress>(
-        window(), translator_.text(QStringLiteral("database_export_progress")));
+        window(), translator_.text(QStringLiteral("database_operations")),
+        translator_.text(QStringLiteral("database_export_progress")));
     settings_.exportdb({
         .done =
             [progress, page = page_](bool exported) {
@@ -74,7 +77,8 @@ void SettingsPage::exportDatabase() {
 
 void SettingsPage::importDatabase() {
     auto progress = std::make_shared<TransferProgress>(
-        window(), translator_.text(QStringLiteral("database_import_progress")));
+        window(), translator_.text(QStringLiteral("database_operations")),
+        translator_.text(QStringLiteral("database_import_progress")));
     settings_.importdb({
         .done =
             [progress, page = page_, &calls = callController_,
