@@ -7,6 +7,8 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 
+#include <algorithm>
+
 namespace {
 
 /** Closes and removes the registered T, if any (the removal closes it once more). */
@@ -20,6 +22,13 @@ template <typename T> void removeLink(Registry& registry) {
 } // namespace
 
 void SettingsController::receiverLinkFollowsBluetooth(bool on) {
+    // A port or device the old link listed means nothing to the new one: the new link must not
+    // try it, nor the page show it, as its own.
+    const auto& listed = portManager.availablePorts();
+    if (std::any_of(listed.begin(), listed.end(), [this](const DeviceModel& entry) {
+            return entry.deviceId() == portManager.selectedPort();
+        }))
+        portManager.selectedPort.set(QString());
     portManager.updateAvailablePorts({}); // the new link lists its own
     if (on)
         enableBluetooth();

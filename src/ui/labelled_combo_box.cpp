@@ -70,6 +70,11 @@ void LabelledComboBox::setShownText(const QString& text) {
     QAccessible::updateAccessibility(&changed);
 }
 
+void LabelledComboBox::hidePopup() {
+    WheelSafeComboBox::hidePopup();
+    emit popupHidden();
+}
+
 void LabelledComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;

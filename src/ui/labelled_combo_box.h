@@ -16,6 +16,11 @@ public:
 
     void setShownText(const QString& text);
     const QString& shownText() const { return shown_; }
+    void hidePopup() override;
+
+signals:
+    /** The open list closed: items held back while it was open may now be put in. */
+    void popupHidden();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

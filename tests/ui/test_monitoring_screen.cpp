@@ -31,7 +31,7 @@ class TestMonitoringScreen : public QObject {
     /** The colour painted in the middle of the top edge of card `index`. */
     QColor paintedColour(int index) {
         const QRect card = grid().cardRect(index);
-        return grid().grab(card).toImage().pixelColor(card.width() / 2, 3);
+        return grid().grab(card).toImage().pixelColor(card.width() / 2, 7);
     }
     ConfirmDialog* openDialog() {
         for (ConfirmDialog* dialog : app->window().findChildren<ConfirmDialog*>())
@@ -129,6 +129,12 @@ private slots:
             shortDurationText(console->translator, std::chrono::seconds(age + 1)), 3000);
         QCOMPARE(grid().cards().front().late, lateAtFirstTick);
         QCOMPARE(paintedColour(0), lateAtFirstTick ? theme::cardRed : theme::cardBlue);
+        // Late is told without colour too: a heavier edge, and "late" for screen readers.
+        const QRect card = grid().cardRect(0);
+        const QColor edge = grid().grab(card).toImage().pixelColor(card.width() / 2, 2);
+        QCOMPARE(edge == theme::lateCardEdge, lateAtFirstTick);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&grid())->child(0);
+        QCOMPARE(shown->text(QAccessible::Name).endsWith(", late"), lateAtFirstTick);
     }
 
     void aRenewalChangesOnlyTheBadge() {

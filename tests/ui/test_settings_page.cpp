@@ -218,6 +218,38 @@ private slots:
         QCOMPARE(list->itemText(2), "COM7");
     }
 
+    void theBluetoothListNamesDevicesAndLeavesTheSerialChoiceBehind() {
+        console->port.updateAvailablePorts({{"COM1", "COM1"}, {"COM3", "COM3"}});
+        press(page().portList(), Qt::Key_Down, 2);
+        QCOMPARE(console->port.selectedPort(), "COM3");
+        QCOMPARE(page().portHint()->text(), text("ensure_port_connected"));
+        QTest::mouseClick(page().bluetoothSwitch(), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the link starts a turn later
+        // The serial port is no device: not shown as the choice, never tried as one.
+        QCOMPARE(page().portList()->shownText(), text("port_not_selected"));
+        QVERIFY(console->bleClients->back()->connects.empty());
+        QCOMPARE(page().portHint()->text(), text("ensure_device_nearby"));
+
+        FakeBleClient& ble = *console->bleClients->back();
+        ble.advertise("AA:01", "", -50, true);
+        press(page().portList(), Qt::Key_Down);
+        QCOMPARE(console->port.selectedPort(), "AA:01");
+        QCOMPARE(page().portList()->shownText(), "AA:01"); // no name yet
+        ble.advertise("AA:01", "Kasa");
+        QCOMPARE(page().portList()->shownText(), "Kasa");
+
+        // While the list is open, what the scan finds waits until it closes.
+        LabelledComboBox* list = page().portList();
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        ble.advertise("BB:02", "Bar", -40, true);
+        QCOMPARE(list->count(), 1);
+        list->hidePopup();
+        QTRY_COMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(0), "Bar"); // receivers, then the strongest
+        QCOMPARE(console->port.selectedPort(), "AA:01");
+    }
+
     void theStatusBarFollowsTheReceiver() {
         console->port.updatePortStatus(true);
         QCOMPARE(page().portStatus()->text(), text("port_connected"));
