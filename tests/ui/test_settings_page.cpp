@@ -164,6 +164,8 @@ private slots:
             const QPoint centre = target->rect().center();
             QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, delta),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As from the window system: only such a wheel event travels on to the parents.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
             QApplication::sendEvent(target, &wheel);
         }
         SettingsController& s = console->settings;
@@ -180,6 +182,7 @@ private slots:
         const QPoint centre = target->rect().center();
         QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
         QApplication::sendEvent(target, &wheel);
         QVERIFY(target->currentIndex() != state.last().toInt());
     }

@@ -228,7 +228,7 @@ private slots:
         QVERIFY(f.connect("AA"));
         f.ble->takeCalls();
         f.ports->selectedPort.set("BB");
-        QCOMPARE(f.ble->takeCalls(), (QStringList{"disconnect AA", "stopScan", "connect BB"}));
+        QCOMPARE(f.ble->takeCalls(), (QStringList{"disconnect AA", "connect BB"}));
         QVERIFY(!f.ports->isConnected());
         QVERIFY(!f.link->connectedDevice());
     }

@@ -99,8 +99,9 @@ void paintLateMark(QPainter& painter, const QRectF& box) {
 void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& card,
                     const QFont& small) {
     // Fitted to the longest row there can be, not to this card's: every card then shows its
-    // times at one size, which does not jump as the minutes go by.
-    const QFont font = shrunkToFit(small, QStringLiteral("00:00  ◷ 59dk 59sn"), row.width(), 0.75);
+    // times at one size, which does not jump as the minutes go by (the "0" holds the place of
+    // the late mark).
+    const QFont font = shrunkToFit(small, QStringLiteral("00:00  0 59dk 59sn"), row.width(), 0.75);
     const QFontMetrics metrics(font);
     const int clockWidth = metrics.horizontalAdvance(card.clockText);
     drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
