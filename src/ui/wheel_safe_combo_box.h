@@ -6,7 +6,7 @@
 /**
  * WheelSafeComboBox: a closed list that a passing mouse wheel never changes. It takes the
  * focus only by a click or Tab, and while it does not hold the focus and its popup is closed
- * it leaves wheel events to its parent, so the page under it scrolls. Every closed list of
+ * it hands wheel events to the scroll area it sits in, so the page scrolls. Every closed list of
  * the console is one.
  */
 class WheelSafeComboBox : public QComboBox {

@@ -164,8 +164,7 @@ private slots:
             const QPoint centre = target->rect().center();
             QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, delta),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            // As from the window system: only such a wheel event travels on to the parents.
-            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QSpontaneKeyEvent::setSpontaneous(&wheel); // as from the window system
             QApplication::sendEvent(target, &wheel);
         }
         SettingsController& s = console->settings;
@@ -180,8 +179,10 @@ private slots:
         target->setFocus();
         QTRY_VERIFY(target->hasFocus());
         const QPoint centre = target->rect().center();
-        QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int towardsAnotherItem = target->currentIndex() + 1 < target->count() ? -120 : 120;
+        QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(),
+                          QPoint(0, towardsAnotherItem), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         QApplication::sendEvent(target, &wheel);
         QVERIFY(target->currentIndex() != state.last().toInt());
@@ -346,6 +347,7 @@ private slots:
         QVERIFY(db.insertBulkCancelButton("Kasa", "90", {}, "1000").ok());
         QVERIFY(
             db.insertBulkCancelLog("90", "Kasa", QDateTime(QDate(2025, 3, 5), QTime(9, 0))).ok());
+        calls.reloadAllLists();
         console->openCall("1", "Masa 1");
         console->openCall("2", "Masa 2");
         calls.closeCall("2", "1000");
