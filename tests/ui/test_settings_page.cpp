@@ -461,7 +461,7 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QTRY_VERIFY(dialog.isVisible());
         QCOMPARE(dialog.windowTitle(), "Database");
-        QCOMPARE(dialog.labelText(), "Copying");
+        QCOMPARE(dialog.labelText(), "<b>Database</b><br>Copying");
         QCOMPARE(dialog.windowModality(), Qt::WindowModal);
         QVERIFY(dialog.backdrop()->isVisible());
         QCOMPARE(dialog.backdrop()->geometry(), app->window().rect());

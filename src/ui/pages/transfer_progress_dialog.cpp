@@ -33,7 +33,10 @@ TransferProgressDialog::TransferProgressDialog(QWidget* window, const QString& t
     , backdrop_(window ? new Backdrop(window) : nullptr) {
     setObjectName(QStringLiteral("TransferProgress"));
     setWindowTitle(title);
-    setLabelText(text);
+    // The title inside too: a frameless console on a kiosk may run without a window manager
+    // to draw a caption.
+    setLabelText(
+        QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()));
     setWindowModality(Qt::WindowModal);
     setCancelButton(nullptr);
     setAutoClose(false);
