@@ -22,10 +22,11 @@ template <typename T> void removeLink(Registry& registry) {
 } // namespace
 
 void SettingsController::receiverLinkFollowsBluetooth(bool on) {
-    // A port or device the old link listed means nothing to the new one: the new link must not
-    // try it, nor the page show it, as its own.
+    // A serial port the serial link listed is no Bluetooth device: the Bluetooth link must not
+    // try it, nor the page show it, as its choice. (A device chosen before stays chosen when
+    // the serial link comes back, so that switching back and forth keeps it.)
     const auto& listed = portManager.availablePorts();
-    if (std::any_of(listed.begin(), listed.end(), [this](const DeviceModel& entry) {
+    if (on && std::any_of(listed.begin(), listed.end(), [this](const DeviceModel& entry) {
             return entry.deviceId() == portManager.selectedPort();
         }))
         portManager.selectedPort.set(QString());
