@@ -13,6 +13,7 @@
 #include "ui/banner_host.h"
 #include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
+#include "ui/labelled_combo_box.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
 #include "ui/nav_items.h"
@@ -21,6 +22,7 @@
 #include "ui/pages/home_content.h"
 #include "ui/pages/labelled_field.h"
 #include "ui/pages/reports_page.h"
+#include "ui/pages/settings_page.h"
 #include "ui/pages/transfer_progress_dialog.h"
 
 #include <QApplication>
@@ -120,6 +122,7 @@ public:
         historyScenes();
         showReports();
         shoot("15-reports");
+        showBluetoothDevices(); // last: the link it starts stays
         return failures_;
     }
 
@@ -273,13 +276,19 @@ private:
         settle(100);
     }
 
+    /** A banner of each kind at the top right, and the dark one of a deletion. */
     void raiseBanners() {
+        const PageRef page = stack_.settings->context().value_or(PageRef{});
         pressAt(7, 0);
-        stack_.settings->saveSettings(stack_.settings->context().value_or(PageRef{}));
+        page.show({{"banner_reminder_title"}, {"banner_reminder"}, BannerKind::Info});
+        page.show({{"auto_completion"},
+                   {"banner_auto_completed", {{QStringLiteral("name"), language_.tables[1].name}}},
+                   BannerKind::Warning});
+        page.show({{"banner_database"}, {"banner_import_not_db"}, BannerKind::Error});
         const Result<Rows> buttons = DatabaseHelper::instance().getButtonList();
         if (buttons.ok() && !buttons->empty())
             stack_.calls->deleteButton(buttons->back().value(QStringLiteral("id")).toLongLong(),
-                                       stack_.settings->context().value_or(PageRef{}));
+                                       page);
         settle(900);
     }
 
@@ -297,11 +306,35 @@ private:
         shoot("10-settings-narrow");
         window_->resize(1280, 800);
         settle(300);
-        TransferProgressDialog progress(window_,
-                                        stack_.translator.text("database_import_progress"));
-        progress.report(42, 100);
-        settle(TransferProgressDialog::showAfterMs + 300);
-        shoot("11-import-progress");
+        {
+            TransferProgressDialog progress(window_, stack_.translator.text("database_operations"),
+                                            stack_.translator.text("database_import_progress"));
+            progress.report(42, 100);
+            settle(TransferProgressDialog::showAfterMs + 300);
+            shoot("11-import-progress");
+        }
+    }
+
+    /** The device list of the Bluetooth LE link, open: receivers first, by name. */
+    void showBluetoothDevices() {
+        window_->homePage()->select(SettingsPosition);
+        stack_.settings->updateBluetoothEnabled(true);
+        settle(300);
+        stack_.port->updateAvailablePorts({{"Receiver Bar", "C4:5B:BE:10:20:31"},
+                                           {"Receiver Garden", "C4:5B:BE:10:20:32"},
+                                           {"Phone", "5E:12:77:0A:9B:01"},
+                                           {"7A:03:C1:55:20:9F", "7A:03:C1:55:20:9F"}});
+        stack_.port->selectedPort.set(QStringLiteral("C4:5B:BE:10:20:31"));
+        settle(300);
+        auto* page = qobject_cast<SettingsPage*>(window_->homePage()->currentPage());
+        if (!page) {
+            fail(QStringLiteral("the settings page is not shown"));
+            return;
+        }
+        page->portList()->showPopup();
+        settle(400);
+        shoot("16-bluetooth-devices");
+        page->portList()->hidePopup();
     }
 
     /** A month of history behind the tour's day, and its report. */

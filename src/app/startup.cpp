@@ -68,7 +68,8 @@ void Startup::registerControllers() {
     // that the stored Bluetooth choice can still swap it.
     settings.loadSettings();
     registry.put(std::make_unique<CallController>(translator_));
-    registry.put(std::make_unique<BackupController>(DatabaseHelper::instance()));
+    registry.put(std::make_unique<BackupController>(DatabaseHelper::instance(), Clock::system(),
+                                                    BackupOptions{}, &settings.navigatorKey));
 }
 
 bool Startup::registerVenueLink() {

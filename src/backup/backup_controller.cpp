@@ -2,6 +2,8 @@
 #include "backup/backup_controller.h"
 
 #include "core/console_log.h"
+#include "i18n/translation_keys.h"
+#include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 
 #include <QDir>
@@ -18,10 +20,12 @@ constexpr qint64 recheckSecs = 3600;
 
 } // namespace
 
-BackupController::BackupController(DatabaseHelper& database, const Clock& clock, Options options)
+BackupController::BackupController(DatabaseHelper& database, const Clock& clock, Options options,
+                                   const Navigator* navigator)
     : database_(database)
     , clock_(clock)
     , options_(options)
+    , navigator_(navigator)
     , checkTimer_(std::make_unique<QTimer>())
     , stepTimer_(std::make_unique<QTimer>()) {
     checkTimer_->setSingleShot(true);
@@ -108,6 +112,7 @@ void BackupController::succeeded() {
         return;
     }
     retryAt_.reset();
+    lastFailure.set(std::nullopt);
     lastBackup.set(begunAt_);
     consolelog::line(QStringLiteral("Veritabanı yedeklendi: ") +
                      QDir::toNativeSeparators(copyPath_));
@@ -123,6 +128,14 @@ void BackupController::failed(const QString& error) {
         QFile::remove(BackupFolder::unfinishedPath(copyPath_));
     running_ = false;
     consolelog::line(QStringLiteral("Veritabanı yedeklenemedi: ") + error);
+    lastFailure.set(error);
+    // Nobody reads the console at a venue: the staff must learn that the copies stopped.
+    if (const std::optional<PageRef> page = navigator_ ? navigator_->context() : std::nullopt)
+        page->show(Banner{{trKey("banner_backup")},
+                          {trKey("banner_backup_failed"), {{QStringLiteral("reason"), error}}},
+                          BannerKind::Error,
+                          BannerPlace::TopRight,
+                          false});
     retryAt_ = clock_.now().addSecs(recheckSecs);
     scheduleNextCheck();
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 class DatabaseHelper;
+class Navigator;
 class QTimer;
 
 /** How many copies stay, and how large and how far apart the steps of one copy are. */
@@ -29,14 +30,15 @@ struct BackupOptions {
  * after the clock), it copies the open database with SQLite's online backup, a few pages per
  * turn of the event loop, so that presses are stored between the steps and the copy holds
  * every one of them stored before it ended. The newest `keep` copies stay. A failed copy
- * writes a console line and is tried again an hour later.
+ * writes a console line, is shown as an error banner through `navigator` (when given) and in
+ * `lastFailure`, and is tried again an hour later.
  */
 class BackupController : public Controller {
 public:
     using Options = BackupOptions;
 
     explicit BackupController(DatabaseHelper& database, const Clock& clock = Clock::system(),
-                              Options options = {});
+                              Options options = {}, const Navigator* navigator = nullptr);
     ~BackupController() override;
 
     void onInit() override;
@@ -44,6 +46,8 @@ public:
 
     /** When the newest copy was begun; none before the first copy. */
     Observable<std::optional<QDateTime>> lastBackup;
+    /** Why the latest copy failed; none once a copy succeeded (or before any failed). */
+    Observable<std::optional<QString>> lastFailure;
 
     QString folder() const;
     /** Starts a copy when one is due and none is running; the timer calls it too. */
@@ -61,6 +65,7 @@ private:
     DatabaseHelper& database_;
     const Clock& clock_;
     Options options_;
+    const Navigator* navigator_;
     std::unique_ptr<QTimer> checkTimer_;
     std::unique_ptr<QTimer> stepTimer_;
     bool running_ = false;

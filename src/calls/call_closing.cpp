@@ -4,6 +4,7 @@
 
 #include "core/console_log.h"
 #include "core/flag_guard.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "storage/database_helper.h"
 
@@ -42,8 +43,7 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
     callList.refresh();
     publishClosed({*closed});
     loadCallHistroy();
-    _showSnackBar(translator_.text(QStringLiteral("call_completed")),
-                  QStringLiteral("Çağrı başarıyla tamamlandı!"), BannerKind::Success);
+    _showSnackBar({trKey("call_completed")}, {trKey("banner_call_completed")}, BannerKind::Success);
 }
 
 bool CallController::withdrawCall(const QString& code, const QString& tus, const QString& zaman) {
@@ -84,8 +84,8 @@ void CallController::cancelCalls(const QString& code) {
     callList.refresh();
     publishClosed(cancelled);
     if (cancelled.size() == snapshot.size())
-        _showSnackBar(translator_.text(QStringLiteral("all_calls_canceled")),
-                      QStringLiteral("Tüm ilgili çağrılar iptal edildi."), BannerKind::Warning);
+        _showSnackBar({trKey("all_calls_canceled")}, {trKey("banner_calls_canceled")},
+                      BannerKind::Warning);
 }
 
 void CallController::triggerBulkCancel(const QString& code, const QString& name) {
@@ -136,8 +136,8 @@ void CallController::finishBulkCancel(const QString& code, const QString& name) 
         return;
     }
     loadBulkCancelLogs();
-    _showSnackBar(translator_.text(QStringLiteral("bulk_cancel")),
-                  name + QStringLiteral(" tarafından tüm çağrılar iptal edildi."),
+    _showSnackBar({trKey("bulk_cancel")},
+                  {trKey("banner_bulk_canceled"), {{QStringLiteral("name"), name}}},
                   BannerKind::Warning);
     playSound();
 }

@@ -4,11 +4,22 @@
 
 #include "core/console_log.h"
 #include "core/registry.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 
 #include <algorithm>
+
+namespace {
+
+// The two deletions tell their outcome dark, at the bottom left.
+Banner deletionBanner(BannerText message, BannerKind kind) {
+    return Banner{
+        {trKey("banner_deletion")}, std::move(message), kind, BannerPlace::BottomLeft, true};
+}
+
+} // namespace
 
 CallController::CallController(const Translator& translator, const Clock& clock,
                                std::unique_ptr<AudioPlayer> player)
@@ -27,11 +38,7 @@ void CallController::onInit() {
         if (!transferring)
             replayHeldSignals();
     });
-    loadCallList();
-    loadCallHistroy();
-    loadButtonList();
-    loadBulkCancelButtonList();
-    loadBulkCancelLogs();
+    reloadAllLists();
 }
 
 void CallController::loadCallList() {
@@ -77,34 +84,46 @@ void CallController::loadBulkCancelLogs() {
              QStringLiteral("Toplu iptal kayıtları"));
 }
 
+void CallController::reloadAllLists() {
+    loadCallList();
+    loadCallHistroy();
+    loadButtonList();
+    loadBulkCancelButtonList();
+    loadBulkCancelLogs();
+}
+
 void CallController::deleteButton(qint64 id, PageRef page) {
     if (const Status deleted = databaseHelper.deleteButton(id); !deleted.ok()) {
         consolelog::line(QStringLiteral("Buton silinemedi: ") + deleted.error());
+        page.show(deletionBanner(
+            {trKey("banner_button_not_deleted"), {{QStringLiteral("reason"), deleted.error()}}},
+            BannerKind::Error));
         return;
     }
     loadButtonList();
-    page.show(Banner{QStringLiteral("Silme İşlemi"), QStringLiteral("Buton Başarıyla Silindi"),
-                     BannerKind::Success, BannerPlace::BottomLeft, true});
+    page.show(deletionBanner({trKey("banner_button_deleted")}, BannerKind::Success));
 }
 
 void CallController::deleteBulkCancelButton(qint64 id, PageRef page) {
     if (const Status deleted = databaseHelper.deleteBulkCancelButton(id); !deleted.ok()) {
         consolelog::line(QStringLiteral("Toplu iptal butonu silinemedi: ") + deleted.error());
+        page.show(deletionBanner({trKey("banner_bulk_button_not_deleted"),
+                                  {{QStringLiteral("reason"), deleted.error()}}},
+                                 BannerKind::Error));
         return;
     }
     loadBulkCancelButtonList();
-    page.show(Banner{QStringLiteral("Silme İşlemi"),
-                     QStringLiteral("Toplu İptal Butonu Başarıyla Silindi"), BannerKind::Success,
-                     BannerPlace::BottomLeft, true});
+    page.show(deletionBanner({trKey("banner_bulk_button_deleted")}, BannerKind::Success));
 }
 
 void CallController::playSound() {
     playAlertSound(*audioPlayer, settingsController.selectedSound());
 }
 
-void CallController::_showSnackBar(const QString& title, const QString& message, BannerKind kind) {
+void CallController::_showSnackBar(BannerText title, BannerText message, BannerKind kind) {
     if (const std::optional<PageRef> page = settingsController.context())
-        page->show(Banner{title, message, kind, BannerPlace::TopRight, false});
+        page->show(
+            Banner{std::move(title), std::move(message), kind, BannerPlace::TopRight, false});
 }
 
 QString CallController::nowText() const {

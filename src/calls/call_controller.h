@@ -53,6 +53,8 @@ public:
     void loadButtonList();
     void loadBulkCancelButtonList();
     void loadBulkCancelLogs();
+    /** All five lists again, from a database file that replaced the previous one. */
+    void reloadAllLists();
     void deleteButton(qint64 id, PageRef page);
     void deleteBulkCancelButton(qint64 id, PageRef page);
     void playSound();
@@ -83,7 +85,7 @@ public:
 
 private:
     bool _shouldShowReminder(const QDateTime& now) const;
-    void _showSnackBar(const QString& title, const QString& message, BannerKind kind);
+    void _showSnackBar(BannerText title, BannerText message, BannerKind kind);
     QString nowText() const;
 
     // closing

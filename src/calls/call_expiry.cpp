@@ -3,6 +3,7 @@
 #include "calls/call_controller.h"
 
 #include "core/flag_guard.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
@@ -47,8 +48,8 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
             return false;
         completed.push_back(call);
         closed.push_back(std::move(one).value());
-        _showSnackBar(translator_.text(QStringLiteral("auto_completion")),
-                      call->masaadi() + QStringLiteral(" çağrısı otomatik olarak kapatıldı."),
+        _showSnackBar({trKey("auto_completion")},
+                      {trKey("banner_auto_completed"), {{QStringLiteral("name"), call->masaadi()}}},
                       BannerKind::Warning);
         loadCallHistroy();
     }
@@ -77,8 +78,7 @@ void CallController::remindIfWaiting(const QDateTime& now, qint64 hatirlatma) {
         return;
     lastReminderTime = now;
     playSound();
-    _showSnackBar(QStringLiteral("Bakılmamış Çağrılar Var!"),
-                  QStringLiteral("Bazı çağrılara henüz bakılmadı."), BannerKind::Info);
+    _showSnackBar({trKey("banner_reminder_title")}, {trKey("banner_reminder")}, BannerKind::Info);
 }
 
 bool CallController::_shouldShowReminder(const QDateTime& now) const {

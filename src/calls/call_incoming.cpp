@@ -3,7 +3,8 @@
 #include "calls/call_controller.h"
 
 #include "core/console_log.h"
-#include "i18n/translator.h"
+#include "i18n/translation_keys.h"
+#include "records/stored_request.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 
@@ -16,6 +17,17 @@ constexpr qint64 debounceMs = 1000;
 // Beyond this many signal keys, the ones whose window has passed are dropped: they can no
 // longer suppress anything, and a noisy receiver could otherwise grow the table without end.
 constexpr qsizetype signalKeysKept = 4096;
+
+// The message of a call's banner: the table's name and its request, a named request shown in
+// the language on screen.
+BannerText callBannerText(const QString& key, const QString& name, const QString& request) {
+    BannerText text{key, {{QStringLiteral("name"), name}}};
+    if (const std::optional<QString> requestKey = storedRequestKey(request))
+        text.keyArgs.insert(QStringLiteral("request"), *requestKey);
+    else
+        text.args.insert(QStringLiteral("request"), request);
+    return text;
+}
 
 std::optional<QString> buttonCode(const QVariant& decimal) {
     switch (decimal.typeId()) {
@@ -184,8 +196,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
         consolelog::line(QStringLiteral("Çağrı kaydedilemedi: ") + inserted.error());
         return false;
     }
-    _showSnackBar(translator_.text(QStringLiteral("new_call")),
-                  name + QStringLiteral(" Yeni ") + meaning + QStringLiteral(" çağrısı yaptı."),
+    _showSnackBar({trKey("new_call")}, callBannerText(trKey("banner_new_call"), name, meaning),
                   BannerKind::Success);
     return true;
 }
@@ -203,8 +214,8 @@ bool CallController::renewCall(const CagriPtr& found, const QString& buttonName,
         *at = renewed;
     callList.refresh();
     publish(CallChange::Kind::Renewed, renewed);
-    _showSnackBar(translator_.text(QStringLiteral("call_updated")),
-                  buttonName + QLatin1Char(' ') + meaning + QStringLiteral(" çağrısı yeniledi."),
+    _showSnackBar({trKey("call_updated")},
+                  callBannerText(trKey("banner_call_renewed"), buttonName, meaning),
                   BannerKind::Info);
     return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -9,10 +10,23 @@
 enum class BannerKind { Success, Info, Warning, Error };
 enum class BannerPlace { TopRight, BottomLeft };
 
+/**
+ * A text of a banner as the core asks for it: a translation key and the values of its
+ * placeholders, looked up in the language on screen when the banner is shown. A value in
+ * `keyArgs` is a translation key itself (a stored request "Servis" shows as its "service").
+ */
+struct BannerText {
+    QString key;
+    QHash<QString, QString> args = {};
+    QHash<QString, QString> keyArgs = {};
+
+    bool operator==(const BannerText&) const = default;
+};
+
 /** One notification banner as the core asks for it; how it looks is the presenter's. */
 struct Banner {
-    QString title;
-    QString message;
+    BannerText title;
+    BannerText message;
     BannerKind kind = BannerKind::Info;
     BannerPlace place = BannerPlace::TopRight;
     bool dark = false;

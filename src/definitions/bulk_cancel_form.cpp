@@ -3,6 +3,7 @@
 
 #include "calls/call_controller.h"
 #include "definitions/failed_add.h"
+#include "i18n/translation_keys.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
@@ -24,7 +25,8 @@ void BulkCancelForm::add() {
     const Status stored = databaseHelper.insertBulkCancelButton(
         buttonName.value(), buttonId.value(), page_, keyId.value());
     if (!stored.ok())
-        reportFailedAdd(QStringLiteral("Toplu iptal butonu eklenemedi: "), stored.error(), page_);
+        reportFailedAdd(QStringLiteral("Toplu iptal butonu eklenemedi: "),
+                        trKey("banner_bulk_cancel_not_added"), stored.error(), page_);
     callController.loadBulkCancelButtonList();
     _clearFields();
 }

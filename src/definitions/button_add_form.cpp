@@ -4,6 +4,7 @@
 #include "calls/call_controller.h"
 #include "core/console_log.h"
 #include "definitions/failed_add.h"
+#include "i18n/translation_keys.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
@@ -67,6 +68,7 @@ void ButtonAddForm::_addButton() {
         buttonCode.value(), buttonName.value(), keys[0].value.value(), keys[1].value.value(),
         keys[2].value.value(), keys[3].value.value(), page_);
     if (!stored.ok())
-        reportFailedAdd(QStringLiteral("Buton eklenemedi: "), stored.error(), page_);
+        reportFailedAdd(QStringLiteral("Buton eklenemedi: "), trKey("banner_button_not_added"),
+                        stored.error(), page_);
     callController.loadButtonList();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "receiver/ble_device_list.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,7 +38,7 @@ public:
     enum class Subscription { Notification, Indication };
 
     using Done = std::function<void()>;
-    using ScanHandler = std::function<void(const QString& deviceId, const QString& name)>;
+    using ScanHandler = std::function<void(const BleAdvertisement& advertisement)>;
     using ValueHandler = std::function<void(
         const QString& deviceId, const QString& characteristicId, const QByteArray& value)>;
     using ConnectionHandler = std::function<void(const QString& deviceId, bool connected)>;
@@ -73,9 +74,9 @@ public:
 
 protected:
     // Copies first: a handler may replace itself while it runs.
-    void reportScanResult(const QString& deviceId, const QString& name) const {
+    void reportScanResult(const BleAdvertisement& advertisement) const {
         if (auto handler = scanHandler_)
-            handler(deviceId, name);
+            handler(advertisement);
     }
     void reportValue(const QString& deviceId, const QString& characteristicId,
                      const QByteArray& value) const {

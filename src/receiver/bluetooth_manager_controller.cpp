@@ -71,8 +71,7 @@ void BluetoothManagerController::listAvailableDevices() {
     client->stopScan();
     client->adapterState([this](BleClient::AdapterState state) {
         const auto scan = [this] {
-            client->setScanHandler(
-                [this](const QString& id, const QString& name) { onScanResult(id, name); });
+            client->setScanHandler([this](const BleAdvertisement& seen) { onScanResult(seen); });
             client->startScan();
         };
         switch (state) {
@@ -89,20 +88,9 @@ void BluetoothManagerController::listAvailableDevices() {
     });
 }
 
-void BluetoothManagerController::onScanResult(const QString& deviceId,
-                                              const QString& advertisedName) {
-    const QString name = advertisedName.isEmpty() ? deviceId : advertisedName;
-    auto& devices = portManager.availablePorts.items();
-    const auto entry = std::find_if(devices.begin(), devices.end(),
-                                    [&](const DeviceModel& d) { return d.deviceId() == deviceId; });
-    if (entry == devices.end()) {
-        devices.emplace_back(name, deviceId);
-    } else if (!advertisedName.isEmpty() && entry->deviceName() == deviceId) {
-        *entry = DeviceModel(name, deviceId); // listed while nameless: the name takes its place
-    } else {
-        return; // a listed name is kept
-    }
-    portManager.availablePorts.refresh();
+void BluetoothManagerController::onScanResult(const BleAdvertisement& advertisement) {
+    if (devices_.seen(advertisement))
+        portManager.updateAvailablePorts(devices_.devices());
 }
 
 void BluetoothManagerController::connectToDevice(const QString& deviceId) {
@@ -258,6 +246,6 @@ void BluetoothManagerController::_closeConnection() {
             reconnectTimer.reset();
             client->setValueHandler({});
         }
-        client->stopScan();
+        // The scan goes on: the manager may choose another device (onClose ends it).
     });
 }

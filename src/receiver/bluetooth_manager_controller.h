@@ -4,6 +4,7 @@
 #include "core/controller.h"
 #include "core/observable.h"
 #include "receiver/ble_client.h"
+#include "receiver/ble_device_list.h"
 
 #include <QObject>
 #include <QString>
@@ -19,9 +20,9 @@ class SettingsController;
 
 /**
  * BluetoothManagerController: the Bluetooth LE receiver link. Scans into
- * PortManagerController's availablePorts, connects to the device chosen in selectedPort,
- * subscribes to every characteristic that notifies or indicates and hands each number it
- * receives to the call engine. A lost device is tried again every 5 seconds.
+ * PortManagerController's availablePorts (as BleDeviceList orders them), connects to the device
+ * chosen in selectedPort, subscribes to every characteristic that notifies or indicates and hands
+ * each number it receives to the call engine. A lost device is tried again every 5 seconds.
  *
  * Every step of a connection is a continuation of the client's answer; each one first checks
  * that no later connection or close has begun since (a generation number), and a close
@@ -54,7 +55,7 @@ private:
     using Generation = std::uint64_t;
 
     void start();
-    void onScanResult(const QString& deviceId, const QString& advertisedName);
+    void onScanResult(const BleAdvertisement& advertisement);
     void onConnectAnswer(Generation generation, const QString& deviceId,
                          const Result<bool>& answer);
     void discover(Generation generation, const QString& deviceId);
@@ -72,6 +73,7 @@ private:
     SettingsController& settingsController;
     std::unique_ptr<BleClient> client;
     std::optional<QString> connectedDeviceId;
+    BleDeviceList devices_;
     std::unique_ptr<QTimer> reconnectTimer;
     Subscription selectedPortSubscription;
 

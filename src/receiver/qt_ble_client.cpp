@@ -80,7 +80,7 @@ void QtBleClient::stopScan() {
 void QtBleClient::onDeviceSeen(const QBluetoothDeviceInfo& device) {
     const QString id = bleDeviceId(device);
     seen_.insert(id, device);
-    reportScanResult(id, device.name());
+    reportScanResult({id, device.name(), device.rssi(), !device.serviceUuids().isEmpty()});
 }
 
 QBluetoothDeviceInfo QtBleClient::deviceInfo(const QString& deviceId) const {

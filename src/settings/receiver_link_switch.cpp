@@ -7,6 +7,8 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 
+#include <algorithm>
+
 namespace {
 
 /** Closes and removes the registered T, if any (the removal closes it once more). */
@@ -20,6 +22,14 @@ template <typename T> void removeLink(Registry& registry) {
 } // namespace
 
 void SettingsController::receiverLinkFollowsBluetooth(bool on) {
+    // A serial port the serial link listed is no Bluetooth device: the Bluetooth link must not
+    // try it, nor the page show it, as its choice. (A device chosen before stays chosen when
+    // the serial link comes back, so that switching back and forth keeps it.)
+    const auto& listed = portManager.availablePorts();
+    if (on && std::any_of(listed.begin(), listed.end(), [this](const DeviceModel& entry) {
+            return entry.deviceId() == portManager.selectedPort();
+        }))
+        portManager.selectedPort.set(QString());
     portManager.updateAvailablePorts({}); // the new link lists its own
     if (on)
         enableBluetooth();

@@ -3,6 +3,7 @@
 
 #include "core/console_log.h"
 #include "core/registry.h"
+#include "i18n/translation_keys.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "storage/row_text.h"
@@ -112,12 +113,18 @@ void SettingsController::saveSettings(PageRef page) {
                                           *otomatik, selectedSound(), bluetoothEnabled() ? 1 : 0);
     if (!saved.ok()) {
         consolelog::line(QStringLiteral("Ayarlar kaydedilemedi: ") + saved.error());
-        page.show(Banner{QStringLiteral("Ayarlar"), QStringLiteral("Ayarlar kaydedilemedi."),
-                         BannerKind::Error, BannerPlace::TopRight, false});
+        page.show(Banner{{trKey("banner_settings")},
+                         {trKey("banner_settings_not_saved")},
+                         BannerKind::Error,
+                         BannerPlace::TopRight,
+                         false});
         return;
     }
-    page.show(Banner{QStringLiteral("Ayarlar"), QStringLiteral("Başarıyla Kaydedildi."),
-                     BannerKind::Success, BannerPlace::TopRight, false});
+    page.show(Banner{{trKey("banner_settings")},
+                     {trKey("banner_settings_saved")},
+                     BannerKind::Success,
+                     BannerPlace::TopRight,
+                     false});
 }
 
 void SettingsController::exportdb(DatabaseHelper::TransferCallbacks callbacks) {
@@ -130,15 +137,6 @@ void SettingsController::importdb(DatabaseHelper::TransferCallbacks callbacks) {
 
 void SettingsController::playSound(const QString& number) {
     playAlertSound(*audioPlayer, number);
-}
-
-QString SettingsController::formatDuration(std::chrono::milliseconds duration) {
-    const qint64 totalSeconds = duration.count() / 1000;
-    if (totalSeconds >= 3600)
-        return QStringLiteral("60+ dk");
-    if (totalSeconds < 60)
-        return QStringLiteral("%1sn").arg(totalSeconds);
-    return QStringLiteral("%1dk %2sn").arg(totalSeconds / 60).arg(totalSeconds % 60);
 }
 
 void playAlertSound(AudioPlayer& player, const QString& number) {

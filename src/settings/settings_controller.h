@@ -60,6 +60,11 @@ public:
 
     /** Reads the settings row on the next turn of the event loop (start-up does not wait). */
     void loadSettings();
+    /**
+     * Reads the settings row now: after an import, so that the page shows, and the next Save
+     * writes, the imported file's settings instead of those from before.
+     */
+    void reloadSettings() { applyStoredSettings(); }
     /** Stores every setting; the banner tells the outcome once the row was written. */
     void saveSettings(PageRef page);
 
@@ -76,7 +81,6 @@ public:
     void playSound(const QString& number);
     /** The file choosers every page asks through (never null: without any, all are cancelled). */
     FileDialogs& dialogs() { return *fileDialogs; }
-    static QString formatDuration(std::chrono::milliseconds duration);
     std::optional<PageRef> context() const { return navigatorKey.context(); }
 
     void enableBluetooth();

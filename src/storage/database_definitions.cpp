@@ -2,14 +2,16 @@
 // DatabaseHelper: the call buttons and the bulk-cancel buttons.
 #include "storage/database_helper.h"
 
+#include "i18n/translation_keys.h"
+
 namespace {
 
 Banner insertBanner(const QString& title, const QString& message, BannerKind kind) {
-    return Banner{title, message, kind, BannerPlace::TopRight, false};
+    return Banner{{title}, {message}, kind, BannerPlace::TopRight, false};
 }
 
-const QString additionTitle = QStringLiteral("Ekleme İşlemi");
-const QString conflictTitle = QStringLiteral("Çakışma Hatası");
+const QString additionTitle = trKey("banner_addition");
+const QString conflictTitle = trKey("banner_conflict");
 
 Result<std::optional<Row>> firstRow(const Result<Rows>& rows) {
     if (!rows.ok())
@@ -37,26 +39,23 @@ Status DatabaseHelper::insertButton(const QString& code, const QString& name, co
                                     const QString& b, const QString& c, const QString& d,
                                     PageRef page) {
     if (code.trimmed().isEmpty() || name.trimmed().isEmpty()) {
-        page.show(insertBanner(additionTitle, QStringLiteral("Buton Kodu ve Buton Adı boş olamaz."),
-                               BannerKind::Error));
+        page.show(
+            insertBanner(additionTitle, trKey("banner_code_and_name_empty"), BannerKind::Error));
         return {};
     }
     const Result<std::optional<Row>> sameCode = getButtonByCode(code);
     if (!sameCode.ok())
         return Status::failure(sameCode.error());
     if (sameCode->has_value()) {
-        page.show(insertBanner(
-            additionTitle, QStringLiteral("Bu Buton ID ile zaten bir Çağrı Butonu kaydı mevcut."),
-            BannerKind::Error));
+        page.show(insertBanner(additionTitle, trKey("banner_button_exists"), BannerKind::Error));
         return {};
     }
     const Result<bool> inBulkCancel = isCodeUsedInBulkCancel(code);
     if (!inBulkCancel.ok())
         return Status::failure(inBulkCancel.error());
     if (*inBulkCancel) {
-        page.show(insertBanner(conflictTitle,
-                               QStringLiteral("Bu Buton ID bir Toplu İptal Butonu olarak kayıtlı."),
-                               BannerKind::Error));
+        page.show(
+            insertBanner(conflictTitle, trKey("banner_code_is_bulk_cancel"), BannerKind::Error));
         return {};
     }
     const Status inserted =
@@ -65,8 +64,7 @@ Status DatabaseHelper::insertButton(const QString& code, const QString& name, co
                  {code, name, a, b, c, d, QString()});
     if (!inserted.ok())
         return inserted;
-    page.show(insertBanner(additionTitle, QStringLiteral("Buton Başarıyla Eklendi"),
-                           BannerKind::Success));
+    page.show(insertBanner(additionTitle, trKey("banner_button_added"), BannerKind::Success));
     return {};
 }
 
@@ -96,26 +94,24 @@ Status DatabaseHelper::deleteBulkCancelButton(qint64 id) {
 Status DatabaseHelper::insertBulkCancelButton(const QString& name, const QString& code,
                                               PageRef page, const QString& tus) {
     if (code.trimmed().isEmpty() || name.trimmed().isEmpty()) {
-        page.show(insertBanner(additionTitle, QStringLiteral("Buton ID ve Buton Adı boş olamaz."),
-                               BannerKind::Error));
+        page.show(
+            insertBanner(additionTitle, trKey("banner_id_and_name_empty"), BannerKind::Error));
         return {};
     }
     const Result<std::optional<Row>> callButton = getButtonByCode(code);
     if (!callButton.ok())
         return Status::failure(callButton.error());
     if (callButton->has_value()) {
-        page.show(insertBanner(conflictTitle,
-                               QStringLiteral("Bu Buton ID zaten bir Çağrı Butonu olarak kayıtlı."),
-                               BannerKind::Error));
+        page.show(
+            insertBanner(conflictTitle, trKey("banner_code_is_call_button"), BannerKind::Error));
         return {};
     }
     const Result<std::optional<Row>> samePair = getBulkCancelButtonByCode(code, tus);
     if (!samePair.ok())
         return Status::failure(samePair.error());
     if (samePair->has_value()) {
-        page.show(insertBanner(additionTitle,
-                               QStringLiteral("Bu Buton ID ve Tuş ID ile zaten bir kayıt mevcut."),
-                               BannerKind::Error));
+        page.show(
+            insertBanner(additionTitle, trKey("banner_bulk_cancel_exists"), BannerKind::Error));
         return {};
     }
     const Status inserted =
@@ -124,7 +120,6 @@ Status DatabaseHelper::insertBulkCancelButton(const QString& name, const QString
                  {code, name, tus});
     if (!inserted.ok())
         return inserted;
-    page.show(insertBanner(additionTitle, QStringLiteral("Toplu İptal Butonu Başarıyla Eklendi"),
-                           BannerKind::Success));
+    page.show(insertBanner(additionTitle, trKey("banner_bulk_cancel_added"), BannerKind::Success));
     return {};
 }

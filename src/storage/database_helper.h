@@ -113,6 +113,11 @@ public:
         std::function<void(bool)> done = {};
         /** Bytes copied of the total, now and then; (0, 0) while a copy is being checked. */
         std::function<void(qint64 done, qint64 total)> progress = {};
+        /**
+         * Why the transfer was refused or failed, for the staff to read; called before done(false),
+         * and never for a cancelled dialog.
+         */
+        std::function<void(const BannerText& reason)> failed = {};
     };
     /**
      * Copies the file byte for byte to "exported_app_data.db" in a folder the operator
@@ -151,7 +156,7 @@ public:
 private:
     DatabaseHelper() = default;
     Status createTables();
-    bool refuseSecondTransfer(const std::function<void(bool)>& done);
+    bool refuseSecondTransfer(const TransferCallbacks& callbacks);
     void beginTransfer();
     void endTransfer();
     Status replaceWith(const QString& incoming);

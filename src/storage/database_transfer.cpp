@@ -4,6 +4,7 @@
 
 #include "core/console_log.h"
 #include "core/file_dialogs.h"
+#include "i18n/translation_keys.h"
 #include "storage/backup_folder.h"
 #include "storage/dated_backup.h"
 #include "storage/file_copy.h"
@@ -21,11 +22,26 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// Writes the console line of a failed transfer and tells the staff why, then the outcome.
+void fail(const DatabaseHelper::TransferCallbacks& callbacks, const QString& linePrefix,
+          const QString& messageKey, const QString& reason) {
+    consolelog::line(linePrefix + reason);
+    if (callbacks.failed)
+        callbacks.failed(BannerText{messageKey, {{QStringLiteral("reason"), reason}}});
+    if (callbacks.done)
+        callbacks.done(false);
+}
+
+const QString exportFailedLine = QStringLiteral("Veritabanı dışa aktarılamadı: ");
+const QString importFailedLine = QStringLiteral("Veritabanı içe aktarılamadı: ");
+
 } // namespace
 
 void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks callbacks) {
-    auto done = callbacks.done ? callbacks.done : [](bool) {};
-    if (refuseSecondTransfer(done))
+    if (!callbacks.done)
+        callbacks.done = [](bool) {};
+    auto done = callbacks.done;
+    if (refuseSecondTransfer(callbacks))
         return;
     const std::optional<QString> folder = dialogs.chooseFolder(QStringLiteral("export_db"));
     if (!folder) {
@@ -35,8 +51,7 @@ void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks call
     // A file left in write-ahead mode by an import keeps recent rows beside it: put them in.
     if (Status flushed = db_.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         !flushed.ok()) {
-        consolelog::line(QStringLiteral("Veritabanı dışa aktarılamadı: ") + flushed.error());
-        done(false);
+        fail(callbacks, exportFailedLine, trKey("banner_export_failed"), flushed.error());
         return;
     }
     const QString source = path_;
@@ -47,17 +62,21 @@ void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks call
             return copyFileCompletely(source, target, report);
         },
         callbacks.progress,
-        [this, done](const Status& copied) {
+        [this, callbacks](const Status& copied) {
             endTransfer();
-            if (!copied.ok())
-                consolelog::line(QStringLiteral("Veritabanı dışa aktarılamadı: ") + copied.error());
-            done(copied.ok());
+            if (!copied.ok()) {
+                fail(callbacks, exportFailedLine, trKey("banner_export_failed"), copied.error());
+                return;
+            }
+            callbacks.done(true);
         });
 }
 
 void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallbacks callbacks) {
-    auto done = callbacks.done ? callbacks.done : [](bool) {};
-    if (refuseSecondTransfer(done))
+    if (!callbacks.done)
+        callbacks.done = [](bool) {};
+    auto done = callbacks.done;
+    if (refuseSecondTransfer(callbacks))
         return;
     const std::optional<QString> chosen = dialogs.chooseFile(QStringLiteral("import_db"));
     if (!chosen) {
@@ -67,6 +86,8 @@ void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallba
     }
     if (QFileInfo(*chosen).suffix() != QStringLiteral("db")) {
         consolelog::line(QStringLiteral("Seçilen dosya bir .db dosyası değil."));
+        if (callbacks.failed)
+            callbacks.failed(BannerText{trKey("banner_import_not_db")});
         done(false);
         return;
     }
@@ -84,25 +105,25 @@ void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallba
             return checked;
         },
         callbacks.progress,
-        [this, incoming, done](const Status& ready) {
+        [this, incoming, callbacks](const Status& ready) {
             const Status replaced = ready.ok() ? replaceWith(incoming) : ready;
             endTransfer();
             if (!replaced.ok()) {
-                consolelog::line(QStringLiteral("Veritabanı içe aktarılamadı: ") +
-                                 replaced.error());
-                done(false);
+                fail(callbacks, importFailedLine, trKey("banner_import_failed"), replaced.error());
                 return;
             }
             consolelog::line(QStringLiteral("Veritabanı başarıyla içe aktarıldı."));
-            done(true);
+            callbacks.done(true);
         });
 }
 
-bool DatabaseHelper::refuseSecondTransfer(const std::function<void(bool)>& done) {
+bool DatabaseHelper::refuseSecondTransfer(const TransferCallbacks& callbacks) {
     if (!transfer_.running())
         return false;
     consolelog::line(QStringLiteral("Veritabanı aktarımı zaten sürüyor."));
-    done(false);
+    if (callbacks.failed)
+        callbacks.failed(BannerText{trKey("banner_transfer_running")});
+    callbacks.done(false);
     return true;
 }
 

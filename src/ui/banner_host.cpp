@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/banner_host.h"
 
+#include "i18n/banner_text.h"
 #include "ui/banner_widget.h"
 
 #include <QEasingCurve>
@@ -21,8 +22,9 @@ QEasingCurve easeInOut() {
 
 } // namespace
 
-BannerHost::BannerHost(QWidget* window)
-    : window_(window) {
+BannerHost::BannerHost(QWidget* window, const Translator& translator)
+    : window_(window)
+    , translator_(translator) {
     window_->installEventFilter(this);
 }
 
@@ -43,7 +45,9 @@ void BannerHost::setTopInset(int inset) {
 void BannerHost::show(const Banner& banner, PageId page) {
     if (current_ != page)
         return;
-    auto* widget = new BannerWidget(banner, page, window_);
+    auto* widget =
+        new BannerWidget(banner, translateBannerText(translator_, banner.title),
+                         translateBannerText(translator_, banner.message), page, window_);
     entries_.push_back({widget, false});
     restack(true);
     const QPoint resting = widget->pos();

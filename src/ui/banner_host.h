@@ -12,12 +12,14 @@
 
 class BannerWidget;
 class QWidget;
+class Translator;
 
 /**
  * BannerHost: shows the core's banners over the window. Each page instance on screen gets a
  * fresh PageId; a banner asked for by a page that is no longer on screen is dropped silently.
  * Banners stay for their display time, slide in and out at the corner's edge, and stack per
- * corner with a fixed gap in the order they were shown.
+ * corner with a fixed gap in the order they were shown. Their texts are looked up in the
+ * language on screen when they are shown.
  */
 class BannerHost : public QObject, public BannerPresenter {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     static constexpr int gap = 8;
     static constexpr int margin = 16;
 
-    explicit BannerHost(QWidget* window);
+    BannerHost(QWidget* window, const Translator& translator);
     ~BannerHost() override;
 
     void show(const Banner& banner, PageId page) override;
@@ -64,6 +66,7 @@ private:
     void slide(BannerWidget& widget, QPoint to, std::function<void()> done = {});
 
     QWidget* window_;
+    const Translator& translator_;
     std::vector<Entry> entries_;
     std::optional<PageId> current_;
     PageId lastPage_ = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/banner_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,14 +57,36 @@ int wrappedHeight(const QFont& font, const QString& text) {
         .height();
 }
 
+QAccessibleInterface* alertAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("BannerWidget") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+}
+
 } // namespace
 
-BannerWidget::BannerWidget(const Banner& banner, PageId page, QWidget* parent)
+BannerWidget::BannerWidget(const Banner& banner, QString title, QString message, PageId page,
+                           QWidget* parent)
     : QWidget(parent)
     , banner_(banner)
+    , title_(std::move(title))
+    , message_(std::move(message))
     , page_(page) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(alertAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(title_);
+    setAccessibleDescription(message_);
     resize(bannerWidth, layoutHeight());
+}
+
+void BannerWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QColor BannerWidget::background() const {
@@ -76,9 +100,9 @@ QColor BannerWidget::accent() const {
 }
 
 int BannerWidget::layoutHeight() const {
-    int height = padding + wrappedHeight(titleFont(), banner_.title);
-    if (!banner_.message.isEmpty())
-        height += 4 + wrappedHeight(messageFont(), banner_.message);
+    int height = padding + wrappedHeight(titleFont(), title_);
+    if (!message_.isEmpty())
+        height += 4 + wrappedHeight(messageFont(), message_);
     return qMax(height + padding, padding * 2 + iconSize);
 }
 
@@ -103,13 +127,12 @@ void BannerWidget::paintContent(QPainter& painter) const {
     paintIcon(painter, QRectF(padding, padding, iconSize, iconSize));
 
     painter.setPen(banner_.dark ? Qt::white : QColor(0x1B, 0x1B, 0x1B));
-    const int titleHeight = wrappedHeight(titleFont(), banner_.title);
+    const int titleHeight = wrappedHeight(titleFont(), title_);
     painter.setFont(titleFont());
-    painter.drawText(QRect(textLeft, padding, textWidth(), titleHeight), Qt::TextWordWrap,
-                     banner_.title);
+    painter.drawText(QRect(textLeft, padding, textWidth(), titleHeight), Qt::TextWordWrap, title_);
     painter.setFont(messageFont());
     painter.drawText(QRect(textLeft, padding + titleHeight + 4, textWidth(), height()),
-                     Qt::TextWordWrap, banner_.message);
+                     Qt::TextWordWrap, message_);
 }
 
 void BannerWidget::paintIcon(QPainter& painter, const QRectF& box) const {

@@ -6,21 +6,29 @@
 #include <QPixmap>
 #include <QWidget>
 
-/** BannerWidget: one notification drawn: the kind's colour and icon, title and message. */
+/**
+ * BannerWidget: one notification drawn: the kind's colour and icon, title and message, in the
+ * language that was on screen when it came. Screen readers meet it as an alert whose name is
+ * the title and whose description is the message, and are told when it appears.
+ */
 class BannerWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int bannerWidth = 360;
 
-    BannerWidget(const Banner& banner, PageId page, QWidget* parent);
+    BannerWidget(const Banner& banner, QString title, QString message, PageId page,
+                 QWidget* parent);
 
     const Banner& banner() const { return banner_; }
+    const QString& title() const { return title_; }
+    const QString& message() const { return message_; }
     PageId page() const { return page_; }
     /** The colour the banner is filled with, which tells its kind at a glance. */
     QColor background() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QColor accent() const;
@@ -29,6 +37,8 @@ private:
     int layoutHeight() const;
 
     Banner banner_;
+    QString title_;
+    QString message_;
     PageId page_;
     QPixmap image_; // drawn once: the banner slides, its content never changes
 };

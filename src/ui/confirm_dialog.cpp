@@ -96,12 +96,15 @@ void ConfirmDialog::open() {
     setGeometry(parentWidget()->rect());
     show();
     raise();
-    for (std::size_t i = 0; i < choices_.size(); ++i)
-        if (choices_[i].accent) {
-            buttons_[i]->setFocus();
-            break;
-        }
-    if (!focusWidget())
+    const auto startsAt = [this](auto wanted) {
+        const auto found = std::find_if(choices_.begin(), choices_.end(), wanted);
+        if (found == choices_.end())
+            return false;
+        buttons_[std::size_t(found - choices_.begin())]->setFocus();
+        return true;
+    };
+    if (!startsAt([](const DialogChoice& c) { return c.safe; }) &&
+        !startsAt([](const DialogChoice& c) { return c.accent; }))
         setFocus();
 }
 

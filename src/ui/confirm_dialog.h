@@ -10,11 +10,15 @@
 class QLabel;
 class QPushButton;
 
-/** One answer of a ConfirmDialog; every answer closes the dialog after its action. */
+/**
+ * One answer of a ConfirmDialog; every answer closes the dialog after its action. The focus
+ * starts on the first `safe` answer, else on the first accent.
+ */
 struct DialogChoice {
     QString text;
     bool accent = false;
     std::function<void()> action = {};
+    bool safe = false;
 };
 
 /**
@@ -31,7 +35,8 @@ public:
     ConfirmDialog(QWidget* window, const QString& title, const QString& message,
                   std::vector<DialogChoice> choices, bool centredTitle = false);
 
-    /** Shows the dialog on top of everything in its window and focuses its first accent. */
+    /** Shows the dialog on top of everything in its window and focuses its first answer to
+     *  start on (see DialogChoice). */
     void open();
 
     QString title() const;

@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QComboBox>
+#include "ui/wheel_safe_combo_box.h"
 
 /**
  * LabelledComboBox: a drop-down list whose closed face shows a text of its own (the label of
- * the current value) while the open list shows the items' texts. The shown text is also its
- * accessible name, so a screen reader says what is on screen.
+ * the current value) while the open list shows the items' texts. Accessibility tools read the
+ * shown text as its value, so a screen reader says what is on screen; its name comes from the
+ * label it is the buddy of.
  */
-class LabelledComboBox : public QComboBox {
+class LabelledComboBox : public WheelSafeComboBox {
     Q_OBJECT
 public:
     explicit LabelledComboBox(QWidget* parent = nullptr);
 
     void setShownText(const QString& text);
     const QString& shownText() const { return shown_; }
+    void hidePopup() override;
+
+signals:
+    /** The open list closed: items held back while it was open may now be put in. */
+    void popupHidden();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

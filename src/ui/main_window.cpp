@@ -13,7 +13,7 @@
 
 MainWindow::MainWindow(Translator& translator, bool wall, QWidget* parent)
     : QWidget(parent)
-    , banners_(new BannerHost(this))
+    , banners_(new BannerHost(this, translator))
     , sizing_(new SizingLayer(this)) {
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(minimumWidth, minimumHeight);

@@ -10,6 +10,7 @@ namespace theme {
 inline const QColor paneBlue{0x22, 0x3C, 0x87};        // caption bar and navigation pane
 inline const QColor cardBlue{0x00, 0x78, 0xD4};        // a call within its delay
 inline const QColor cardRed{0xE8, 0x11, 0x23};         // a call past its delay
+inline const QColor lateCardEdge{0x4A, 0x00, 0x08};    // the heavier edge of a late card
 inline const QColor ownerMark{0xFF, 0xFF, 0xFF, 0xD0}; // which console holds a card
 inline const QColor badgeGrey{0xC5, 0xC5, 0xC5};       // press count badge
 inline const QColor quietText{0x32, 0x31, 0x30};       // "no active call"

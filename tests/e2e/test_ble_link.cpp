@@ -75,12 +75,14 @@ private slots:
     void aNamelessDeviceIsListedByItsAddressThenByItsName() {
         startLink();
         QTRY_VERIFY(indexOf(*ports, nameless) >= 0 && indexOf(*ports, kasa) >= 0);
-        const int at = indexOf(*ports, nameless);
-        QCOMPARE(ports->availablePorts()[at].deviceName(), nameless);
+        QCOMPARE(ports->availablePorts()[indexOf(*ports, nameless)].deviceName(), nameless);
         QCOMPARE(ports->availablePorts()[indexOf(*ports, kasa)].deviceName(), "Kasa");
         QVERIFY(bluez.advertise(nameless, "Salon"));
-        QTRY_COMPARE(ports->availablePorts()[at].deviceName(), "Salon");
-        QCOMPARE(indexOf(*ports, nameless), at);
+        // Listed once, under its name; where depends on its signal, which the scan follows.
+        QTRY_COMPARE(ports->availablePorts()[indexOf(*ports, nameless)].deviceName(), "Salon");
+        QCOMPARE(std::count_if(ports->availablePorts().begin(), ports->availablePorts().end(),
+                               [&](const DeviceModel& d) { return d.deviceId() == nameless; }),
+                 1);
     }
 
     void aNotificationBecomesAStoredCall() {

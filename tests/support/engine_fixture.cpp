@@ -45,9 +45,7 @@ void EngineFixture::press(qint64 code, const QString& tus) {
 }
 
 QStringList EngineFixture::takeBannerTitles() {
-    QStringList titles;
-    for (const Banner& banner : banners.banners)
-        titles << banner.title;
+    const QStringList titles = banners.titles(translator);
     banners.banners.clear();
     return titles;
 }

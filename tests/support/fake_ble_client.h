@@ -69,8 +69,9 @@ public:
         disconnects.pop_front();
         next();
     }
-    void advertise(const QString& deviceId, const QString& name) {
-        reportScanResult(deviceId, name);
+    void advertise(const QString& deviceId, const QString& name, int rssi = 0,
+                   bool advertisesService = false) {
+        reportScanResult({deviceId, name, rssi, advertisesService});
     }
     void notifyValue(const QString& deviceId, const QByteArray& value) {
         reportValue(deviceId, "char", value);

@@ -3,8 +3,12 @@
 
 #include "core/banner.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
+
+class Translator;
 
 /**
  * RecordingBannerPresenter: a BannerPresenter for tests. Keeps every banner shown on the
@@ -18,6 +22,10 @@ public:
 
     /** The PageRef of the page on screen. */
     PageRef ref() { return PageRef{this, page.value_or(0)}; }
+
+    /** The titles and the messages of the banners kept, as `translator` shows them. */
+    QStringList titles(const Translator& translator) const;
+    QStringList messages(const Translator& translator) const;
 
     std::optional<PageId> page = PageId{1};
     std::vector<Banner> banners;

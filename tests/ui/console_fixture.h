@@ -67,8 +67,7 @@ struct ConsoleFixture {
     CagriPtr openCall(const QString& code, const QString& table, qint64 secondsAgo = 0,
                       int count = 1, const QString& tus = QStringLiteral("1000")) {
         const Cagri call(code, table, isoDateTimeText(clock.now().addSecs(-secondsAgo)),
-                         Durum::Active, tus, QStringLiteral("Service"), QString(), QString(),
-                         count);
+                         Durum::Active, tus, QStringLiteral("Servis"), QString(), QString(), count);
         const Status stored = DatabaseHelper::instance().insertCagri(call);
         if (!stored.ok())
             qFatal("cannot store a call: %s", qPrintable(stored.error()));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "i18n/translator.h"
 #include "ui/banner_host.h"
 #include "ui/banner_widget.h"
 
@@ -11,13 +12,15 @@ using namespace std::chrono_literals;
 class TestBanners : public QObject {
     Q_OBJECT
 
+    Translator translator;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<BannerHost> host;
     PageId page = 0;
 
     static Banner banner(const QString& title, BannerPlace place = BannerPlace::TopRight,
                          bool dark = false, BannerKind kind = BannerKind::Success) {
-        return Banner{title, QStringLiteral("message"), kind, place, dark};
+        // No language loaded: a key shows as itself.
+        return Banner{{title}, {QStringLiteral("message")}, kind, place, dark};
     }
 
     void waitUntilSettled() { QTest::qWait(int(host->shownBanners().empty() ? 0 : 120)); }
@@ -27,7 +30,7 @@ private slots:
         window = std::make_unique<QWidget>();
         window->resize(900, 700);
         window->show();
-        host = std::make_unique<BannerHost>(window.get());
+        host = std::make_unique<BannerHost>(window.get(), translator);
         host->setTopInset(50);
         host->setTiming({1000ms, 50ms});
         page = host->enterPage();
@@ -70,7 +73,7 @@ private slots:
         QTest::qWait(500);
         host->show(banner(QStringLiteral("second")), page);
         QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners().size(), 1u, 2000);
-        QCOMPARE(host->shownBanners()[0]->banner().title, QStringLiteral("second"));
+        QCOMPARE(host->shownBanners()[0]->title(), QStringLiteral("second"));
         QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners()[0]->y(), 50 + BannerHost::margin, 1000);
         QTRY_COMPARE_WITH_TIMEOUT(host->shownBanners().size(), 0u, 2000);
     }

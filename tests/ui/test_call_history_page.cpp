@@ -58,19 +58,19 @@ private slots:
         const QString at = "2025-01-03T09:05:00.000";
         QTest::newRow("closed by the staff after 42 s")
             << 1 << at << "2025-01-03T09:05:42.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "42sn", "Console"} << QColor(0xFF107C10);
+            << QStringList{"7", "Masa 7", "01-03 09:05", "42s", "Console"} << QColor(0xFF107C10);
         QTest::newRow("completed automatically at 61 s")
             << 3 << "2025-06-10T14:30:00.000"
             << "2025-06-10T14:31:01.000"
-            << QStringList{"7", "Masa 7", "06-10 14:30", "1dk 1sn", "Automatic"}
+            << QStringList{"7", "Masa 7", "06-10 14:30", "1m 1s", "Automatic"}
             << QColor(0xFFF7630C);
         QTest::newRow("bulk cancel shows the outcome, not the button")
             << 4 << at << "2025-01-03T10:05:00.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "60+ dk", "Bulk Cancel"}
+            << QStringList{"7", "Masa 7", "01-03 09:05", "60+ min", "Bulk Cancel"}
             << QColor(0xFF744DA9);
         QTest::newRow("cancel key")
             << 2 << at << "2025-01-03T09:06:15.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "1dk 15sn", "Canceled"}
+            << QStringList{"7", "Masa 7", "01-03 09:05", "1m 15s", "Canceled"}
             << QColor(0xFFE81123);
         QTest::newRow("a state from a file made elsewhere")
             << 7 << at << ""

@@ -18,6 +18,8 @@
 #include "ui/table/table_pane.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +51,7 @@ class TestDefinitionPages : public QObject {
     QStringList bannerMessages() {
         QStringList messages;
         for (const BannerWidget* banner : app->window().banners().shownBanners())
-            messages << banner->banner().message;
+            messages << banner->message();
         return messages;
     }
     bool answerDialog(const QString& answer) {
@@ -116,11 +118,15 @@ private slots:
         QCOMPARE(value.grab().toImage().pixelColor(value.width() - 4, value.height() / 2),
                  QColor(Qt::white));
         QTest::keyClicks(&value, "Su");
-        QTest::keyClicks(page.nameField()->field(), "Masa 5");
+        // Written as voice control and automation write: through the accessibility interface.
+        QAccessibleInterface* name =
+            QAccessible::queryAccessibleInterface(page.nameField()->field());
+        QVERIFY(name && name->editableTextInterface());
+        name->editableTextInterface()->insertText(0, QStringLiteral("Masa 5"));
         QTest::mouseClick(page.addButton(), Qt::LeftButton);
         QCOMPARE(console->calls.buttonList.value().size(), 1u);
         QCOMPARE(console->calls.buttonList.value()[0].value("button_a").toString(), "Su");
-        QCOMPARE(bannerMessages(), QStringList{"Buton Başarıyla Eklendi"});
+        QCOMPARE(bannerMessages(), QStringList{"Button added successfully"});
         QCOMPARE(page.nameField()->field()->text(), QStringLiteral("Masa 5")); // form kept
 
         QTest::mouseClick(page.clearButton(), Qt::LeftButton);
@@ -158,7 +164,39 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
         QVERIFY(answerDialog("Yes"));
         QVERIFY(page.pane()->showsEmptyText());
-        QCOMPARE(bannerMessages(), QStringList{"Buton Başarıyla Silindi"});
+        QCOMPARE(bannerMessages(), QStringList{"Button deleted successfully"});
+    }
+
+    void deleteQuestionsNameTheButtonAndStartOnNo_data() {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("button list") << false << "Delete button \"Masa 5\" (code 5)?";
+        QTest::newRow("bulk-cancel page") << true << "Delete button \"Kasa\" (code 9)?";
+    }
+    void deleteQuestionsNameTheButtonAndStartOnNo() {
+        QFETCH(bool, bulk);
+        QFETCH(QString, question);
+        define("5", "Masa 5");
+        QVERIFY(DatabaseHelper::instance().insertBulkCancelButton("Kasa", "9", {}, "1000").ok());
+        console->calls.loadBulkCancelButtonList();
+        TablePane* pane = bulk ? open<BulkCancelPage>(BulkCancelPosition).pane()
+                               : open<ButtonListPage>(ButtonListPosition).pane();
+        const QTableView& view = *pane->view();
+        const int binColumn = view.model()->columnCount() - 1;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualRect(view.model()->index(0, binColumn)).center());
+        const auto dialogs = app->window().findChildren<ConfirmDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0]->message(), question);
+        const auto answers = dialogs[0]->findChildren<QPushButton*>();
+        QCOMPARE(answers.first()->text(), QStringLiteral("Yes")); // in its place, in its look
+        QCOMPARE(answers.first()->objectName(), QStringLiteral("DialogAccentButton"));
+        QCOMPARE(QApplication::focusWidget()->property("text").toString(), QStringLiteral("No"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // a stray Enter
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(app->window().findChildren<ConfirmDialog*>().isEmpty());
+        QCOMPARE(console->calls.buttonList.value().size(), 1u);
+        QCOMPARE(console->calls.bulkCancelButtonList.value().size(), 1u);
     }
 
     void theBulkCancelPageLearnsStoresAndDeletes() {

@@ -11,14 +11,17 @@
 #include "ui/nav_items.h"
 #include "ui/navigation_pane.h"
 #include "ui/pages/home_content.h"
+#include "ui/wheel_safe_combo_box.h"
 #include "ui/window_buttons.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 /** The window as start-up builds it: navigation, page lifecycle, caption and closing. */
 class TestMainWindow : public QObject {
@@ -192,6 +195,26 @@ private slots:
         }
     }
 
+    void noClosedListOfAnyPageTakesAPassingWheel() {
+        for (const NavItem& item : navItems) {
+            home().select(item.position);
+            for (QComboBox* list : window().findChildren<QComboBox*>()) {
+                const QString name = QString::number(item.position) + " " +
+                                     list->metaObject()->className() + " " + list->objectName();
+                QVERIFY2(qobject_cast<WheelSafeComboBox*>(list), qPrintable(name));
+                if (list->count() < 2)
+                    list->addItem(QStringLiteral("another")); // somewhere for the wheel to go
+                const int before = list->currentIndex();
+                QWheelEvent wheel(QPointF(list->rect().center()),
+                                  list->mapToGlobal(list->rect().center()), QPoint(),
+                                  QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                                  false);
+                QApplication::sendEvent(list, &wheel);
+                QVERIFY2(list->currentIndex() == before, qPrintable(name));
+            }
+        }
+    }
+
     void thePaneIsCompactOnNarrowWindows() {
         QVERIFY(!pane().isCompact());
         QCOMPARE(pane().width(), NavigationPane::openWidth);
@@ -215,7 +238,7 @@ private slots:
     void engineBannersReachOnlyThePageOnScreen() {
         const std::optional<PageRef> monitoring = console->settings.context();
         QVERIFY(monitoring.has_value());
-        const Banner banner{QStringLiteral("Yeni"), QStringLiteral("Masa 1"), BannerKind::Info};
+        const Banner banner{{"new_call"}, {"banner_reminder"}, BannerKind::Info};
         monitoring->show(banner);
         QCOMPARE(window().banners().shownBanners().size(), 1u);
         home().select(1);
@@ -223,7 +246,15 @@ private slots:
         QCOMPARE(window().banners().shownBanners().size(), 1u);
         console->settings.context()->show(banner);
         QCOMPARE(window().banners().shownBanners().size(), 2u);
-        QVERIFY(window().banners().shownBanners()[1]->isVisible());
+        BannerWidget* shown = window().banners().shownBanners()[1];
+        QVERIFY(shown->isVisible());
+        // Screen readers meet it as an alert, in the language on screen.
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(shown);
+        QVERIFY(alert);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("New Call"));
+        QCOMPARE(alert->text(QAccessible::Description),
+                 QStringLiteral("Some calls have not been seen to yet."));
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
 
+#include "i18n/duration_text.h"
 #include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
 #include "ui/main_window.h"
@@ -30,7 +31,7 @@ class TestMonitoringScreen : public QObject {
     /** The colour painted in the middle of the top edge of card `index`. */
     QColor paintedColour(int index) {
         const QRect card = grid().cardRect(index);
-        return grid().grab(card).toImage().pixelColor(card.width() / 2, 3);
+        return grid().grab(card).toImage().pixelColor(card.width() / 2, 7);
     }
     ConfirmDialog* openDialog() {
         for (ConfirmDialog* dialog : app->window().findChildren<ConfirmDialog*>())
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(card.name, QStringLiteral("Masa 7"));
         QCOMPARE(card.request, QStringLiteral("Service"));
         QCOMPARE(card.clockText, QStringLiteral("11:58"));
-        QCOMPARE(card.elapsedText, QStringLiteral("1dk 5sn"));
+        QCOMPARE(card.elapsedText, QStringLiteral("1m 5s"));
         QCOMPARE(card.count, 1);
     }
 
@@ -123,11 +124,17 @@ private slots:
         QCOMPARE(paintedColour(0), theme::cardBlue);
 
         console->clock.advanceSecs(1);
-        QTRY_COMPARE_WITH_TIMEOUT(grid().cards().front().elapsedText,
-                                  SettingsController::formatDuration(std::chrono::seconds(age + 1)),
-                                  3000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            grid().cards().front().elapsedText,
+            shortDurationText(console->translator, std::chrono::seconds(age + 1)), 3000);
         QCOMPARE(grid().cards().front().late, lateAtFirstTick);
         QCOMPARE(paintedColour(0), lateAtFirstTick ? theme::cardRed : theme::cardBlue);
+        // Late is told without colour too: a heavier edge, and "late" for screen readers.
+        const QRect card = grid().cardRect(0);
+        const QColor edge = grid().grab(card).toImage().pixelColor(card.width() / 2, 2);
+        QCOMPARE(edge == theme::lateCardEdge, lateAtFirstTick);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&grid())->child(0);
+        QCOMPARE(shown->text(QAccessible::Name).endsWith(", late"), lateAtFirstTick);
     }
 
     void aRenewalChangesOnlyTheBadge() {
@@ -257,7 +264,7 @@ private slots:
         QCOMPARE(list->role(), QAccessible::List);
         QCOMPARE(list->childCount(), 2);
         QAccessibleInterface* card = list->child(1);
-        QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Masa 2, Service, 5sn"));
+        QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Masa 2, Service, 5s"));
         QCOMPARE(list->indexOfChild(card), 1);
         QCOMPARE(card->rect().center(), grid().mapToGlobal(grid().cardRect(1).center()));
         card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -49,8 +49,8 @@ private slots:
         const auto page = open(f, banners);
         QCOMPARE(page->period().dayCount(), 7);
         QCOMPARE(page->figures().value("report_calls"), QString("2"));
-        QCOMPARE(page->figures().value("report_median_wait"), QString("30sn"));
-        QCOMPARE(page->figures().value("report_longest_wait"), QString("40sn"));
+        QCOMPARE(page->figures().value("report_median_wait"), QString("30s"));
+        QCOMPARE(page->figures().value("report_longest_wait"), QString("40s"));
         QVERIFY(!page->showsNoCallsText());
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "backup/backup_controller.h"
 #include "console_fixture.h"
+#include "support/recording_banner_presenter.h"
 #include "ui/pages/settings_page.h"
 
 #include <QDesktopServices>
@@ -45,6 +46,32 @@ private slots:
         QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(backups.folder())});
         QVERIFY(QDir(backups.folder()).exists());
+    }
+
+    void aFailedCopyIsShownAsABannerAndOnThePage() {
+        ConsoleFixture f;
+        RecordingBannerPresenter banners;
+        f.settings.navigatorKey.attach(&banners);
+        auto& backups = Registry::instance().put(std::make_unique<BackupController>(
+            DatabaseHelper::instance(), f.clock,
+            BackupOptions{14, 64, std::chrono::milliseconds(0)}, &f.settings.navigatorKey));
+        SettingsPage page(f.translator, PageRef{});
+        QTRY_VERIFY(!backups.running());
+        // A file where the copies' folder belongs: the folder cannot be made.
+        QDir(backups.folder()).removeRecursively();
+        QFile blocker(backups.folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f.clock.advanceSecs(2 * 24 * 3600);
+        backups.checkNow();
+        QTRY_VERIFY(backups.lastFailure().has_value());
+        QVERIFY(page.lastBackupLabel()->text().startsWith("The last backup failed: "));
+        QCOMPARE(banners.titles(f.translator), QStringList{"Backup"});
+        QVERIFY(banners.messages(f.translator)
+                    .front()
+                    .startsWith("The database could not be backed up: "));
+        QCOMPARE(banners.banners.front().kind, BannerKind::Error);
+        blocker.remove();
     }
 };
 

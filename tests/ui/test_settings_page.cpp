@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
+#include "support/console_capture.h"
 
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
@@ -19,10 +20,14 @@
 #include "ui/wrapping_row.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 /** The settings page inside the real window, on a fresh database, in English. */
 class TestSettingsPage : public QObject {
@@ -56,9 +61,14 @@ class TestSettingsPage : public QObject {
     QColor paintedBackground(QWidget* widget) {
         return widget->grab().toImage().pixelColor(widget->width() - 3, widget->height() / 2);
     }
+    /** What accessibility tools read of `widget`. */
+    static QString accessible(QWidget* widget, QAccessible::Text kind) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(kind) : QStringLiteral("<none>");
+    }
     bool bannerShown(const QString& title, const QString& message) {
         for (BannerWidget* banner : app->window().banners().shownBanners())
-            if (banner->banner().title == title && banner->banner().message == message)
+            if (banner->title() == title && banner->message() == message)
                 return true;
         return false;
     }
@@ -77,7 +87,10 @@ private slots:
         QCOMPARE(page().autoCompletionList()->shownText(), text("no_auto_completion"));
         QCOMPARE(page().soundList()->shownText(), text("sound_1"));
         QCOMPARE(page().portList()->shownText(), QStringLiteral("No port selected"));
-        QCOMPARE(page().portList()->accessibleName(), QStringLiteral("No port selected"));
+        QCOMPARE(accessible(page().portList(), QAccessible::Value),
+                 QStringLiteral("No port selected"));
+        QCOMPARE(accessible(page().delayList(), QAccessible::Value), text("no_delay"));
+        QCOMPARE(accessible(page().delayList(), QAccessible::Name), text("delay_time"));
         QVERIFY(!page().bluetoothSwitch()->isChecked());
         QCOMPARE(page().languageList()->currentText(), QStringLiteral("English"));
         QCOMPARE(page().portStatus()->text(), text("port_not_connected"));
@@ -111,8 +124,68 @@ private slots:
         const QStringList values{s.selectedGecikme(), s.selectedHatirlatma(), s.selectedOtomatik()};
         QCOMPARE(values[list], value);
         QCOMPARE(timeList(list)->shownText(), console->translator.text(label));
-        QCOMPARE(timeList(list)->accessibleName(), console->translator.text(label));
+        QCOMPARE(accessible(timeList(list), QAccessible::Value), console->translator.text(label));
         QVERIFY(console->database.peek("SELECT * FROM settings").isEmpty()); // only Save stores
+    }
+
+    void aWheelOverAClosedListScrollsThePageAndChangesNothing_data() {
+        QTest::addColumn<int>("list");
+        QTest::newRow("port") << 0;
+        QTest::newRow("delay") << 1;
+        QTest::newRow("reminder") << 2;
+        QTest::newRow("auto-completion") << 3;
+        QTest::newRow("sound") << 4;
+        QTest::newRow("language") << 5;
+    }
+    void aWheelOverAClosedListScrollsThePageAndChangesNothing() {
+        QFETCH(int, list);
+        console->port.updateAvailablePorts({{"COM1", "COM1"}, {"COM2", "COM2"}});
+        console->port.selectedPort.set("COM1");
+        app->window().resize(600, 600); // the page scrolls
+        QComboBox* const lists[] = {page().portList(),     page().delayList(),
+                                    page().reminderList(), page().autoCompletionList(),
+                                    page().soundList(),    page().languageList()};
+        QComboBox* target = lists[list];
+        auto* scroll = page().findChild<QScrollArea*>("SettingsScroll");
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(0);
+        const int scrolled = scroll->verticalScrollBar()->value();
+        const auto state = [&] {
+            SettingsController& s = console->settings;
+            return QStringList{console->port.selectedPort(),
+                               s.selectedGecikme(),
+                               s.selectedHatirlatma(),
+                               s.selectedOtomatik(),
+                               s.selectedSound(),
+                               console->translator.currentLocale(),
+                               QString::number(target->currentIndex())};
+        }();
+        for (const int delta : {-120, -120}) { // downwards: the page has room below
+            const QPoint centre = target->rect().center();
+            QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel); // as from the window system
+            QApplication::sendEvent(target, &wheel);
+        }
+        SettingsController& s = console->settings;
+        QCOMPARE((QStringList{console->port.selectedPort(), s.selectedGecikme(),
+                              s.selectedHatirlatma(), s.selectedOtomatik(), s.selectedSound(),
+                              console->translator.currentLocale(),
+                              QString::number(target->currentIndex())}),
+                 state);
+        QVERIFY(console->database.peek("SELECT * FROM settings").isEmpty());
+        QVERIFY(scroll->verticalScrollBar()->value() != scrolled); // the page moved instead
+        // Chosen by a click or Tab, the list is the operator's: the wheel moves it then.
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        const QPoint centre = target->rect().center();
+        const int towardsAnotherItem = target->currentIndex() + 1 < target->count() ? -120 : 120;
+        QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(),
+                          QPoint(0, towardsAnotherItem), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::sendEvent(target, &wheel);
+        QVERIFY(target->currentIndex() != state.last().toInt());
     }
 
     void choosingSoundThreePlaysItBeforeAnySave() {
@@ -147,6 +220,38 @@ private slots:
         port.updateAvailablePorts({{"COM1", "COM1"}, {"COM2", "COM2"}, {"COM7", "COM7"}});
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->itemText(2), "COM7");
+    }
+
+    void theBluetoothListNamesDevicesAndLeavesTheSerialChoiceBehind() {
+        console->port.updateAvailablePorts({{"COM1", "COM1"}, {"COM3", "COM3"}});
+        press(page().portList(), Qt::Key_Down, 2);
+        QCOMPARE(console->port.selectedPort(), "COM3");
+        QCOMPARE(page().portHint()->text(), text("ensure_port_connected"));
+        QTest::mouseClick(page().bluetoothSwitch(), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the link starts a turn later
+        // The serial port is no device: not shown as the choice, never tried as one.
+        QCOMPARE(page().portList()->shownText(), text("port_not_selected"));
+        QVERIFY(console->bleClients->back()->connects.empty());
+        QCOMPARE(page().portHint()->text(), text("ensure_device_nearby"));
+
+        FakeBleClient& ble = *console->bleClients->back();
+        ble.advertise("AA:01", "", -50, true);
+        press(page().portList(), Qt::Key_Down);
+        QCOMPARE(console->port.selectedPort(), "AA:01");
+        QCOMPARE(page().portList()->shownText(), "AA:01"); // no name yet
+        ble.advertise("AA:01", "Kasa");
+        QCOMPARE(page().portList()->shownText(), "Kasa");
+
+        // While the list is open, what the scan finds waits until it closes.
+        LabelledComboBox* list = page().portList();
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        ble.advertise("BB:02", "Bar", -40, true);
+        QCOMPARE(list->count(), 1);
+        list->hidePopup();
+        QTRY_COMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(0), "Bar"); // receivers, then the strongest
+        QCOMPARE(console->port.selectedPort(), "AA:01");
     }
 
     void theStatusBarFollowsTheReceiver() {
@@ -232,28 +337,42 @@ private slots:
         const Rows rows = console->database.peek("SELECT geciken FROM settings");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value("geciken").toLongLong(), 300);
-        QVERIFY(bannerShown("Ayarlar", "Başarıyla Kaydedildi."));
+        QVERIFY(bannerShown("Settings", "Saved successfully."));
     }
 
-    void importingAnExportBringsItsCallsAndButtonsBackAtOnce() {
+    void importingAnExportBringsEveryListAndTheSettingsBackAtOnce() {
         DatabaseHelper& db = DatabaseHelper::instance();
+        CallController& calls = console->calls;
         QVERIFY(db.insertButton("1", "Masa 1", "Servis", "-", "-", "-", {}).ok());
+        QVERIFY(db.insertBulkCancelButton("Kasa", "90", {}, "1000").ok());
+        QVERIFY(
+            db.insertBulkCancelLog("90", "Kasa", QDateTime(QDate(2025, 3, 5), QTime(9, 0))).ok());
+        calls.reloadAllLists();
         console->openCall("1", "Masa 1");
         console->openCall("2", "Masa 2");
-        console->calls.closeCall("2", "1000");
+        calls.closeCall("2", "1000");
+        console->settings.updateSelectedGecikme("60");
+        QTest::mouseClick(page().saveButton(), Qt::LeftButton);
         QTemporaryDir folder;
         console->dialogs->folder = folder.path();
         QTest::mouseClick(page().exportButton(), Qt::LeftButton);
-        QTRY_VERIFY(bannerShown("Veritabanı", text("database_export_success")));
+        QTRY_VERIFY(bannerShown("Database", text("database_export_success")));
 
-        console->calls.closeCall("1", "1000");
+        calls.closeCall("1", "1000");
         console->openCall("3", "Masa 3");
         QVERIFY(db.insertButton("3", "Masa 3", "Hesap", "-", "-", "-", {}).ok());
-        console->calls.loadButtonList();
+        // The exported bulk-cancel button goes and two others come: new row ids.
+        calls.deleteBulkCancelButton(calls.bulkCancelButtonList().front().value("id").toLongLong(),
+                                     {});
+        QVERIFY(db.insertBulkCancelButton("Bar", "91", {}, "1000").ok());
+        QVERIFY(db.insertBulkCancelButton("Kapı", "92", {}, "1000").ok());
+        QVERIFY(
+            db.insertBulkCancelLog("91", "Bar", QDateTime(QDate(2025, 3, 6), QTime(9, 0))).ok());
+        calls.reloadAllLists();
         console->settings.updateSelectedGecikme("300"); // in memory only
         console->dialogs->file = folder.filePath("exported_app_data.db");
         QTest::mouseClick(page().importButton(), Qt::LeftButton);
-        QTRY_VERIFY(bannerShown("Veritabanı", text("database_import_success")));
+        QTRY_VERIFY(bannerShown("Database", text("database_import_success")));
 
         const auto& open = console->calls.callList();
         QCOMPARE(open.size(), 1u);
@@ -262,33 +381,94 @@ private slots:
         QCOMPARE(console->calls.callHistory.at(0)->masaadi(), "Masa 2");
         QCOMPARE(console->calls.buttonList().size(), 1u);
         QCOMPARE(console->calls.buttonList()[0].value("btnadi"), "Masa 1");
-        QCOMPARE(page().delayList()->shownText(), text("delay_5_min")); // settings stay
+        QCOMPARE(calls.bulkCancelButtonList().size(), 1u);
+        QCOMPARE(calls.bulkCancelButtonList()[0].value("btnadi"), "Kasa");
+        QCOMPARE(calls.bulkCancelLogs().size(), 1u);
+        QCOMPARE(calls.bulkCancelLogs()[0].value("btnadi"), "Kasa");
+        // The imported settings, not those that were in memory, are shown and would be saved.
+        QCOMPARE(console->settings.selectedGecikme(), "60");
+        QCOMPARE(page().delayList()->shownText(), text("delay_1_min"));
+        // A deletion after the import removes the row the list shows, by its id in the new file.
+        calls.deleteBulkCancelButton(calls.bulkCancelButtonList()[0].value("id").toLongLong(), {});
+        QVERIFY(console->database.peek("SELECT * FROM toplu_iptal_butonlar").isEmpty());
         home().select(MonitoringPosition);
         auto* screen = qobject_cast<HomeContent*>(home().currentPage());
         QCOMPARE(screen->grid()->cards().size(), 1u);
         QCOMPARE(screen->grid()->cards()[0].name, "Masa 1");
     }
 
-    void aFailedImportShowsNothing() {
+    void aRefusedOrFailedTransferIsShownAndACancelledOneIsNot_data() {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<QString>("chosen"); // "" cancels the dialog
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("import of another extension") << false << "notes.txt"
+                                                     << "Seçilen dosya bir .db dosyası değil."
+                                                     << "The chosen file is not a .db file.";
+        QTest::newRow("import of a file that is no database")
+            << false << "notes.db"
+            << "Veritabanı içe aktarılamadı: "
+            << "The database could not be imported: ";
+        QTest::newRow("export into a folder that cannot be written")
+            << true << "missing/folder"
+            << "Veritabanı dışa aktarılamadı: "
+            << "The database could not be exported: ";
+        QTest::newRow("import cancelled") << false << ""
+                                          << "Dosya seçilmedi."
+                                          << "";
+        QTest::newRow("export cancelled") << true << ""
+                                          << ""
+                                          << "";
+    }
+    void aRefusedOrFailedTransferIsShownAndACancelledOneIsNot() {
+        QFETCH(bool, exporting);
+        QFETCH(QString, chosen);
+        QFETCH(QString, line);
+        QFETCH(QString, message);
         QTemporaryDir folder;
-        const QString file = folder.filePath("notes.db");
-        QFile notes(file);
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("not a database");
-        notes.close();
-        console->dialogs->file = file;
-        QTest::mouseClick(page().importButton(), Qt::LeftButton);
-        QTest::qWait(300);
-        QVERIFY(!DatabaseHelper::instance().isTransferring());
-        QVERIFY(app->window().banners().shownBanners().empty());
+        const QString path = folder.filePath(chosen);
+        if (!exporting) {
+            QFile notes(path);
+            QVERIFY(chosen.isEmpty() || notes.open(QIODevice::WriteOnly));
+            notes.write("not a database");
+        }
+        const std::optional<QString> answer =
+            chosen.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        (exporting ? console->dialogs->folder : console->dialogs->file) = answer;
+        const ConsoleCapture log;
+        QTest::mouseClick(exporting ? page().exportButton() : page().importButton(),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!DatabaseHelper::instance().isTransferring());
+        QTest::qWait(50);
+        const auto shown = app->window().banners().shownBanners();
+        if (message.isEmpty()) {
+            QVERIFY(shown.empty());
+        } else {
+            QCOMPARE(shown.size(), 1u);
+            QCOMPARE(shown[0]->banner().kind, BannerKind::Error);
+            QCOMPARE(shown[0]->title(), "Database");
+            QVERIFY2(shown[0]->message().startsWith(message), qPrintable(shown[0]->message()));
+        }
+        const QStringList& lines = log.lines;
+        QVERIFY2(line.isEmpty() ? lines.isEmpty() : lines.last().startsWith(line),
+                 qPrintable(lines.join(" | "))); // the console line stays as it was
     }
 
     void theProgressDialogWaitsHalfASecondAndCannotBeClosed() {
-        TransferProgressDialog dialog(&app->window(), "Copying");
+        TransferProgressDialog dialog(&app->window(), "Database", "Copying");
         QVERIFY(!dialog.isVisible());
         QTest::qWait(TransferProgressDialog::showAfterMs / 2);
         QVERIFY(!dialog.isVisible());
         QTRY_VERIFY(dialog.isVisible());
+        QCOMPARE(dialog.windowTitle(), "Database");
+        QCOMPARE(dialog.labelText(), "<b>Database</b><br>Copying");
+        QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+        QVERIFY(dialog.backdrop()->isVisible());
+        QCOMPARE(dialog.backdrop()->geometry(), app->window().rect());
+        const QPoint offCentre =
+            dialog.frameGeometry().center() - app->window().frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QString::number(offCentre.manhattanLength())));
         dialog.report(50, 200);
         QCOMPARE(dialog.percent(), 25);
         dialog.report(0, 0);

@@ -182,8 +182,7 @@ private slots:
         QCOMPARE(dialogs.size(), answer.isEmpty() ? 0 : 1);
         if (!answer.isEmpty()) {
             QCOMPARE(dialogs[0]->title(), QStringLiteral("Delete Button"));
-            QCOMPARE(dialogs[0]->message(),
-                     QStringLiteral("Are you sure you want to delete this button?"));
+            QCOMPARE(dialogs[0]->message(), QStringLiteral("Delete button \"Masa 6\" (code 6)?"));
             QVERIFY(dialogs[0]->choose(answer));
         }
         QTEST(deleted, "deletedIds");

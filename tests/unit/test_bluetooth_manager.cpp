@@ -127,6 +127,32 @@ private slots:
         QCOMPARE(notified, 3);
     }
 
+    void receiversComeFirstThenTheStrongestSignal() {
+        LinkFixture f;
+        f.ble->advertise("PH", "Phone", -40);
+        f.ble->advertise("R1", "", -80, true); // a receiver, far
+        f.ble->advertise("TV", "", -60);
+        f.ble->advertise("R2", "Bar", -70, true);
+        QCOMPARE(listed(*f.ports), (QStringList{"Bar=R2", "R1=R1", "Phone=PH", "TV=TV"}));
+        f.ble->advertise("R1", "Kasa", -50);   // named, nearer; its service is remembered
+        f.ble->advertise("TV", "Salon TV", 0); // an unknown strength keeps the last one
+        QCOMPARE(listed(*f.ports), (QStringList{"Kasa=R1", "Bar=R2", "Phone=PH", "Salon TV=TV"}));
+    }
+
+    void aSecondChoiceKeepsTheScanGoing() {
+        LinkFixture f;
+        f.ports->selectedPort.set("AA");
+        f.ble->answerConnect(true);
+        QTRY_VERIFY(f.ports->isConnected());
+        f.ble->takeCalls();
+        f.ports->selectedPort.set("BB");
+        while (!f.ble->disconnects.empty())
+            f.ble->finishDisconnect();
+        QVERIFY(!f.ble->takeCalls().contains("stopScan"));
+        f.ble->advertise("CC", "Teras");
+        QVERIFY(listed(*f.ports).contains("Teras=CC"));
+    }
+
     void aPoweredOffAdapterIsSwitchedOnBeforeTheScan() {
         LinkFixture f;
         f.ble->adapter = BleClient::AdapterState::PoweredOff;
@@ -202,7 +228,7 @@ private slots:
         QVERIFY(f.connect("AA"));
         f.ble->takeCalls();
         f.ports->selectedPort.set("BB");
-        QCOMPARE(f.ble->takeCalls(), (QStringList{"disconnect AA", "stopScan", "connect BB"}));
+        QCOMPARE(f.ble->takeCalls(), (QStringList{"disconnect AA", "connect BB"}));
         QVERIFY(!f.ports->isConnected());
         QVERIFY(!f.link->connectedDevice());
     }

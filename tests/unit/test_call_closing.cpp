@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
+#include "support/translators.h"
 
 #include <QTest>
 
@@ -57,8 +58,9 @@ private slots:
         QCOMPARE(rows[0].value("onaylayan").toString(), "YourName");
         QCOMPARE(rows[0].value("count").toLongLong(), 2);
         QCOMPARE(rows[0].value("completetime").toString(), "2025-03-05T12:00:44.000");
-        QCOMPARE(f.banners.banners.back().title, "Call Completed");
-        QCOMPARE(f.banners.banners.back().message, "Çağrı başarıyla tamamlandı!");
+        QCOMPARE(f.banners.titles(f.translator).back(), "Call Completed");
+        QCOMPARE(f.banners.messages(f.translator).back(), "The call was completed successfully!");
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")).back(), "Çağrı başarıyla tamamlandı!");
         QCOMPARE(f.engine().callHistory.size(), 1);
         QCOMPARE(f.engine().callHistory.at(0)->count(), 2);
     }
@@ -120,8 +122,11 @@ private slots:
         QCOMPARE(log.value("tarih").toString(), "05.03.2025");
         QCOMPARE(log.value("saat").toString(), "09:07:03");
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
-        QCOMPARE(f.banners.banners[0].title, "Bulk Cancel");
-        QCOMPARE(f.banners.banners[0].message, "Kasa tarafından tüm çağrılar iptal edildi.");
+        QCOMPARE(f.banners.titles(f.translator), QStringList{"Bulk Cancel"});
+        QCOMPARE(f.banners.messages(f.translator),
+                 QStringList{"All calls were cancelled by Kasa."});
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")),
+                 QStringList{"Kasa tarafından tüm çağrılar iptal edildi."});
         QCOMPARE(f.banners.banners[0].kind, BannerKind::Warning);
         QCOMPARE(*f.sounds, QStringList{"sounds/1.mp3"});
         QCOMPARE(f.engine().callHistory.size(), 3);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
+#include "support/translators.h"
 
 #include <QTest>
 
 namespace {
 
-const QString reminderTitle = QStringLiteral("Bakılmamış Çağrılar Var!");
+const QString reminderTitle = QStringLiteral("Calls Are Waiting!");
 
 void startWithButtons(EngineFixture& f, const QString& otomatik, const QString& hatirlatma) {
     f.addButton("1", "Bahçe", "Servis");
@@ -48,8 +49,11 @@ private slots:
         QCOMPARE(row.value("onaylayan").toString(), "Otomatik");
         QCOMPARE(row.value("completetime").toString(), "2025-03-05T12:01:01.000");
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
-        QCOMPARE(f.banners.banners[0].title, "Completed Automatically");
-        QCOMPARE(f.banners.banners[0].message, "Bahçe çağrısı otomatik olarak kapatıldı.");
+        QCOMPARE(f.banners.titles(f.translator), QStringList{"Completed Automatically"});
+        QCOMPARE(f.banners.messages(f.translator),
+                 QStringList{"The call of Bahçe was closed automatically."});
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")),
+                 QStringList{"Bahçe çağrısı otomatik olarak kapatıldı."});
         QCOMPARE(f.banners.banners[0].kind, BannerKind::Warning);
         QCOMPARE(f.engine().callHistory.at(0)->durum(), Durum::Automatic);
     }

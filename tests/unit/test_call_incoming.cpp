@@ -2,6 +2,7 @@
 #include "storage/database_helper.h"
 #include "storage/sqlite_db.h"
 #include "support/engine_fixture.h"
+#include "support/translators.h"
 
 #include <QTest>
 
@@ -116,8 +117,14 @@ private slots:
         QCOMPARE(call.durum(), Durum::Active);
         QCOMPARE(call.count(), 1);
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
-        QCOMPARE(f.banners.banners[0].title, "New Call");
-        QCOMPARE(f.banners.banners[0].message, "Teras Yeni " + meaning + " çağrısı yaptı.");
+        // A named request in the language on screen; the Turkish text as it always was.
+        const QHash<QString, QString> english{
+            {"Servis", "Service"}, {"Hesap", "Bill"}, {"Çağrı", "Call"}};
+        QCOMPARE(f.banners.titles(f.translator), QStringList{"New Call"});
+        QCOMPARE(f.banners.messages(f.translator),
+                 QStringList{"Teras made a new " + english.value(meaning, meaning) + " call."});
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")),
+                 QStringList{"Teras Yeni " + meaning + " çağrısı yaptı."});
         QCOMPARE(f.banners.banners[0].kind, BannerKind::Success);
         QCOMPARE(*f.sounds, QStringList{"sounds/1.mp3"});
         QCOMPARE(storedCalls(f), 1);
@@ -164,8 +171,10 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value("count").toLongLong(), 3);
         QCOMPARE(rows[0].value("zaman").toString(), "2025-03-05T12:00:00.000");
-        QCOMPARE(f.banners.banners.back().title, "Call Repeated");
-        QCOMPARE(f.banners.banners.back().message, "Bahçe 1 Servis çağrısı yeniledi.");
+        QCOMPARE(f.banners.titles(f.translator).back(), "Call Repeated");
+        QCOMPARE(f.banners.messages(f.translator).back(), "Bahçe 1 repeated the Service call.");
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")).back(),
+                 "Bahçe 1 Servis çağrısı yeniledi.");
         QCOMPARE(f.banners.banners.back().kind, BannerKind::Info);
         QCOMPARE(f.sounds->size(), 4);
     }
@@ -226,8 +235,11 @@ private slots:
             QCOMPARE(row.value("onaylayan").toString(), "YourName");
         }
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
-        QCOMPARE(f.banners.banners[0].title, "All Calls Canceled");
-        QCOMPARE(f.banners.banners[0].message, "Tüm ilgili çağrılar iptal edildi.");
+        QCOMPARE(f.banners.titles(f.translator), QStringList{"All Calls Canceled"});
+        QCOMPARE(f.banners.messages(f.translator),
+                 QStringList{"All related calls were cancelled."});
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")),
+                 QStringList{"Tüm ilgili çağrılar iptal edildi."});
         QCOMPARE(f.sounds->size(), 1);
         QCOMPARE(f.engine().callHistory.size(), 2);
 

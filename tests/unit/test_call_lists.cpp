@@ -59,8 +59,8 @@ private slots:
     void deletionsReloadAndShowDarkBannersBottomLeft_data() {
         QTest::addColumn<bool>("bulk");
         QTest::addColumn<QString>("message");
-        QTest::newRow("call button") << false << "Buton Başarıyla Silindi";
-        QTest::newRow("bulk-cancel button") << true << "Toplu İptal Butonu Başarıyla Silindi";
+        QTest::newRow("call button") << false << "banner_button_deleted";
+        QTest::newRow("bulk-cancel button") << true << "banner_bulk_button_deleted";
     }
     void deletionsReloadAndShowDarkBannersBottomLeft() {
         QFETCH(bool, bulk);
@@ -76,19 +76,37 @@ private slots:
              : engine.deleteButton(id, f.banners.ref());
         QVERIFY(list().empty());
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
-        const Banner expected{"Silme İşlemi", message, BannerKind::Success, BannerPlace::BottomLeft,
-                              true};
+        const Banner expected{
+            {"banner_deletion"}, {message}, BannerKind::Success, BannerPlace::BottomLeft, true};
         QCOMPARE(f.banners.banners[0], expected);
     }
 
-    void failedDeletionShowsNothing() {
+    void failedDeletionIsShownAsAnError_data() {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("call button") << false << "Buton silinemedi: "
+                                     << "The button could not be deleted: ";
+        QTest::newRow("bulk-cancel button") << true << "Toplu iptal butonu silinemedi: "
+                                            << "The bulk-cancel button could not be deleted: ";
+    }
+    void failedDeletionIsShownAsAnError() {
+        QFETCH(bool, bulk);
+        QFETCH(QString, line);
+        QFETCH(QString, message);
         EngineFixture f;
         f.addButton("1", "Bahçe", "Servis");
+        f.addBulkCancelButton("9", "Kasa", "1000");
         f.start();
-        f.db.peek("DROP TABLE butonlar");
-        f.engine().deleteButton(1, f.banners.ref());
-        QVERIFY(f.banners.banners.empty());
-        QCOMPARE(f.engine().buttonList().size(), std::size_t(1));
+        f.db.peek(bulk ? "DROP TABLE toplu_iptal_butonlar" : "DROP TABLE butonlar");
+        bulk ? f.engine().deleteBulkCancelButton(1, f.banners.ref())
+             : f.engine().deleteButton(1, f.banners.ref());
+        QVERIFY(f.console.lines.last().startsWith(line));
+        QCOMPARE(f.banners.banners.size(), std::size_t(1));
+        QCOMPARE(f.banners.banners[0].kind, BannerKind::Error);
+        QVERIFY(f.banners.messages(f.translator).front().startsWith(message));
+        QCOMPARE((bulk ? f.engine().bulkCancelButtonList() : f.engine().buttonList()).size(),
+                 std::size_t(1));
     }
 
     void soundFollowsTheSetting() {

@@ -122,7 +122,7 @@ private slots:
         f.engine().setOtherConsoles(&others);
         f.clock.advanceSecs(61);
         f.engine().checkAndCloseExpiredCalls();
-        QCOMPARE(f.takeBannerTitles(), QStringList{"Bakılmamış Çağrılar Var!"});
+        QCOMPARE(f.takeBannerTitles(), QStringList{"Calls Are Waiting!"});
         QCOMPARE(f.sounds->size(), 1);
     }
 };

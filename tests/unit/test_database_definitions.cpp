@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
+#include "i18n/banner_text.h"
 #include "storage/database_helper.h"
 #include "support/fresh_database.h"
 #include "support/recording_banner_presenter.h"
+#include "support/translators.h"
 
 #include <QTest>
 
 namespace {
+
+// Read in Turkish: the texts stay exactly as they always were.
+QString turkish(const BannerText& text) {
+    static const auto translator = translatorFor("tr-TR");
+    return translateBannerText(*translator, text);
+}
 
 const QString addition = QStringLiteral("Ekleme İşlemi");
 const QString conflict = QStringLiteral("Çakışma Hatası");
@@ -79,8 +87,8 @@ private slots:
                     .ok());
         QCOMPARE(banners.banners.size(), std::size_t(1));
         const Banner& shown = banners.banners.front();
-        QCOMPARE(shown.title, title);
-        QCOMPARE(shown.message, message);
+        QCOMPARE(turkish(shown.title), title);
+        QCOMPARE(turkish(shown.message), message);
         QCOMPARE(shown.kind, stored ? BannerKind::Success : BannerKind::Error);
         QCOMPARE(shown.place, BannerPlace::TopRight);
         QCOMPARE(count(db, "butonlar"), before + (stored ? 1 : 0));
@@ -127,8 +135,8 @@ private slots:
         QVERIFY(
             DatabaseHelper::instance().insertBulkCancelButton(name, code, banners.ref(), tus).ok());
         QCOMPARE(banners.banners.size(), std::size_t(1));
-        QCOMPARE(banners.banners.front().title, title);
-        QCOMPARE(banners.banners.front().message, message);
+        QCOMPARE(turkish(banners.banners.front().title), title);
+        QCOMPARE(turkish(banners.banners.front().message), message);
         QCOMPARE(count(db, "toplu_iptal_butonlar"), before + (stored ? 1 : 0));
     }
 

@@ -8,6 +8,7 @@
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
+#include "support/translators.h"
 
 #include <QTest>
 
@@ -55,11 +56,9 @@ struct Script {
     }
 };
 
+// In Turkish: the texts stay exactly as they always were.
 QStringList bannerMessages(const EngineFixture& engine) {
-    QStringList messages;
-    for (const Banner& banner : engine.banners.banners)
-        messages << banner.message;
-    return messages;
+    return engine.banners.messages(*translatorFor("tr-TR"));
 }
 
 QStringList rowsOf(const std::vector<Row>& rows, const QStringList& columns) {

@@ -97,8 +97,11 @@ private slots:
         QCOMPARE(row.value("sound").toString(), "4");
         QCOMPARE(row.value("port").toString(), "COM7");
         QCOMPARE(row.value("bluetoothEnabled").toLongLong(), 1);
-        const Banner saved{"Ayarlar", "Başarıyla Kaydedildi.", BannerKind::Success,
-                           BannerPlace::TopRight, false};
+        const Banner saved{{"banner_settings"},
+                           {"banner_settings_saved"},
+                           BannerKind::Success,
+                           BannerPlace::TopRight,
+                           false};
         QCOMPARE(f.banners.banners, std::vector<Banner>{saved});
         s.saveSettings(f.banners.ref());
         QVERIFY(f.console.lines.contains("güncellendi"));
@@ -124,25 +127,6 @@ private slots:
         QVERIFY(f.console.lines.last().startsWith("Ayarlar kaydedilemedi: "));
         if (!dropTable)
             QVERIFY(f.db.peek("SELECT id FROM settings").isEmpty());
-    }
-
-    void formatDuration_data() {
-        QTest::addColumn<qint64>("ms");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << "0sn";
-        QTest::newRow("fraction cut") << qint64(999) << "0sn";
-        QTest::newRow("59 s") << qint64(59000) << "59sn";
-        QTest::newRow("one minute") << qint64(60000) << "1dk 0sn";
-        QTest::newRow("75 s") << qint64(75000) << "1dk 15sn";
-        QTest::newRow("5 min 7 s") << qint64(307000) << "5dk 7sn";
-        QTest::newRow("a second short of an hour") << qint64(3599999) << "59dk 59sn";
-        QTest::newRow("an hour") << qint64(3600000) << "60+ dk";
-        QTest::newRow("a day") << qint64(86400000) << "60+ dk";
-    }
-    void formatDuration() {
-        QFETCH(qint64, ms);
-        QFETCH(QString, text);
-        QCOMPARE(SettingsController::formatDuration(std::chrono::milliseconds(ms)), text);
     }
 
     void previewPlaysItsOwnPlayer() {

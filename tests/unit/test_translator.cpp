@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "i18n/banner_text.h"
+#include "i18n/duration_text.h"
 #include "i18n/translation_file.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
@@ -15,6 +17,8 @@
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(BannerText)
 
 namespace {
 
@@ -246,11 +250,99 @@ private slots:
         QCOMPARE(translator.text(key, {{"table_name", QString::fromUtf8("Bahçe Üstü")}}), expected);
     }
 
+    void bannersReadInTurkishAsTheyAlwaysDidAndInEnglishWithoutATurkishWord_data() {
+        QTest::addColumn<BannerText>("text");
+        QTest::addColumn<QString>("turkish");
+        QTest::addColumn<QString>("english");
+        const auto row = [](const char* name, BannerText text, const char* tr, const char* en) {
+            QTest::newRow(name) << text << QString::fromUtf8(tr) << QString::fromUtf8(en);
+        };
+        row("a new call of a named request",
+            {"banner_new_call", {{"name", "Masa 5"}}, {{"request", "service"}}},
+            "Masa 5 Yeni Servis çağrısı yaptı.", "Masa 5 made a new Service call.");
+        row("a new call of the operator's own request",
+            {"banner_new_call", {{"name", "Masa 5"}, {"request", "Su"}}},
+            "Masa 5 Yeni Su çağrısı yaptı.", "Masa 5 made a new Su call.");
+        row("a renewal", {"banner_call_renewed", {{"name", "Bar"}}, {{"request", "bill"}}},
+            "Bar Hesap çağrısı yeniledi.", "Bar repeated the Bill call.");
+        row("closed", {"banner_call_completed"}, "Çağrı başarıyla tamamlandı!",
+            "The call was completed successfully!");
+        row("reminder title", {"banner_reminder_title"}, "Bakılmamış Çağrılar Var!",
+            "Calls Are Waiting!");
+        row("reminder", {"banner_reminder"}, "Bazı çağrılara henüz bakılmadı.",
+            "Some calls have not been seen to yet.");
+        row("settings saved", {"banner_settings_saved"}, "Başarıyla Kaydedildi.",
+            "Saved successfully.");
+        row("addition title", {"banner_addition"}, "Ekleme İşlemi", "Adding");
+        row("a refused definition", {"banner_code_and_name_empty"},
+            "Buton Kodu ve Buton Adı boş olamaz.", "Button code and button name cannot be empty.");
+        row("bulk cancel", {"banner_bulk_canceled", {{"name", "Kasa"}}},
+            "Kasa tarafından tüm çağrılar iptal edildi.", "All calls were cancelled by Kasa.");
+        row("database title", {"banner_database"}, "Veritabanı", "Database");
+    }
+    void bannersReadInTurkishAsTheyAlwaysDidAndInEnglishWithoutATurkishWord() {
+        QFETCH(BannerText, text);
+        QFETCH(QString, turkish);
+        QFETCH(QString, english);
+        Translator translator;
+        QVERIFY(translator.load("tr-TR"));
+        QCOMPARE(translateBannerText(translator, text), turkish);
+        QVERIFY(translator.load("en-US"));
+        QCOMPARE(translateBannerText(translator, text), english);
+    }
+
+    void noEnglishTextOfABannerOrHintHoldsATurkishLetter() {
+        const auto english = readTranslationFile(sourceDir() + "/assets/lang/en-US.json");
+        QVERIFY2(english.ok(), qPrintable(english.error()));
+        static const QRegularExpression turkishLetter(QStringLiteral("[çğışöüÇĞİŞÖÜ]"));
+        for (const QString& key : translationKeys())
+            QVERIFY2(!english->value(key).contains(turkishLetter), qPrintable(key));
+    }
+
+    void durationsInBothLanguages_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("shortText");
+        QTest::addColumn<QString>("exactText");
+        QTest::newRow("zero") << "en-US" << qint64(0) << "0s"
+                              << "0s";
+        QTest::newRow("a fraction is cut") << "en-US" << qint64(999) << "0s"
+                                           << "0s";
+        QTest::newRow("45 s") << "en-US" << qint64(45000) << "45s"
+                              << "45s";
+        QTest::newRow("5 min 7 s") << "en-US" << qint64(307000) << "5m 7s"
+                                   << "5m 7s";
+        QTest::newRow("a second short of an hour") << "en-US" << qint64(3599999) << "59m 59s"
+                                                   << "59m 59s";
+        QTest::newRow("an hour") << "en-US" << qint64(3600000) << "60+ min"
+                                 << "1h 0m";
+        QTest::newRow("an hour and 5 min") << "en-US" << qint64(3900000) << "60+ min"
+                                           << "1h 5m";
+        QTest::newRow("a day") << "en-US" << qint64(86400000) << "60+ min"
+                               << "24h 0m";
+        QTest::newRow("tr 45 s") << "tr-TR" << qint64(45000) << "45sn"
+                                 << "45sn";
+        QTest::newRow("tr 75 s") << "tr-TR" << qint64(75000) << "1dk 15sn"
+                                 << "1dk 15sn";
+        QTest::newRow("tr an hour and 5 min") << "tr-TR" << qint64(3900000) << "60+ dk"
+                                              << "1 sa 5 dk";
+    }
+    void durationsInBothLanguages() {
+        QFETCH(QString, locale);
+        QFETCH(qint64, ms);
+        QFETCH(QString, shortText);
+        QFETCH(QString, exactText);
+        Translator translator;
+        QVERIFY(translator.load(locale));
+        QCOMPARE(shortDurationText(translator, std::chrono::milliseconds(ms)), shortText);
+        QCOMPARE(exactDurationText(translator, std::chrono::milliseconds(ms)), exactText);
+    }
+
     void catalogueAndBothFilesHoldTheSameKeys() {
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 220); // with the 4 names of the caption buttons, 32 of phones
+        QCOMPARE(catalogue.size(), 265); // with the 4 names of the caption buttons, 32 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -275,7 +367,25 @@ private slots:
                 {"report_other_outcome", {"{count}"}},
                 {"console_offline", {"{name}"}},
                 {"phones_listening", {"{count}"}},
-                {"phone_others", {"{count}"}}};
+                {"phone_others", {"{count}"}},
+                {"banner_new_call", {"{name}", "{request}"}},
+                {"banner_call_renewed", {"{name}", "{request}"}},
+                {"banner_bulk_canceled", {"{name}"}},
+                {"banner_auto_completed", {"{name}"}},
+                {"banner_button_not_deleted", {"{reason}"}},
+                {"banner_bulk_button_not_deleted", {"{reason}"}},
+                {"banner_button_not_added", {"{reason}"}},
+                {"banner_bulk_cancel_not_added", {"{reason}"}},
+                {"banner_export_failed", {"{reason}"}},
+                {"banner_import_failed", {"{reason}"}},
+                {"banner_backup_failed", {"{reason}"}},
+                {"backup_failed", {"{reason}"}},
+                {"duration_seconds", {"{seconds}"}},
+                {"duration_minutes", {"{minutes}", "{seconds}"}},
+                {"duration_hours", {"{hours}", "{minutes}"}},
+                {"key_name_hint", {"{key}"}},
+                {"banner_detail", {"{reason}"}},
+                {"confirm_delete_named", {"{code}", "{name}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_card.h"
 
+#include "i18n/duration_text.h"
+#include "i18n/translator.h"
 #include "records/cagri.h"
+#include "records/stored_request.h"
 #include "settings/settings_controller.h"
 #include "ui/theme.h"
 
@@ -17,9 +20,12 @@ QColor CallCardModel::background() const {
 }
 
 QString accessibleText(const CallCardModel& card) {
-    const QString text =
-        card.name + QStringLiteral(", ") + card.request + QStringLiteral(", ") + card.elapsedText;
-    return card.owner.isEmpty() ? text : text + QStringLiteral(", ") + card.owner;
+    QStringList parts{card.name, card.request, card.elapsedText};
+    if (!card.lateText.isEmpty())
+        parts << card.lateText;
+    if (!card.owner.isEmpty())
+        parts << card.owner;
+    return parts.join(QStringLiteral(", "));
 }
 
 QString callKeyOf(const QString& butonkodu, const QString& tus) {
@@ -32,18 +38,21 @@ int delayThreshold(const QString& selectedGecikme) {
     return static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
 }
 
-CallCardModel _buildCallCard(const Cagri& call, std::optional<qint64> calledAtMs, qint64 nowMs,
-                             int delaySeconds) {
+CallCardModel _buildCallCard(const Translator& translator, const Cagri& call,
+                             std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds) {
     CallCardModel card;
     card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();
-    card.request = call.istek();
+    const std::optional<QString> requestKey = storedRequestKey(call.istek());
+    card.request = requestKey ? translator.text(*requestKey) : call.istek();
     card.count = call.count();
     // A time that could be read is yyyy-MM-ddTHH:mm:ss..., local time: its HH:mm is the clock.
     card.clockText = calledAtMs ? call.zaman().mid(11, 5) : QStringLiteral("--:--");
     const qint64 elapsedMs = nowMs - calledAtMs.value_or(nowMs);
-    card.elapsedText = SettingsController::formatDuration(std::chrono::milliseconds(elapsedMs));
+    card.elapsedText = shortDurationText(translator, std::chrono::milliseconds(elapsedMs));
     card.late = delaySeconds != 0 && elapsedMs / 1000 > delaySeconds;
+    if (card.late)
+        card.lateText = translator.text(QStringLiteral("card_late"));
     return card;
 }
 
@@ -75,16 +84,38 @@ void drawLine(QPainter& painter, const QRect& box, int flags, const QFont& font,
     painter.drawText(box, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
 }
 
+// A small clock face: a late card says so without relying on its colour.
+void paintLateMark(QPainter& painter, const QRectF& box) {
+    painter.save();
+    painter.setPen(QPen(Qt::white, qMax(1.5, box.width() / 9)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+    const QPointF c = box.center();
+    painter.drawLine(c, c + QPointF(0, -box.height() * 0.3));
+    painter.drawLine(c, c + QPointF(box.width() * 0.22, 0));
+    painter.restore();
+}
+
 void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& card,
                     const QFont& small) {
     // Fitted to the longest row there can be, not to this card's: every card then shows its
-    // times at one size, which does not jump as the minutes go by.
-    const QFont font = shrunkToFit(small, QStringLiteral("00:00  59dk 59sn"), row.width(), 0.75);
-    const int clockWidth = QFontMetrics(font).horizontalAdvance(card.clockText);
+    // times at one size, which does not jump as the minutes go by (the "0" holds the place of
+    // the late mark).
+    const QFont font = shrunkToFit(small, QStringLiteral("00:00  0 59dk 59sn"), row.width(), 0.75);
+    const QFontMetrics metrics(font);
+    const int clockWidth = metrics.horizontalAdvance(card.clockText);
     drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
              Qt::AlignLeft | Qt::AlignVCenter, font, card.clockText);
-    drawLine(painter, row.adjusted(clockWidth, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter, font,
-             card.elapsedText);
+    const QRect elapsed = row.adjusted(clockWidth, 0, 0, 0);
+    drawLine(painter, elapsed, Qt::AlignRight | Qt::AlignVCenter, font, card.elapsedText);
+    if (!card.late)
+        return;
+    const int mark = metrics.ascent();
+    const int textWidth = qMin(metrics.horizontalAdvance(card.elapsedText), elapsed.width());
+    const QRectF box(elapsed.right() - textWidth - mark - mark / 3.0, row.center().y() - mark / 2.0,
+                     mark, mark);
+    if (box.left() >= elapsed.left())
+        paintLateMark(painter, box);
 }
 
 int badgeClearance(const CardFonts& fonts) {
@@ -132,6 +163,12 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& car
     painter.setPen(Qt::NoPen);
     painter.setBrush(card.background());
     painter.drawRoundedRect(box, 8, 8);
+    if (card.late) {
+        // A heavier edge, seen without telling red from blue.
+        painter.setPen(QPen(theme::lateCardEdge, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(box).adjusted(2, 2, -2, -2), 7, 7);
+    }
 
     const int pad = qMax(6, box.width() / 18);
     // The name starts below the badge, so it can use the card's whole width.

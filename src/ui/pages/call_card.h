@@ -12,15 +12,17 @@
 
 class Cagri;
 class QPainter;
+class Translator;
 
 /** What one call's card shows at a given moment; equal models draw the same pixels. */
 struct CallCardModel {
     QString callKey;     // which call: its butonkodu and tus
     QString name;        // masaadi
-    QString request;     // istek
+    QString request;     // istek, a named request in the language on screen
     QString clockText;   // HH:mm of the first press
-    QString elapsedText; // formatDuration of the time since then
+    QString elapsedText; // the short text of the time since then
     bool late = false;   // waited longer than the delay setting
+    QString lateText;    // "late" in the language on screen, for screen readers; empty if not
     int count = 1;       // presses so far
     QString owner;       // the console holding it, when the venue has several; else empty
 
@@ -28,7 +30,10 @@ struct CallCardModel {
     bool operator==(const CallCardModel&) const = default;
 };
 
-/** What accessibility tools read for a card: table, request, elapsed time and its console. */
+/**
+ * What accessibility tools read for a card: what it shows (table, request, elapsed time), that
+ * it is late, and the console that holds it.
+ */
 QString accessibleText(const CallCardModel& card);
 
 /** The key that names an open call on screen: its button code and key pattern. */
@@ -39,10 +44,11 @@ int delayThreshold(const QString& selectedGecikme);
 
 /**
  * The card of `call` first pressed at `calledAtMs` (none when its time can't be read) at
- * `nowMs`, both milliseconds since the epoch, with the delay threshold `delaySeconds` (0 is off).
+ * `nowMs`, both milliseconds since the epoch, with the delay threshold `delaySeconds` (0 is off),
+ * its texts in the translator's language.
  */
-CallCardModel _buildCallCard(const Cagri& call, std::optional<qint64> calledAtMs, qint64 nowMs,
-                             int delaySeconds);
+CallCardModel _buildCallCard(const Translator& translator, const Cagri& call,
+                             std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds);
 
 /** Text sizes of the cards, scaled with the window. */
 struct CardFonts {

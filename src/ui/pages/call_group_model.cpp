@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_group_model.h"
 
+#include "i18n/duration_text.h"
 #include "i18n/translation_keys.h"
-#include "settings/settings_controller.h"
 #include "ui/theme.h"
 
 namespace {
@@ -18,10 +18,10 @@ std::vector<ColumnSpec> groupColumns(const char* nameHeaderKey) {
 
 } // namespace
 
-QString waitText(std::optional<double> ms) {
+QString waitText(const Translator& translator, std::optional<double> ms) {
     if (!ms)
         return QStringLiteral("–");
-    return SettingsController::formatDuration(std::chrono::milliseconds(qint64(*ms)));
+    return exactDurationText(translator, std::chrono::milliseconds(qint64(*ms)));
 }
 
 CallGroupModel::CallGroupModel(Translator& translator, const char* nameHeaderKey, QObject* parent)
@@ -47,9 +47,9 @@ QVariant CallGroupModel::cellData(int row, const ColumnSpec& column, int role) c
     case CallsColumn:
         return QString::number(group.calls);
     case MedianColumn:
-        return waitText(group.wait.median);
+        return waitText(translator(), group.wait.median);
     case P90Column:
-        return waitText(group.wait.p90);
+        return waitText(translator(), group.wait.p90);
     }
     return {};
 }

@@ -25,5 +25,5 @@ private:
     std::vector<CallGroup> groups_;
 };
 
-/** A waiting time as the history shows it ("1dk 15sn"), or a dash when there is none. */
-QString waitText(std::optional<double> ms);
+/** A waiting time, exact to the minute past an hour ("1h 5m"), or a dash when there is none. */
+QString waitText(const Translator& translator, std::optional<double> ms);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/call_history_data_source.h"
 
+#include "i18n/duration_text.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
@@ -136,7 +137,7 @@ QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
         return callTimeText(call.zaman());
     case Sure: {
         const auto waited = waitingTime(call);
-        return waited ? SettingsController::formatDuration(*waited)
+        return waited ? shortDurationText(translator_, *waited)
                       : translator_.text(QStringLiteral("not_completed"));
     }
     default:

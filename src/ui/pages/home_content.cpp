@@ -163,8 +163,9 @@ void HomeContent::refreshCards() {
     std::vector<ShownCall> shown;
     shown.reserve(calls.size() + others.size());
     for (const CagriPtr& call : calls) {
-        shown.push_back({&call->zaman(), &me,
-                         _buildCallCard(*call, callTimes_.epochMs(call->zaman()), now, delay)});
+        shown.push_back(
+            {&call->zaman(), &me,
+             _buildCallCard(translator_, *call, callTimes_.epochMs(call->zaman()), now, delay)});
         if (owners)
             shown.back().card.owner = ownerText(me, false);
     }
@@ -185,9 +186,9 @@ void HomeContent::refreshCards() {
 
 CallCardModel HomeContent::sharedCard(const SharedCall& shared, qint64 now) const {
     const std::optional<QDateTime> at = parseIsoDateTime(shared.call->zaman());
-    CallCardModel card =
-        _buildCallCard(*shared.call, at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
-                       now, shared.lateSeconds);
+    CallCardModel card = _buildCallCard(translator_, *shared.call,
+                                        at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
+                                        now, shared.lateSeconds);
     card.callKey = sharedKey(shared);
     card.owner = ownerText(shared.owner, !venue_->others().isOnline(shared.owner));
     return card;

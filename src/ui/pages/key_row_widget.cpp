@@ -3,6 +3,7 @@
 
 #include "i18n/translator.h"
 #include "ui/pages/labelled_field.h"
+#include "ui/wheel_safe_combo_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ KeyRowWidget::KeyRowWidget(ButtonAddForm& form, std::size_t index, Translator& t
     , index_(index)
     , translator_(translator)
     , label_(makeFieldLabel(this))
-    , list_(new QComboBox(this))
+    , list_(new WheelSafeComboBox(this))
     , value_(new QLineEdit(this)) {
     for (const KeyMeaning& meaning : keyMeanings)
         list_->addItem(QString(), QString::fromUtf8(meaning.value));
@@ -78,7 +79,9 @@ void KeyRowWidget::retranslate() {
         list_->setItemText(
             item, translator_.text(QString::fromLatin1(keyMeanings[std::size_t(item)].labelKey)));
     list_->setPlaceholderText(translator_.text(QStringLiteral("select_placeholder")));
-    value_->setPlaceholderText(label + QStringLiteral(" İsim"));
-    value_->setAccessibleName(label + QStringLiteral(" İsim"));
+    const QString hint =
+        translator_.text(QStringLiteral("key_name_hint"), {{QStringLiteral("key"), label}});
+    value_->setPlaceholderText(hint);
+    value_->setAccessibleName(hint);
     nameList();
 }

@@ -7,8 +7,14 @@
 
 Subscription bindText(QLineEdit& field, Observable<QString>& text) {
     field.setText(text.value());
-    QObject::connect(&field, &QLineEdit::textEdited, &field,
-                     [&text](const QString& typed) { text.set(typed); });
+    // Whatever the field shows is its value, however it got there: typed, pasted, or set by
+    // voice control and automation through the accessibility interface (which edits the
+    // text without a textEdited signal). A read-only field is written only from the form.
+    QObject::connect(&field, &QLineEdit::textChanged, &field,
+                     [&field, &text](const QString& shown) {
+                         if (!field.isReadOnly())
+                             text.set(shown);
+                     });
     return text.subscribe([&field](const QString& value) {
         // Only a change from elsewhere is written back, so typing keeps its cursor.
         if (field.text() != value)

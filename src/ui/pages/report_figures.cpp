@@ -67,11 +67,12 @@ void ReportFigures::show(const CallReport& report) {
     setValue("report_completed_automatically", QString::number(report.completedAutomatically));
     setValue("report_cancelled", QString::number(report.cancelled));
     setValue("report_bulk_cancelled", QString::number(report.bulkCancelled));
-    setValue("report_median_wait", waitText(report.wait.median));
-    setValue("report_p90_wait", waitText(report.wait.p90));
+    setValue("report_median_wait", waitText(translator_, report.wait.median));
+    setValue("report_p90_wait", waitText(translator_, report.wait.p90));
     setValue("report_longest_wait",
-             waitText(report.wait.longest ? std::optional<double>(double(*report.wait.longest))
-                                          : std::nullopt));
+             waitText(translator_, report.wait.longest
+                                       ? std::optional<double>(double(*report.wait.longest))
+                                       : std::nullopt));
 }
 
 void ReportFigures::retranslate() {

@@ -14,6 +14,7 @@
 #include "ui/pages/report_figures.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
+#include "ui/wheel_safe_combo_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -82,7 +83,7 @@ QWidget* ReportsPage::buildControls() {
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     periodLabel_ = new QLabel(controls);
-    periodChoice_ = new QComboBox(controls);
+    periodChoice_ = new WheelSafeComboBox(controls);
     for (int i = 0; i < int(std::size(periodKeys)); ++i)
         periodChoice_->addItem(QString());
     periodLabel_->setBuddy(periodChoice_);
@@ -302,12 +303,12 @@ void ReportsPage::exportCalls() {
 void ReportsPage::finishExport(const QString& error) {
     exportCalls_->setEnabled(true);
     if (error.isEmpty()) {
-        page_.show({translator_.text(QStringLiteral("report_export_done")), QString(),
-                    BannerKind::Success});
+        page_.show({{trKey("report_export_done")}, {}, BannerKind::Success});
     } else {
         consolelog::line(QStringLiteral("CSV yazılamadı: ") + error);
-        page_.show(
-            {translator_.text(QStringLiteral("report_export_failed")), error, BannerKind::Error});
+        page_.show({{trKey("report_export_failed")},
+                    {trKey("banner_detail"), {{QStringLiteral("reason"), error}}},
+                    BannerKind::Error});
     }
     emit exportDone(error.isEmpty());
 }

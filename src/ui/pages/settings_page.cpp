@@ -15,6 +15,7 @@
 #include "ui/pages/other_consoles_section.h"
 #include "ui/pages/phone_section.h"
 #include "ui/toggle_switch.h"
+#include "ui/wheel_safe_combo_box.h"
 #include "ui/wrapping_row.h"
 
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,7 +79,11 @@ QWidget* SettingsPage::buildColumn() {
     portList_->setMaximumWidth(listWidth);
     column->addWidget(portList_);
     titlePortList->setBuddy(portList_);
-    addExplanation(column, "ensure_port_connected");
+    // Its text follows the link (a cable, or Bluetooth), so it is not among the fixed texts.
+    portHint_ = new QLabel(content);
+    portHint_->setObjectName(QStringLiteral("SecondaryText"));
+    portHint_->setWordWrap(true);
+    column->addWidget(portHint_);
     portStatus_ = new QLabel(content);
     portStatus_->setObjectName(QStringLiteral("PortStatus"));
     portStatus_->setMaximumWidth(listWidth);
@@ -91,7 +98,7 @@ QWidget* SettingsPage::buildColumn() {
     soundList_ = addChoiceSection(column, "notification_sounds", soundChoices());
 
     QLabel* titleLanguageList = addTitle(column, "select_language");
-    languageList_ = new QComboBox(content);
+    languageList_ = new WheelSafeComboBox(content);
     languageList_->setMaximumWidth(listWidth);
     for (const Choice& choice : languageChoices())
         languageList_->addItem(choice.itemText, choice.value);
@@ -173,6 +180,9 @@ void SettingsPage::connectControls() {
     connect(portList_, &QComboBox::activated, this, [this](int index) {
         portManager_.selectedPort.set(portList_->itemData(index).toString());
     });
+    // Queued: the choice that closed the list is taken before the held-back items go in.
+    connect(portList_, &LabelledComboBox::popupHidden, this, &SettingsPage::showPorts,
+            Qt::QueuedConnection);
     const auto onChoice = [this](QComboBox* list, auto apply) {
         connect(list, &QComboBox::activated, this,
                 [list, apply](int index) { apply(list->itemData(index).toString()); });
@@ -205,8 +215,10 @@ void SettingsPage::followObservables() {
     redrawOn(portManager_.isConnected);
     subscriptions_.push_back(
         translator_.locale.subscribe([this](const QString&) { retranslate(); }));
-    if (backups_)
+    if (backups_) {
         redrawOn(backups_->lastBackup);
+        redrawOn(backups_->lastFailure);
+    }
 }
 
 void SettingsPage::retranslate() {
@@ -228,6 +240,9 @@ void SettingsPage::redraw() {
         bluetooth_->setChecked(settings_.bluetoothEnabled());
     }
     showPorts();
+    portHint_->setText(translator_.text(settings_.bluetoothEnabled()
+                                            ? QStringLiteral("ensure_device_nearby")
+                                            : QStringLiteral("ensure_port_connected")));
     showPortStatus(portManager_.isConnected());
     showChoice(delayList_, settings_.selectedGecikme(),
                getGecikmeLabel(settings_.selectedGecikme()));
@@ -242,19 +257,27 @@ void SettingsPage::redraw() {
 }
 
 void SettingsPage::showPorts() {
-    // The port check assigns the list every two seconds: rebuilding the items each time would
-    // close an open list under the operator's pointer.
+    // The port check assigns the list every two seconds, and a Bluetooth scan at every
+    // advertisement: rebuilding the items under an open list would close it, or move the
+    // entry under the operator's pointer. They wait until it closes.
     const QSignalBlocker blocker(portList_);
-    if (portManager_.availablePorts() != shownPorts_) {
-        shownPorts_ = portManager_.availablePorts();
+    const std::vector<DeviceModel>& listed = portManager_.availablePorts();
+    if (listed != shownPorts_ && !portList_->popupOpen()) {
+        shownPorts_ = listed;
         portList_->clear();
         for (const DeviceModel& port : shownPorts_)
             portList_->addItem(port.deviceName(), port.deviceId());
     }
     const QString selected = portManager_.selectedPort();
-    portList_->setCurrentIndex(portList_->findData(selected));
-    portList_->setShownText(
-        selected.isEmpty() ? translator_.text(QStringLiteral("port_not_selected")) : selected);
+    if (!portList_->popupOpen())
+        portList_->setCurrentIndex(portList_->findData(selected));
+    // A device by its name; its identifier only while its name is not known.
+    const auto entry = std::find_if(listed.begin(), listed.end(),
+                                    [&](const DeviceModel& d) { return d.deviceId() == selected; });
+    portList_->setShownText(selected.isEmpty()
+                                ? translator_.text(QStringLiteral("port_not_selected"))
+                            : entry != listed.end() ? entry->deviceName()
+                                                    : selected);
 }
 
 void SettingsPage::showPortStatus(bool connected) {

@@ -42,6 +42,7 @@ public:
     ToggleSwitch* bluetoothSwitch() const { return bluetooth_; }
     LabelledComboBox* portList() const { return portList_; }
     QLabel* portStatus() const { return portStatus_; }
+    QLabel* portHint() const { return portHint_; }
     LabelledComboBox* delayList() const { return delayList_; }
     LabelledComboBox* reminderList() const { return reminderList_; }
     LabelledComboBox* autoCompletionList() const { return autoList_; }
@@ -90,6 +91,7 @@ private:
     ToggleSwitch* bluetooth_ = nullptr;
     LabelledComboBox* portList_ = nullptr;
     QLabel* portStatus_ = nullptr;
+    QLabel* portHint_ = nullptr;
     LabelledComboBox* delayList_ = nullptr;
     LabelledComboBox* reminderList_ = nullptr;
     LabelledComboBox* autoList_ = nullptr;

@@ -36,6 +36,11 @@ QWidget* SettingsPage::buildBackupRow() {
 void SettingsPage::showLastBackup() {
     if (!backups_)
         return;
+    if (const std::optional<QString>& failure = backups_->lastFailure()) {
+        lastBackup_->setText(translator_.text(QStringLiteral("backup_failed"),
+                                              {{QStringLiteral("reason"), *failure}}));
+        return;
+    }
     const std::optional<QDateTime>& last = backups_->lastBackup();
     lastBackup_->setText(
         last ? translator_.text(

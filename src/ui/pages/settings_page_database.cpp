@@ -3,6 +3,7 @@
 #include "ui/pages/settings_page.h"
 
 #include "calls/call_controller.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
 #include "ui/pages/transfer_progress_dialog.h"
@@ -20,14 +21,15 @@ namespace {
  */
 class TransferProgress {
 public:
-    TransferProgress(QWidget* window, QString text)
+    TransferProgress(QWidget* window, QString title, QString text)
         : window_(window)
+        , title_(std::move(title))
         , text_(std::move(text)) {}
     ~TransferProgress() { finish(); }
 
     void report(qint64 done, qint64 total) {
         if (!dialog_ && window_)
-            dialog_ = new TransferProgressDialog(window_, text_);
+            dialog_ = new TransferProgressDialog(window_, title_, text_);
         if (dialog_)
             dialog_->report(done, total);
     }
@@ -39,47 +41,59 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    QString title_;
     QString text_;
     QPointer<TransferProgressDialog> dialog_;
 };
 
-Banner databaseBanner(const Translator& translator, const char* key) {
-    return Banner{QStringLiteral("Veritabanı"), translator.text(QString::fromLatin1(key)),
-                  BannerKind::Success, BannerPlace::TopRight, false};
+Banner databaseBanner(BannerText message, BannerKind kind = BannerKind::Success) {
+    return Banner{
+        {trKey("banner_database")}, std::move(message), kind, BannerPlace::TopRight, false};
+}
+
+// A refused or failed transfer is told on screen: a venue never reads the console.
+std::function<void(const BannerText&)> showFailure(PageRef page) {
+    return
+        [page](const BannerText& reason) { page.show(databaseBanner(reason, BannerKind::Error)); };
 }
 
 } // namespace
 
 void SettingsPage::exportDatabase() {
     auto progress = std::make_shared<TransferProgress>(
-        window(), translator_.text(QStringLiteral("database_export_progress")));
+        window(), translator_.text(QStringLiteral("database_operations")),
+        translator_.text(QStringLiteral("database_export_progress")));
     settings_.exportdb({
         .done =
-            [progress, page = page_, &translator = translator_](bool exported) {
+            [progress, page = page_](bool exported) {
                 progress->finish();
                 if (exported)
-                    page.show(databaseBanner(translator, "database_export_success"));
+                    page.show(databaseBanner({trKey("database_export_success")}));
             },
         .progress = [progress](qint64 done, qint64 total) { progress->report(done, total); },
+        .failed = showFailure(page_),
     });
 }
 
 void SettingsPage::importDatabase() {
     auto progress = std::make_shared<TransferProgress>(
-        window(), translator_.text(QStringLiteral("database_import_progress")));
+        window(), translator_.text(QStringLiteral("database_operations")),
+        translator_.text(QStringLiteral("database_import_progress")));
     settings_.importdb({
         .done =
-            [progress, page = page_, &translator = translator_,
-             &calls = callController_](bool imported) {
+            [progress, page = page_, &calls = callController_,
+             &settings = settings_](bool imported) {
                 progress->finish();
                 if (!imported)
                     return;
-                // The engine's lists follow the new file whether or not this page is still shown.
-                calls.loadCallList();
-                calls.loadCallHistroy();
-                calls.loadButtonList();
-                page.show(databaseBanner(translator, "database_import_success"));
+                // Everything follows the new file, whether or not this page is still shown: a
+                // list left from the old file would delete by the wrong row id, and settings
+                // left in memory would be saved over the imported ones.
+                calls.reloadAllLists();
+                settings.reloadSettings();
+                page.show(databaseBanner({trKey("database_import_success")}));
             },
         .progress = [progress](qint64 done, qint64 total) { progress->report(done, total); },
+        .failed = showFailure(page_),
     });
 }

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 constexpr int buttonSize = 32;
 constexpr int iconSize = 20;
@@ -110,13 +112,31 @@ bool DeleteButtonDelegate::eventFilter(QObject* watched, QEvent* event) {
     return TableRowDelegate::eventFilter(watched, event);
 }
 
+QString DeleteButtonDelegate::question(const QModelIndex& index) const {
+    // The question names what it destroys: the row's button name and code, where the table
+    // shows them.
+    const auto* model = qobject_cast<const TableModel*>(index.model());
+    const auto cell = [&](const char* key) -> std::optional<QString> {
+        for (std::size_t column = 0; model && column < model->columns().size(); ++column)
+            if (qstrcmp(model->columns()[column].key, key) == 0)
+                return model->index(index.row(), int(column)).data().toString();
+        return std::nullopt;
+    };
+    const std::optional<QString> name = cell("btnadi");
+    const std::optional<QString> code = cell("btncode");
+    if (!name || !code)
+        return translator_.text(QStringLiteral("confirm_delete"));
+    return translator_.text(QStringLiteral("confirm_delete_named"),
+                            {{QStringLiteral("name"), *name}, {QStringLiteral("code"), *code}});
+}
+
 void DeleteButtonDelegate::requestDelete(const QModelIndex& index) {
     const qint64 id = index.data(TableModel::RowIdRole).toLongLong();
     const Action confirmed = onConfirmed_;
+    // "No" holds the focus: a stray Enter must not delete.
     auto* dialog = new ConfirmDialog(
-        view().window(), translator_.text(QStringLiteral("delete_button")),
-        translator_.text(QStringLiteral("confirm_delete")),
+        view().window(), translator_.text(QStringLiteral("delete_button")), question(index),
         {{translator_.text(QStringLiteral("yes")), true, [confirmed, id] { confirmed(id); }},
-         {translator_.text(QStringLiteral("no"))}});
+         {translator_.text(QStringLiteral("no")), false, {}, true}});
     dialog->open();
 }

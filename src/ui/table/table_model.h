@@ -55,6 +55,7 @@ protected:
     /** The row's place in the whole table, for its stripe: a model showing a window of a
      *  longer table keeps each row's colour as the window moves. */
     virtual qint64 stripePosition(int row) const { return row; }
+    const Translator& translator() const { return translator_; }
 
 private:
     QVariant conventionData(const QModelIndex& index, int role) const;

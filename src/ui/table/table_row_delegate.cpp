@@ -10,10 +10,11 @@
 
 TableRowDelegate::TableRowDelegate(QTableView& view)
     : QStyledItemDelegate(&view)
-    , view_(view) {
+    , view_(view)
+    , viewport_(view.viewport()) {
     view.setMouseTracking(true);
-    view.viewport()->setAttribute(Qt::WA_Hover);
-    view.viewport()->installEventFilter(this);
+    viewport_->setAttribute(Qt::WA_Hover);
+    viewport_->installEventFilter(this);
 }
 
 void TableRowDelegate::initStyleOption(QStyleOptionViewItem* option,
@@ -37,7 +38,7 @@ void TableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 bool TableRowDelegate::eventFilter(QObject* watched, QEvent* event) {
     // Only the viewport is watched; the base class would take it for an editor.
-    if (watched == view_.viewport()) {
+    if (viewport_ && watched == viewport_.data()) {
         switch (event->type()) {
         case QEvent::HoverMove:
         case QEvent::HoverEnter:
@@ -58,5 +59,6 @@ void TableRowDelegate::hover(int row) {
     if (row == hoveredRow_)
         return;
     hoveredRow_ = row;
-    view_.viewport()->update();
+    if (viewport_)
+        viewport_->update();
 }

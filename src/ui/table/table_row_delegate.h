@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class QTableView;
@@ -29,5 +30,8 @@ private:
     void hover(int row);
 
     QTableView& view_;
+    // Kept from the start: the filter still hears the viewport while the view is being
+    // destroyed, when asking the view for it is no longer allowed.
+    QPointer<QWidget> viewport_;
     int hoveredRow_ = -1;
 };
