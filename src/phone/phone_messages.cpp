@@ -2,6 +2,7 @@
 #include "phone/phone_messages.h"
 
 #include "i18n/translation_keys.h"
+#include "records/stored_request.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,10 +18,13 @@ QByteArray encode(const QString& type, qint64 nowMs, QJsonObject body = {}) {
 
 QJsonObject callJson(const Cagri& call) {
     const std::optional<QDateTime> since = parseIsoDateTime(call.zaman());
+    // The page names the three stored requests in its own language, as the console's cards do.
+    const std::optional<QString> requestKey = storedRequestKey(call.istek());
     return QJsonObject{
         {QStringLiteral("id"), callId(call)},
         {QStringLiteral("table"), call.masaadi()},
         {QStringLiteral("request"), call.istek()},
+        {QStringLiteral("requestKey"), requestKey.value_or(QString())},
         {QStringLiteral("since"), since ? double(since->toMSecsSinceEpoch()) : 0.0},
         {QStringLiteral("clock"), since ? since->toString(QStringLiteral("HH:mm")) : QString()},
         {QStringLiteral("count"), call.count()},
@@ -98,6 +102,9 @@ const QStringList& pageTextKeys() {
         trKey("phone_close_failed"),
         trKey("phone_paired_out"),
         trKey("phone_done"),
+        trKey("service"),
+        trKey("bill"),
+        trKey("call"),
     };
     return keys;
 }

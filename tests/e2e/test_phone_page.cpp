@@ -91,8 +91,8 @@ private slots:
                  qPrintable(browser.lastError()));
         QCOMPARE(browser.evaluate(cardsOf("Masa 5") + "[0].querySelector('.request').textContent")
                      .toString(),
-                 QStringLiteral("Servis"));
-        QTest::qWait(1100); // past the one-second repeat window
+                 QStringLiteral("Service")); // the stored "Servis", in the console's English
+        QTest::qWait(1100);                  // past the one-second repeat window
         QVERIFY(session.send(pressLine(5, "1000")));
         QVERIFY2(browser.waitFor(
                      cardsOf("Masa 5") + "[0].querySelector('.count').textContent === '2'", 3000),
@@ -187,6 +187,9 @@ private slots:
                                  "document.querySelectorAll('.card').length === 2",
                                  15000),
                  qPrintable(browser.lastError()));
+        QCOMPARE(browser.evaluate(cardsOf("Masa 5") + "[0].querySelector('.request').textContent")
+                     .toString(),
+                 QStringLiteral("Servis"));
         shoot("50-phone-calls-tr.png");
     }
 

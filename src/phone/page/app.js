@@ -178,11 +178,12 @@ function card(call) {
     el.textContent = value;
     return el;
   };
+  const request = call.requestKey ? text(call.requestKey) : call.request;
   const times = part("times", "");
   times.append(part("clock", call.clock), part("elapsed", ""));
-  button.append(part("table", call.table), part("request", call.request), times,
+  button.append(part("table", call.table), part("request", request), times,
                 part("count", String(call.count)));
-  button.setAttribute("aria-label", call.table + ", " + call.request + ", " + call.count);
+  button.setAttribute("aria-label", call.table + ", " + request + ", " + call.count);
   button.addEventListener("click", () => ask(call));
   return button;
 }
