@@ -105,6 +105,9 @@ const QStringList& pageTextKeys() {
         trKey("service"),
         trKey("bill"),
         trKey("call"),
+        trKey("duration_seconds"),
+        trKey("duration_minutes"),
+        trKey("duration_over_hour"),
     };
     return keys;
 }

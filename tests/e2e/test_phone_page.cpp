@@ -92,7 +92,10 @@ private slots:
         QCOMPARE(browser.evaluate(cardsOf("Masa 5") + "[0].querySelector('.request').textContent")
                      .toString(),
                  QStringLiteral("Service")); // the stored "Servis", in the console's English
-        QTest::qWait(1100);                  // past the one-second repeat window
+        QVERIFY(browser.waitFor("/^[0-9]+s$/.test(" + cardsOf("Masa 5") +
+                                    "[0].querySelector('.elapsed').textContent)",
+                                2000));
+        QTest::qWait(1100); // past the one-second repeat window
         QVERIFY(session.send(pressLine(5, "1000")));
         QVERIFY2(browser.waitFor(
                      cardsOf("Masa 5") + "[0].querySelector('.count').textContent === '2'", 3000),
@@ -190,6 +193,9 @@ private slots:
         QCOMPARE(browser.evaluate(cardsOf("Masa 5") + "[0].querySelector('.request').textContent")
                      .toString(),
                  QStringLiteral("Servis"));
+        QVERIFY(browser.waitFor("/^([0-9]+dk )?[0-9]+sn$/.test(" + cardsOf("Masa 5") +
+                                    "[0].querySelector('.elapsed').textContent)",
+                                2000));
         shoot("50-phone-calls-tr.png");
     }
 

@@ -40,12 +40,14 @@ function followed(call) {
   return state.mine.length === 0 || state.mine.includes(call.table);
 }
 
-// As the console shows it: "42sn", "3dk 7sn", "60+ dk".
+// As the console's cards show it, in its language: "42s", "3m 7s", "60+ min" (or "42sn", ...).
 function duration(ms) {
   const total = Math.max(0, Math.floor(ms / 1000));
-  if (total >= 3600) return "60+ dk";
-  if (total < 60) return total + "sn";
-  return Math.floor(total / 60) + "dk " + (total % 60) + "sn";
+  if (total >= 3600) return text("duration_over_hour");
+  const seconds = String(total % 60);
+  if (total < 60) return text("duration_seconds").replace("{seconds}", seconds);
+  return text("duration_minutes").replace("{minutes}", String(Math.floor(total / 60)))
+      .replace("{seconds}", seconds);
 }
 
 function consoleNow() {
