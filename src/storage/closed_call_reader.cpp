@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "storage/closed_call_reader.h"
 
+#include "storage/schema.h"
+
 namespace {
 
 // A stored call time that starts like a date-time can be placed by its text; any other value
 // is handed over whatever the period, to be counted as unreadable rather than lost.
-const char* const sliceSql =
-    "SELECT id, butonkodu, masaadi, zaman, istek, completetime, durum FROM cagri "
-    "WHERE id > ? AND id <= ? AND durum != 0 AND ((zaman >= ? AND zaman < ?) "
-    "OR typeof(zaman) != 'text' "
-    "OR zaman NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:*') "
-    "ORDER BY id";
+QString sliceSql() {
+    return QStringLiteral("SELECT id, butonkodu, masaadi, zaman, istek, completetime, durum FROM "
+                          "cagri WHERE id > ? AND id <= ? AND durum != 0 AND ((zaman >= ? AND "
+                          "zaman < ?) OR ") +
+           oddCallTimeCondition() + QStringLiteral(") ORDER BY id");
+}
 
 } // namespace
 
@@ -22,38 +24,48 @@ Status ClosedCallReader::open(const QString& path) {
     return db_.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
-// Each bound in a query of its own: SQLite finds a lone MIN or MAX of the key at once, but
-// scans the whole table for the two together, holding the file's read lock all along.
-Result<std::optional<ClosedCallReader::IdSpan>> ClosedCallReader::idSpan() {
-    const Result<Rows> rows =
-        db_.query(QStringLiteral("SELECT (SELECT MIN(id) FROM cagri) AS first, "
-                                 "(SELECT MAX(id) FROM cagri) AS last"));
-    if (!rows.ok())
-        return Result<std::optional<IdSpan>>::failure(rows.error());
-    const Row& row = rows->first();
-    if (!row.value(QStringLiteral("first")).isValid())
-        return std::optional<IdSpan>();
-    return std::optional<IdSpan>(IdSpan{row.value(QStringLiteral("first")).toLongLong(),
-                                        row.value(QStringLiteral("last")).toLongLong()});
+Result<std::optional<ClosedCallReader::IdSpan>>
+ClosedCallReader::spanOfTimes(const QString& startText, const QString& endText) {
+    std::optional<IdSpan> span;
+    const Status read = db_.each(
+        QStringLiteral("SELECT MIN(id), MAX(id) FROM cagri WHERE zaman >= ? AND zaman < ?"),
+        {startText, endText}, [&span](const RowCursor& row) {
+            if (row.isInteger(0))
+                span = IdSpan{row.integer(0), row.integer(1)};
+        });
+    if (!read.ok())
+        return Result<std::optional<IdSpan>>::failure(read.error());
+    return span;
+}
+
+Result<std::vector<qint64>> ClosedCallReader::oddCallTimeIds() {
+    std::vector<qint64> ids;
+    const Status read =
+        db_.each(QStringLiteral("SELECT id FROM cagri WHERE ") + oddCallTimeCondition() +
+                     QStringLiteral(" ORDER BY id"),
+                 {}, [&ids](const RowCursor& row) { ids.push_back(row.integer(0)); });
+    if (!read.ok())
+        return Result<std::vector<qint64>>::failure(read.error());
+    return ids;
 }
 
 Status ClosedCallReader::readSlice(const QString& startText, const QString& endText, qint64 afterId,
                                    qint64 throughId,
                                    const std::function<void(const ClosedCallView&)>& onCall) {
+    static const QString sql = sliceSql();
     texts_.clear();
     rows_.clear();
     const Status read =
-        db_.each(QString::fromLatin1(sliceSql), {afterId, throughId, startText, endText},
-                 [this](const RowCursor& row) {
-                     CopiedRow copied{row.integer(0), std::nullopt, texts_.size(), {}};
-                     if (row.isInteger(6))
-                         copied.durum = row.integer(6);
-                     for (int i = 0; i < 5; ++i) {
-                         texts_.append(row.text(i + 1));
-                         copied.textEnds[std::size_t(i)] = texts_.size();
-                     }
-                     rows_.push_back(copied);
-                 });
+        db_.each(sql, {afterId, throughId, startText, endText}, [this](const RowCursor& row) {
+            CopiedRow copied{row.integer(0), std::nullopt, texts_.size(), {}};
+            if (row.isInteger(6))
+                copied.durum = row.integer(6);
+            for (int i = 0; i < 5; ++i) {
+                texts_.append(row.text(i + 1));
+                copied.textEnds[std::size_t(i)] = texts_.size();
+            }
+            rows_.push_back(copied);
+        });
     if (!read.ok())
         return read;
     for (const CopiedRow& row : rows_) {
