@@ -3,6 +3,10 @@
 
 #include "storage/schema.h"
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 namespace {
 
 // A stored call time that starts like a date-time can be placed by its text; any other value
@@ -14,6 +18,9 @@ QString sliceSql() {
            oddCallTimeCondition() + QStringLiteral(") ORDER BY id");
 }
 
+// Entries of the call-time index read at a time: about half a millisecond.
+constexpr int timeIndexSlice = 4096;
+
 } // namespace
 
 Status ClosedCallReader::open(const QString& path) {
@@ -24,18 +31,35 @@ Status ClosedCallReader::open(const QString& path) {
     return db_.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
+// Read whole, a long period's part of the call-time index would hold the file's lock for a
+// quarter of a second, and a press with it: it is read a few thousand entries at a time, in the
+// index's own order (call time, then id), and writes of the console go first between them.
 Result<std::optional<ClosedCallReader::IdSpan>>
 ClosedCallReader::spanOfTimes(const QString& startText, const QString& endText) {
     std::optional<IdSpan> span;
-    const Status read = db_.each(
-        QStringLiteral("SELECT MIN(id), MAX(id) FROM cagri WHERE zaman >= ? AND zaman < ?"),
-        {startText, endText}, [&span](const RowCursor& row) {
-            if (row.isInteger(0))
-                span = IdSpan{row.integer(0), row.integer(1)};
-        });
-    if (!read.ok())
-        return Result<std::optional<IdSpan>>::failure(read.error());
-    return span;
+    QString afterTime = startText;
+    qint64 afterId = std::numeric_limits<qint64>::min();
+    for (;;) {
+        SqliteDb::waitWhileWriting(std::chrono::milliseconds(SqliteDb::busyTimeoutMs));
+        int seen = 0;
+        QByteArray lastTime;
+        const Status read = db_.each(
+            QStringLiteral("SELECT zaman, id FROM cagri WHERE zaman < ? AND (zaman, id) > (?, ?) "
+                           "ORDER BY zaman, id LIMIT ?"),
+            {endText, afterTime, afterId, timeIndexSlice}, [&](const RowCursor& row) {
+                const qint64 id = row.integer(1);
+                span = span ? IdSpan{std::min(span->first, id), std::max(span->last, id)}
+                            : IdSpan{id, id};
+                if (++seen == timeIndexSlice)
+                    lastTime = row.text(0).toByteArray();
+                afterId = id;
+            });
+        if (!read.ok())
+            return Result<std::optional<IdSpan>>::failure(read.error());
+        if (seen < timeIndexSlice)
+            return span;
+        afterTime = QString::fromUtf8(lastTime);
+    }
 }
 
 Result<std::vector<qint64>> ClosedCallReader::oddCallTimeIds() {

@@ -39,8 +39,9 @@ public:
     };
     /**
      * The lowest and highest row id of the calls whose call time lies in [startText, endText)
-     * as stored text, found by the index on the call time (without it, by a scan); none when
-     * there is no such call. Exact whatever the order of ids and times (a clock set back).
+     * as stored text, found by the index on the call time (without it, by a scan) read in short
+     * slices; none when there is no such call. Exact whatever the order of ids and times (a
+     * clock set back).
      */
     Result<std::optional<IdSpan>> spanOfTimes(const QString& startText, const QString& endText);
     /** The row ids, ascending, of the calls whose call time is no date-time text. */
