@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 const char* const statements[] = {
@@ -21,12 +23,18 @@ const char* const statements[] = {
     "SELECT i, 'Masa ' || i, 'Servis', 'Hesap', '-', 'cancel', '' FROM "
     "(SELECT 1 AS i UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5)",
     "INSERT INTO toplu_iptal_butonlar (btncode, btnadi, tus_id) VALUES ('999', 'Kasa', '1000')",
+    // The open calls, a minute after the last closed one: buttons 1 to 5, key A, then key B.
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?2) "
+    "INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, onaylayan, "
+    "count) SELECT (i % 5) + 1, 'Masa ' || ((i % 5) + 1), "
+    "strftime('%Y-%m-%dT%H:%M:%S.000', 1600000000 + (?1 + 1 + i) * 60, 'unixepoch'), 0, "
+    "CASE i / 5 WHEN 0 THEN '1000' ELSE '0100' END, 'Servis', '', '', 1 FROM n WHERE ?2 > 0",
     "COMMIT",
 };
 
 } // namespace
 
-QString writeHistoryFile(const QString& home, qint64 closedCalls) {
+QString writeHistoryFile(const QString& home, qint64 closedCalls, int openCalls) {
     const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
     if (!QDir().mkpath(documents))
         return QStringLiteral("cannot create ") + documents;
@@ -41,7 +49,11 @@ QString writeHistoryFile(const QString& home, qint64 closedCalls) {
         return opened.error();
     for (const char* statement : statements) {
         const QString sql = QString::fromLatin1(statement);
-        const Params params = sql.contains(QLatin1Char('?')) ? Params{closedCalls} : Params{};
+        Params params;
+        if (sql.contains(QStringLiteral("?2")))
+            params = {closedCalls, std::clamp(openCalls, 0, 10)};
+        else if (sql.contains(QLatin1Char('?')))
+            params = {closedCalls};
         if (Status done = db.exec(sql, params); !done.ok())
             return done.error();
     }

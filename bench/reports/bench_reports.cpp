@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // bench-reports: the 30-day and the two-year report on a history of closed calls (1,000,000 by
 // default, a minute apart: about two years), each on a worker as the reports page runs it:
-// the time to its result, and the delay of a press (from the moment it is due until its row is
-// stored) while reports run back to back, beside the same presses with no report running.
+// the time to its result beside the time to read the period's own calls by their ids, and the
+// delay of a press (from the moment it is due until its row is stored) while reports run back
+// to back, beside the same presses with no report running. First, what the console's indexes
+// cost a press: the same presses on the same file without them and with them.
 //
 //   bench-reports [CLOSED_CALLS]
 #include "history_file.h"
@@ -15,7 +17,9 @@
 #include "receiver/port_manager_controller.h"
 #include "reports/report_runner.h"
 #include "settings/settings_controller.h"
+#include "storage/closed_call_reader.h"
 #include "storage/database_helper.h"
+#include "storage/sqlite_db.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +106,31 @@ std::vector<double> pressDelays(CallController& engine, ManualClock& clock,
     return delays;
 }
 
+/**
+ * Milliseconds to read the calls of `period` alone, by the ids that hold them, in one
+ * statement on a read-only connection: what a report of it cannot do with less reading.
+ */
+std::pair<double, qint64> timeOwnCalls(const QString& path, const ReportPeriod& period) {
+    ClosedCallReader reader;
+    if (!reader.open(path).ok())
+        return {0, 0};
+    const auto span = reader.spanOfTimes(period.startText(), period.endText());
+    if (!span.ok() || !span->has_value())
+        return {0, 0};
+    qint64 calls = 0;
+    QElapsedTimer timer;
+    timer.start();
+    (void)reader.readSlice(period.startText(), period.endText(), (*span)->first - 1, (*span)->last,
+                           [&calls](const ClosedCallView&) { ++calls; });
+    return {double(timer.nsecsElapsed()) / 1e6, calls};
+}
+
+/** Runs `sql` on a connection of its own, as another program would. */
+bool runElsewhere(const QString& path, const QString& sql) {
+    SqliteDb db;
+    return db.open(path).ok() && db.exec(sql).ok();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,28 +169,49 @@ int main(int argc, char** argv) {
         std::make_unique<CallController>(translator, clock, std::make_unique<SilentPlayer>()));
     QCoreApplication::processEvents();
 
+    // What the indexes cost a press: the same presses on the same file without them.
+    std::printf("A press on %lld closed calls, from when it is due until its row is stored, ms "
+                "(%d presses at %d a second, no report running)\n",
+                qlonglong(closedCalls), presses, 1000 / pressEveryMs);
+    std::printf("| indexes | p50 | p99 | max |\n|---|---|---|---|\n");
+    const QString dropIndexes =
+        QStringLiteral("DROP INDEX cagri_open; DROP INDEX cagri_zaman; DROP INDEX cagri_odd_zaman");
+    for (const bool indexed : {true, false}) {
+        if (!indexed)
+            for (const QString& drop : dropIndexes.split(QStringLiteral("; ")))
+                runElsewhere(path, drop);
+        const std::vector<double> delays = pressDelays(engine, clock, path, nullptr);
+        std::printf("| %s | %.3f | %.3f | %.3f |\n", indexed ? "with" : "without",
+                    percentileOf(delays, 0.5), percentileOf(delays, 0.99), percentileOf(delays, 1));
+    }
+    std::printf("\n");
+    (void)DatabaseHelper::instance().openDatabaseAt(path); // makes the indexes again
+    engine.loadCallList();
+
     std::printf("Reports on %lld closed calls (file in %s; median of %d reports; %d presses at "
                 "%d a second)\n",
                 qlonglong(closedCalls), qPrintable(base), reportRounds, presses,
                 1000 / pressEveryMs);
-    std::printf("| period | calls counted | time to result ms | press delay p50 ms | "
-                "press delay p99 ms | press delay max ms |\n|---|---|---|---|---|---|\n");
+    std::printf("| period | calls counted | time to result ms | reading its own calls ms | "
+                "press delay p50 ms | press delay p99 ms | press delay max ms |\n"
+                "|---|---|---|---|---|---|---|\n");
     const std::vector<double> idle = pressDelays(engine, clock, path, nullptr);
-    std::printf("| no report running | - | - | %.2f | %.2f | %.2f |\n", percentileOf(idle, 0.5),
+    std::printf("| no report running | - | - | - | %.2f | %.2f | %.2f |\n", percentileOf(idle, 0.5),
                 percentileOf(idle, 0.99), percentileOf(idle, 1));
     ReportRunner runner(path);
     for (const Period& p : periods) {
-        std::vector<double> times;
+        std::vector<double> times, own;
         qint64 calls = 0;
         for (int round = 0; round < reportRounds; ++round) {
             const auto [ms, counted] = timeReport(runner, p.period);
             times.push_back(ms);
             calls = counted;
+            own.push_back(timeOwnCalls(path, p.period).first);
         }
         const std::vector<double> busy = pressDelays(engine, clock, path, &p.period);
-        std::printf("| %s | %lld | %.0f | %.2f | %.2f | %.2f |\n", p.name, qlonglong(calls),
-                    percentileOf(times, 0.5), percentileOf(busy, 0.5), percentileOf(busy, 0.99),
-                    percentileOf(busy, 1));
+        std::printf("| %s | %lld | %.0f | %.0f | %.2f | %.2f | %.2f |\n", p.name, qlonglong(calls),
+                    percentileOf(times, 0.5), percentileOf(own, 0.5), percentileOf(busy, 0.5),
+                    percentileOf(busy, 0.99), percentileOf(busy, 1));
     }
     Registry::instance().clear();
     return 0;

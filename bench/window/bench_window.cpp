@@ -3,21 +3,27 @@
 // at start-up, each beside a baseline measured in the same run.
 //
 //   bench-window [--presses N] [--no-latency] [--no-busy] [--no-startup] [--disk]
+//                [--trace-slow MS]
 //
 // Latency: the fake receiver of tests/rig writes presses into a pty bound over /dev/ttyS0;
 // from the last byte of each press to the frame that shows its card, for the console, beside
 // a bare libserialport reader of the same line. Needs root, socat and /dev/ttyS0 (the rig).
 // Busy screen: in this process, with 10 and with 500 open calls, from a press handed to the
 // engine to the frame that shows its card renewed, and the one-second tick to its frame.
-// Start-up: from spawning a process to its first painted frame, and resident memory a second
-// later, for the console with an empty database and with 1,000,000 closed calls, beside an
-// empty Qt Widgets window. The database lives in /dev/shm unless --disk: every write ends in
-// an fsync, whose cost is the disk's, not the window's.
+// Start-up: from spawning a process to its first painted frame that shows the open calls'
+// cards, to the frame that answers a key press posted at it, the longest stall of the event
+// loop and resident memory in the second after, for the console with 1,000 and with
+// 1,000,000 closed calls (and ten open ones), beside an empty Qt Widgets window.
+// --trace-slow MS lists, for the slowest 1% of the presses, the GUI thread's events of MS or
+// more that ran while they waited.
+// The database lives in /dev/shm unless --disk: every write ends in an fsync, whose cost is
+// the disk's, not the window's.
 #include "busy_screen.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "history_file.h"
 #include "latency_run.h"
+#include "slow_events.h"
 #include "startup_run.h"
 
 #include "ui/main_window.h"
@@ -31,6 +37,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +49,7 @@ struct Options {
     bool busy = true;
     bool startup = true;
     bool disk = false;
+    double traceSlowMs = 0; // > 0: name the events that held up the slowest presses
 };
 
 Options parse(const QStringList& args) {
@@ -56,6 +65,8 @@ Options parse(const QStringList& args) {
             options.startup = false;
         else if (args[i] == QStringLiteral("--disk"))
             options.disk = true;
+        else if (args[i] == QStringLiteral("--trace-slow") && i + 1 < args.size())
+            options.traceSlowMs = args[++i].toDouble();
     }
     return options;
 }
@@ -133,6 +144,14 @@ int runLatency(const Options& options, const QString& rigError, QTextStream& out
     for (std::size_t i = 0; i < std::size(rates); ++i)
         out << row(rates[i], bare[i], console[i]) << "\n";
     out << "\n";
+    if (const auto* traced = dynamic_cast<const SlowEvents*>(qApp)) {
+        for (std::size_t i = 0; i < std::size(rates); ++i) {
+            out << "The slowest 1% at " << rates[i] << " presses/s, with the GUI thread's events "
+                << "of " << options.traceSlowMs << " ms or more that ran while they waited:\n";
+            printSlowPresses(out, *traced, console[i].ms, console[i].writtenNs, 0.01);
+        }
+        out << "\n";
+    }
     out.flush();
     return 0;
 }
@@ -159,50 +178,80 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+struct StartupMedians {
+    double frame = 0, answer = 0, stall = 0, rss = 0;
+};
+
+std::optional<StartupMedians> startupMedians(const QString& what, const QString& home, int repeats,
+                                             QTextStream& out) {
+    std::vector<double> frames, answers, stalls, rss;
+    for (int i = 0; i < repeats; ++i) {
+        const StartupFigures figures = measureStartup(what, home);
+        if (!figures.error.isEmpty()) {
+            out << "Start-up: not measured: " << figures.error << "\n";
+            return std::nullopt;
+        }
+        frames.push_back(figures.firstFrameMs);
+        answers.push_back(figures.answerMs);
+        stalls.push_back(figures.longestStallMs);
+        rss.push_back(figures.rssMiB);
+    }
+    return StartupMedians{median(frames), median(answers), median(stalls), median(rss)};
+}
+
 int runStartup(const Options& options, QTextStream& out) {
     constexpr int repeats = 5;
-    QTemporaryDir emptyHome(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
+    constexpr int openCalls = 10;
+    QTemporaryDir smallHome(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
     QTemporaryDir fullHome(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
-    if (const QString error = writeHistoryFile(fullHome.path(), 1'000'000); !error.isEmpty()) {
-        out << "Start-up: not measured: " << error << "\n";
-        return 1;
+    for (const auto& [home, calls] : {std::pair{&smallHome, 1'000}, {&fullHome, 1'000'000}}) {
+        if (const QString error = writeHistoryFile(home->path(), calls, openCalls);
+            !error.isEmpty()) {
+            out << "Start-up: not measured: " << error << "\n";
+            return 1;
+        }
     }
     struct Case {
         QString label, what, home;
     };
     const Case cases[] = {
         {QStringLiteral("empty Qt Widgets window"), QStringLiteral("empty-window"), {}},
-        {QStringLiteral("console, empty database"), QStringLiteral("console"), emptyHome.path()},
+        {QStringLiteral("console, 1,000 closed calls"), QStringLiteral("console"),
+         smallHome.path()},
         {QStringLiteral("console, 1,000,000 closed calls"), QStringLiteral("console"),
          fullHome.path()},
     };
-    out << "Start-up to the first painted frame, and resident memory a second later (median of "
-        << repeats << " processes)\n";
-    out << "| process | first frame ms | vs empty window | RSS MiB | vs empty window |\n"
-           "|---|---|---|---|---|\n";
-    double baseFrame = 0, baseRss = 0;
+    out << "Start-up, ms from spawning the process (median of " << repeats
+        << " processes; the console's database holds " << openCalls
+        << " open calls): the first frame (the console's shows the open calls' cards); the "
+           "frame that answers a key press posted at it; the longest the event loop went "
+           "unanswered in the second after it; resident memory at the end of that second\n";
+    out << "| process | first frame | answer to input | longest stall | RSS MiB | frame vs "
+           "1,000 | answer vs 1,000 | RSS vs 1,000 |\n|---|---|---|---|---|---|---|---|\n";
+    std::optional<StartupMedians> small;
     for (const Case& c : cases) {
-        std::vector<double> frames, rss;
-        for (int i = 0; i < repeats; ++i) {
-            const StartupFigures figures = measureStartup(c.what, c.home);
-            if (!figures.error.isEmpty()) {
-                out << "Start-up: not measured: " << figures.error << "\n";
-                return 1;
-            }
-            frames.push_back(figures.firstFrameMs);
-            rss.push_back(figures.rssMiB);
-        }
-        const double frame = median(frames), memory = median(rss);
-        if (baseFrame == 0)
-            baseFrame = frame, baseRss = memory;
-        out << QStringLiteral("| %1 | %2 | %3x | %4 | %5x |\n")
+        const std::optional<StartupMedians> m = startupMedians(c.what, c.home, repeats, out);
+        if (!m)
+            return 1;
+        const auto ratio = [&](double value, double base) {
+            return small && c.what == QStringLiteral("console")
+                       ? QStringLiteral("%1x").arg(value / base, 0, 'f', 2)
+                       : QStringLiteral("-");
+        };
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
                    .arg(c.label)
-                   .arg(frame, 0, 'f', 1)
-                   .arg(frame / baseFrame, 0, 'f', 2)
-                   .arg(memory, 0, 'f', 1)
-                   .arg(memory / baseRss, 0, 'f', 2);
+                   .arg(m->frame, 0, 'f', 1)
+                   .arg(m->answer, 0, 'f', 1)
+                   .arg(m->stall, 0, 'f', 1)
+                   .arg(m->rss, 0, 'f', 1)
+                   .arg(ratio(m->frame, small ? small->frame : 0))
+                   .arg(ratio(m->answer, small ? small->answer : 0))
+                   .arg(ratio(m->rss, small ? small->rss : 0));
         out.flush();
+        if (c.what == QStringLiteral("console") && !small)
+            small = m;
     }
+    out << "\n";
     return 0;
 }
 
@@ -220,7 +269,9 @@ int main(int argc, char** argv) {
         preloadRigShim(argv);
         rigError = FakeReceiver::enterPrivateMountNamespace();
     }
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app =
+        options.traceSlowMs > 0 ? std::make_unique<SlowEvents>(argc, argv, options.traceSlowMs)
+                                : std::make_unique<QApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
         qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
     QTextStream out(stdout);

@@ -126,9 +126,10 @@ void collectLatencies(LatencyRun& run, const PressPlan& plan, const PacedWriter&
     for (std::size_t i = 0; i < plan.presses.size(); ++i) {
         if (!plan.presses[i].measured)
             continue;
-        if (const std::int64_t arrived = arrivedAt(i))
+        if (const std::int64_t arrived = arrivedAt(i)) {
             run.ms.push_back(toMs(arrived - writer.writtenAt(i)));
-        else
+            run.writtenNs.push_back(writer.writtenAt(i));
+        } else
             ++run.missed;
     }
 }

@@ -20,6 +20,8 @@ struct PressPlan;
 /** Latencies of one run, in milliseconds, and how many presses never showed. */
 struct LatencyRun {
     std::vector<double> ms;
+    std::vector<std::int64_t> writtenNs; // when each press of `ms` was written
+
     int missed = 0;
     QString error;
 

@@ -8,8 +8,11 @@
 
 namespace {
 
-// About 3 ms of reading on an ordinary PC: presses arriving meanwhile wait no longer than that.
+// About a millisecond of reading on an ordinary PC: presses arriving meanwhile wait no longer.
 constexpr int idsPerSlice = 20000;
+// The ids wait this long after a (re)start, so start-up (or an import) first shows the open
+// calls and answers the staff; a history page opened sooner reads them at once.
+constexpr int idsReadAfterMs = 3000;
 
 void logReadFailure(const QString& error) {
     consolelog::line(QStringLiteral("Çağrı geçmişi okunamadı: ") + error);
@@ -22,10 +25,9 @@ CallHistory::CallHistory(DatabaseHelper& database, int windowSize, int keptWindo
     , windowSize_(std::max(1, windowSize))
     , keptWindows_(static_cast<std::size_t>(std::max(1, keptWindows))) {
     idSlices_.setSingleShot(true);
-    idSlices_.setInterval(0);
     QObject::connect(&idSlices_, &QTimer::timeout, [this] {
         if (readIdSlice())
-            idSlices_.start();
+            idSlices_.start(0);
     });
 }
 
@@ -97,7 +99,7 @@ void CallHistory::restart() {
     windows_.clear();
     idsComplete_ = false;
     idsFailed_ = false;
-    idSlices_.start();
+    idSlices_.start(idsReadAfterMs);
 }
 
 // One slice of ids from the newest down; false when there is nothing more to read.

@@ -27,7 +27,8 @@ struct HistoryChange {
  * CallHistory: the closed calls, newest row id first, as a list read on demand. After years of
  * use `cagri` holds a million closed rows, so this never holds them all:
  * - the ids of the closed rows are kept as runs (IdRuns), read once per connection in short
- *   slices from the event loop, so a position becomes a row id without reading the rows above;
+ *   slices from the event loop, a few seconds after start-up (or at once when asked for), so a
+ *   position becomes a row id without reading the rows above;
  * - records are read a window of ids at a time and only the last few windows are kept.
  * A close costs the same whatever the size of the history: storage names the closed ids and
  * they join the runs at their place.

@@ -20,6 +20,12 @@ void GroupTally::add(const ClosedCall& call) {
         waits_.push_back(*call.waitMs);
 }
 
+void GroupTally::merge(GroupTally&& other) {
+    calls_ += other.calls_;
+    waits_.insert(waits_.end(), other.waits_.begin(), other.waits_.end());
+    other = {};
+}
+
 CallGroup GroupTally::finish(QString name) {
     CallGroup group{std::move(name), calls_, {}};
     group.wait.timedCalls = qint64(waits_.size());
@@ -85,6 +91,30 @@ GroupTally& ReportBuilder::groupOf(Groups& groups, QByteArrayView name) {
     return found->second;
 }
 
+void ReportBuilder::merge(ReportBuilder&& other) {
+    CallReport& mine = report_;
+    const CallReport& theirs = other.report_;
+    mine.closedByStaff += theirs.closedByStaff;
+    mine.cancelled += theirs.cancelled;
+    mine.completedAutomatically += theirs.completedAutomatically;
+    mine.bulkCancelled += theirs.bulkCancelled;
+    mine.otherOutcome += theirs.otherOutcome;
+    mine.unreadable += theirs.unreadable;
+    all_.merge(std::move(other.all_));
+    for (std::size_t i = 0; i < hours_.size(); ++i)
+        hours_[i].merge(std::move(other.hours_[i]));
+    for (std::size_t i = 0; i < days_.size() && i < other.days_.size(); ++i)
+        days_[i].merge(std::move(other.days_[i]));
+    mergeGroups(tables_, std::move(other.tables_));
+    mergeGroups(requests_, std::move(other.requests_));
+}
+
+void ReportBuilder::mergeGroups(Groups& into, Groups&& from) {
+    for (auto& [name, tally] : from)
+        into[name].merge(std::move(tally));
+    from.clear();
+}
+
 std::vector<CallGroup> ReportBuilder::finishGroups(Groups& groups) {
     std::vector<CallGroup> finished;
     finished.reserve(groups.size());
@@ -120,11 +150,14 @@ CallReport ReportBuilder::finish() {
 
 Result<CallReport> buildReport(const QString& databasePath, const ReportPeriod& period,
                                const ScanControl& control) {
-    ReportBuilder builder(period);
-    const Status scanned =
-        scanClosedCalls(databasePath, period, control,
-                        [&builder](const ClosedCallView& call) { builder.add(call); });
+    // One builder per part, each fed by its own thread, taken together at the end.
+    std::array<ReportBuilder, 2> builders{ReportBuilder(period), ReportBuilder(period)};
+    std::vector<ClosedCallSink> sinks;
+    for (ReportBuilder& builder : builders)
+        sinks.push_back([&builder](const ClosedCallView& call) { builder.add(call); });
+    const Status scanned = scanClosedCallsInParts(databasePath, period, control, sinks);
     if (!scanned.ok())
         return Result<CallReport>::failure(scanned.error());
-    return builder.finish();
+    builders[0].merge(std::move(builders[1]));
+    return builders[0].finish();
 }

@@ -17,6 +17,8 @@
 class GroupTally {
 public:
     void add(const ClosedCall& call);
+    /** Takes in the calls another tally of the same group counted. */
+    void merge(GroupTally&& other);
     CallGroup finish(QString name);
 
 private:
@@ -33,6 +35,8 @@ public:
     explicit ReportBuilder(ReportPeriod period);
 
     void add(const ClosedCallView& view);
+    /** Takes in what a builder of the same period was handed (other calls of it). */
+    void merge(ReportBuilder&& other);
     CallReport finish();
 
 private:
@@ -46,6 +50,7 @@ private:
     using Groups = std::unordered_map<std::string, GroupTally, Hash, std::equal_to<>>;
 
     static GroupTally& groupOf(Groups& groups, QByteArrayView name);
+    static void mergeGroups(Groups& into, Groups&& from);
     static std::vector<CallGroup> finishGroups(Groups& groups);
     void count(const ClosedCall& call);
 
@@ -61,6 +66,9 @@ private:
 /** The value below which `share` (0 to 1) of the sorted values lie, between neighbours. */
 double percentile(const std::vector<qint64>& sorted, double share);
 
-/** The report of `period` from the file at `databasePath`, read as scanClosedCalls reads it. */
+/**
+ * The report of `period` from the file at `databasePath`, read as scanClosedCallsInParts reads
+ * it, a long period on two threads.
+ */
 Result<CallReport> buildReport(const QString& databasePath, const ReportPeriod& period,
                                const ScanControl& control);

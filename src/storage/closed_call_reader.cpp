@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "storage/closed_call_reader.h"
 
+#include "storage/schema.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 namespace {
 
 // A stored call time that starts like a date-time can be placed by its text; any other value
 // is handed over whatever the period, to be counted as unreadable rather than lost.
-const char* const sliceSql =
-    "SELECT id, butonkodu, masaadi, zaman, istek, completetime, durum FROM cagri "
-    "WHERE id > ? AND id <= ? AND durum != 0 AND ((zaman >= ? AND zaman < ?) "
-    "OR typeof(zaman) != 'text' "
-    "OR zaman NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:*') "
-    "ORDER BY id";
+QString sliceSql() {
+    return QStringLiteral("SELECT id, butonkodu, masaadi, zaman, istek, completetime, durum FROM "
+                          "cagri WHERE id > ? AND id <= ? AND durum != 0 AND ((zaman >= ? AND "
+                          "zaman < ?) OR ") +
+           oddCallTimeCondition() + QStringLiteral(") ORDER BY id");
+}
+
+// Entries of the call-time index read at a time: about half a millisecond.
+constexpr int timeIndexSlice = 4096;
 
 } // namespace
 
@@ -22,38 +31,65 @@ Status ClosedCallReader::open(const QString& path) {
     return db_.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
-// Each bound in a query of its own: SQLite finds a lone MIN or MAX of the key at once, but
-// scans the whole table for the two together, holding the file's read lock all along.
-Result<std::optional<ClosedCallReader::IdSpan>> ClosedCallReader::idSpan() {
-    const Result<Rows> rows =
-        db_.query(QStringLiteral("SELECT (SELECT MIN(id) FROM cagri) AS first, "
-                                 "(SELECT MAX(id) FROM cagri) AS last"));
-    if (!rows.ok())
-        return Result<std::optional<IdSpan>>::failure(rows.error());
-    const Row& row = rows->first();
-    if (!row.value(QStringLiteral("first")).isValid())
-        return std::optional<IdSpan>();
-    return std::optional<IdSpan>(IdSpan{row.value(QStringLiteral("first")).toLongLong(),
-                                        row.value(QStringLiteral("last")).toLongLong()});
+// Read whole, a long period's part of the call-time index would hold the file's lock for a
+// quarter of a second, and a press with it: it is read a few thousand entries at a time, in the
+// index's own order (call time, then id), and writes of the console go first between them.
+Result<std::optional<ClosedCallReader::IdSpan>>
+ClosedCallReader::spanOfTimes(const QString& startText, const QString& endText) {
+    std::optional<IdSpan> span;
+    QString afterTime = startText;
+    qint64 afterId = std::numeric_limits<qint64>::min();
+    for (;;) {
+        SqliteDb::waitWhileWriting(std::chrono::milliseconds(SqliteDb::busyTimeoutMs));
+        int seen = 0;
+        QByteArray lastTime;
+        const Status read = db_.each(
+            QStringLiteral("SELECT zaman, id FROM cagri WHERE zaman < ? AND (zaman, id) > (?, ?) "
+                           "ORDER BY zaman, id LIMIT ?"),
+            {endText, afterTime, afterId, timeIndexSlice}, [&](const RowCursor& row) {
+                const qint64 id = row.integer(1);
+                span = span ? IdSpan{std::min(span->first, id), std::max(span->last, id)}
+                            : IdSpan{id, id};
+                if (++seen == timeIndexSlice)
+                    lastTime = row.text(0).toByteArray();
+                afterId = id;
+            });
+        if (!read.ok())
+            return Result<std::optional<IdSpan>>::failure(read.error());
+        if (seen < timeIndexSlice)
+            return span;
+        afterTime = QString::fromUtf8(lastTime);
+    }
+}
+
+Result<std::vector<qint64>> ClosedCallReader::oddCallTimeIds() {
+    std::vector<qint64> ids;
+    const Status read =
+        db_.each(QStringLiteral("SELECT id FROM cagri WHERE ") + oddCallTimeCondition() +
+                     QStringLiteral(" ORDER BY id"),
+                 {}, [&ids](const RowCursor& row) { ids.push_back(row.integer(0)); });
+    if (!read.ok())
+        return Result<std::vector<qint64>>::failure(read.error());
+    return ids;
 }
 
 Status ClosedCallReader::readSlice(const QString& startText, const QString& endText, qint64 afterId,
                                    qint64 throughId,
                                    const std::function<void(const ClosedCallView&)>& onCall) {
+    static const QString sql = sliceSql();
     texts_.clear();
     rows_.clear();
     const Status read =
-        db_.each(QString::fromLatin1(sliceSql), {afterId, throughId, startText, endText},
-                 [this](const RowCursor& row) {
-                     CopiedRow copied{row.integer(0), std::nullopt, texts_.size(), {}};
-                     if (row.isInteger(6))
-                         copied.durum = row.integer(6);
-                     for (int i = 0; i < 5; ++i) {
-                         texts_.append(row.text(i + 1));
-                         copied.textEnds[std::size_t(i)] = texts_.size();
-                     }
-                     rows_.push_back(copied);
-                 });
+        db_.each(sql, {afterId, throughId, startText, endText}, [this](const RowCursor& row) {
+            CopiedRow copied{row.integer(0), std::nullopt, texts_.size(), {}};
+            if (row.isInteger(6))
+                copied.durum = row.integer(6);
+            for (int i = 0; i < 5; ++i) {
+                texts_.append(row.text(i + 1));
+                copied.textEnds[std::size_t(i)] = texts_.size();
+            }
+            rows_.push_back(copied);
+        });
     if (!read.ok())
         return read;
     for (const CopiedRow& row : rows_) {

@@ -33,12 +33,19 @@ class ClosedCallReader {
 public:
     Status open(const QString& path);
 
-    /** The lowest and highest row id of `cagri`; none when the table is empty. */
     struct IdSpan {
         qint64 first = 0;
         qint64 last = 0;
     };
-    Result<std::optional<IdSpan>> idSpan();
+    /**
+     * The lowest and highest row id of the calls whose call time lies in [startText, endText)
+     * as stored text, found by the index on the call time (without it, by a scan) read in short
+     * slices; none when there is no such call. Exact whatever the order of ids and times (a
+     * clock set back).
+     */
+    Result<std::optional<IdSpan>> spanOfTimes(const QString& startText, const QString& endText);
+    /** The row ids, ascending, of the calls whose call time is no date-time text. */
+    Result<std::vector<qint64>> oddCallTimeIds();
 
     /**
      * The closed calls with `afterId` < id <= `throughId`, in id order, whose call time lies in

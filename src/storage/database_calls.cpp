@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Past this many closes without a look at the history, telling them apart is not worth it.
@@ -160,21 +162,22 @@ DatabaseHelper::HistoryChanges DatabaseHelper::takeHistoryChanges() {
     return std::exchange(historyChanges_, {});
 }
 
+// Read off the statement as it steps: a million ids as row maps would cost a second and tens
+// of megabytes of short-lived memory.
 Result<std::vector<qint64>> DatabaseHelper::getClosedCallIds(std::optional<qint64> belowId,
                                                              int limit) {
-    const Result<Rows> rows =
-        belowId ? db_.query(QStringLiteral("SELECT id FROM cagri WHERE durum != 0 AND id < ? "
-                                           "ORDER BY id DESC LIMIT ?"),
-                            {*belowId, limit})
-                : db_.query(QStringLiteral(
-                                "SELECT id FROM cagri WHERE durum != 0 ORDER BY id DESC LIMIT ?"),
-                            {limit});
-    if (!rows.ok())
-        return Result<std::vector<qint64>>::failure(rows.error());
     std::vector<qint64> ids;
-    ids.reserve(static_cast<std::size_t>(rows->size()));
-    for (const Row& row : *rows)
-        ids.push_back(row.value(QStringLiteral("id")).toLongLong());
+    ids.reserve(static_cast<std::size_t>(std::max(limit, 0)));
+    const auto take = [&ids](const RowCursor& row) { ids.push_back(row.integer(0)); };
+    const Status read =
+        belowId ? db_.each(QStringLiteral("SELECT id FROM cagri WHERE durum != 0 AND id < ? "
+                                          "ORDER BY id DESC LIMIT ?"),
+                           {*belowId, limit}, take)
+                : db_.each(QStringLiteral(
+                               "SELECT id FROM cagri WHERE durum != 0 ORDER BY id DESC LIMIT ?"),
+                           {limit}, take);
+    if (!read.ok())
+        return Result<std::vector<qint64>>::failure(read.error());
     return ids;
 }
 

@@ -60,7 +60,13 @@ QString DatabaseHelper::databasePath() const {
 }
 
 Status DatabaseHelper::createTables() {
-    return createSchema(db_);
+    if (Status created = createSchema(db_); !created.ok())
+        return created;
+    // The console works without its indexes (a table from elsewhere may lack their columns),
+    // only slower: that is no reason to refuse the file.
+    if (Status indexed = createIndexes(db_); !indexed.ok())
+        consolelog::line(QStringLiteral("Veritabanı dizinleri oluşturulamadı: ") + indexed.error());
+    return {};
 }
 
 Result<std::optional<Row>> DatabaseHelper::getSettings() {

@@ -99,7 +99,10 @@ void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallba
             if (Status copied = copyFileCompletely(source, incoming, report); !copied.ok())
                 return copied;
             report(0, 0);
-            const Status checked = checkImportCandidate(incoming);
+            Status checked = checkImportCandidate(incoming);
+            // A large history indexed here, not on the window's thread when it is opened.
+            if (checked.ok())
+                checked = prepareImportCandidate(incoming);
             if (!checked.ok())
                 QFile::remove(incoming);
             return checked;

@@ -44,3 +44,13 @@ Status checkImportCandidate(const QString& path) {
         return intact;
     return checkSchemaColumns(db);
 }
+
+Status prepareImportCandidate(const QString& path) {
+    SqliteDb db;
+    if (Status opened = db.open(path); !opened.ok())
+        return opened;
+    if (Status created = createSchema(db); !created.ok())
+        return created;
+    (void)createIndexes(db);
+    return {};
+}

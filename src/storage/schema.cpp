@@ -30,6 +30,21 @@ const Table tables[] = {
      "btncode TEXT, btnadi TEXT, tarih TEXT, saat TEXT)"},
 };
 
+// Indexes that keep the cost of start-up and of a period's report to the rows they need, however
+// long the history grows. Other readers of the file see the same tables and rows.
+QStringList indexes() {
+    return {
+        // The open calls: start-up reads them, and a press or a close finds its pair's rows.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS cagri_open ON cagri (butonkodu, tus) "
+                       "WHERE durum = 0"),
+        // The calls of a period, by their call time.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS cagri_zaman ON cagri (zaman)"),
+        // The calls whose call time is no date-time text: every report counts them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS cagri_odd_zaman ON cagri (id) WHERE ") +
+            oddCallTimeCondition(),
+    };
+}
+
 Result<QStringList> columnsOf(SqliteDb& db, const QString& table) {
     const Result<Rows> rows =
         db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
@@ -49,6 +64,21 @@ Status createSchema(SqliteDb& db) {
             return created;
     }
     return {};
+}
+
+QString oddCallTimeCondition() {
+    return QStringLiteral("(typeof(zaman) != 'text' OR zaman NOT GLOB "
+                          "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:*')");
+}
+
+Status createIndexes(SqliteDb& db) {
+    Status outcome;
+    for (const QString& index : indexes()) {
+        // Each on its own: a table from elsewhere may lack the columns of one and not another.
+        if (Status created = db.exec(index); !created.ok() && outcome.ok())
+            outcome = created;
+    }
+    return outcome;
 }
 
 Status checkSchemaColumns(SqliteDb& db) {

@@ -87,6 +87,22 @@ private slots:
         QCOMPARE(grid().cardRect(4).x(), grid().cardRect(0).x());
     }
 
+    // A card drawn once is kept as an image by its place: when one leaves from the middle,
+    // the later cards are drawn anew at their new places.
+    void cardsAfterALeavingOneAreDrawnAtTheirNewPlaces() {
+        console->settings.updateSelectedGecikme(QStringLiteral("60"));
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
+        console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"));
+        console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
+        QCOMPARE(paintedColour(1), theme::cardBlue);
+        QCOMPARE(paintedColour(2), theme::cardRed);
+        auto& list = console->calls.callList;
+        list.items().erase(list.items().begin() + 1);
+        list.refresh();
+        QCOMPARE(paintedColour(0), theme::cardBlue);
+        QCOMPARE(paintedColour(1), theme::cardRed);
+    }
+
     void theCardsLieOnThePagesOwnBackground() {
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         const QPoint belowCards(grid().width() / 2, grid().cardRect(0).bottom() + 40);

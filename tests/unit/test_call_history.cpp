@@ -70,6 +70,27 @@ private slots:
         QVERIFY(!history.at(-1));
     }
 
+    // Start-up first shows the open calls: the history reads nothing until it is asked for
+    // (or a few seconds have passed), then all it needs at once.
+    void idsWaitUntilAskedFor() {
+        FreshDatabase db;
+        storeCalls(db);
+        int idReads = 0;
+        helper.setFailureHook([&idReads](const QString& sql) -> std::optional<QString> {
+            if (sql.startsWith("SELECT id FROM cagri"))
+                ++idReads;
+            return std::nullopt;
+        });
+        CallHistory history(helper, 4, 8);
+        history.reload();
+        QTest::qWait(200);
+        QCOMPARE(idReads, 0);
+        QVERIFY(!history.idsComplete());
+        QCOMPARE(history.size(), 20);
+        QVERIFY(history.idsComplete());
+        QCOMPARE(idReads, 1);
+    }
+
     // Closes are named by storage: each lands at its id's place and is reported there, in
     // positions of the new order; windows read before the close see the new row too.
     void closesArriveAtTheirPlaces() {

@@ -68,8 +68,13 @@ private slots:
             QCOMPARE(columnsOf(db, it.key()), it.value());
             QVERIFY(db.query("SELECT * FROM " + it.key())->isEmpty());
         }
-        const Rows indexes = *db.query("SELECT name FROM sqlite_master WHERE type = 'index'");
-        QVERIFY(indexes.isEmpty());
+        // The indexes that keep start-up and a period's report short, and no other.
+        QStringList indexes;
+        const Rows indexRows =
+            *db.query("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+        for (const Row& row : indexRows)
+            indexes << row.value("name").toString();
+        QCOMPARE(indexes, QStringList({"cagri_odd_zaman", "cagri_open", "cagri_zaman"}));
         const Result<std::optional<Row>> settings = helper.getSettings();
         QVERIFY(settings.ok());
         QVERIFY(!settings->has_value());
@@ -93,7 +98,11 @@ private slots:
             QVERIFY(db.exec("CREATE TABLE cagri (id INTEGER PRIMARY KEY, note TEXT)").ok());
             QVERIFY(db.exec("INSERT INTO cagri (note) VALUES ('kept')").ok());
         }
+        ConsoleCapture console;
         QVERIFY(DatabaseHelper::instance().openDatabase().ok());
+        // Its calls cannot be indexed; the console says so and opens it all the same.
+        QCOMPARE(console.lines.size(), 1);
+        QVERIFY(console.lines.first().startsWith("Veritabanı dizinleri oluşturulamadı: "));
         SqliteDb db;
         QVERIFY(db.open(path).ok());
         QCOMPARE(columnsOf(db, "cagri"), QStringList({"id INTEGER 1", "note TEXT 0"}));

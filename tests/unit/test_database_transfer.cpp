@@ -35,13 +35,17 @@ void write(const QString& path, const QByteArray& content) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-/** The bytes of a database made by `statements` on our schema (or on none, when asked). */
+/**
+ * The bytes of a database made by `statements` on our schema, its indexes included (or on
+ * none, when asked).
+ */
 QByteArray databaseBytes(const QStringList& statements, bool withSchema = true) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("made.db"));
     {
         SqliteDb db;
-        if (!db.open(path).ok() || (withSchema && !createSchema(db).ok()))
+        if (!db.open(path).ok() ||
+            (withSchema && (!createSchema(db).ok() || !createIndexes(db).ok())))
             qFatal("cannot make a database");
         for (const QString& sql : statements)
             if (Status done = db.exec(sql); !done.ok())
@@ -166,6 +170,12 @@ private slots:
         const auto log = helper().getBulkCancelLogs();
         QVERIFY(log.ok());
         QVERIFY(log->isEmpty());
+        // ...and the indexes, so a large history is not indexed on the window's thread.
+        SqliteDb db;
+        QVERIFY(db.open(f.db.path(), SqliteDb::ReadOnly).ok());
+        const Rows indexes =
+            *db.query("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+        QCOMPARE(indexes.size(), 3);
     }
 
     void badInputLeavesTheLiveFileAsItWas_data() {

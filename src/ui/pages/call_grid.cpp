@@ -46,15 +46,14 @@ void CallGrid::setCards(std::vector<CallCardModel> cards) {
 }
 
 void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
-    // A card keeps its image while it stays the same card in the same place. When the count
-    // changes, everything from the first difference on may have moved.
-    const bool sameCount = next.size() == cards_.size();
-    bool moved = false;
+    // A card keeps its image while the same model stays at the same place: where a card is
+    // drawn follows from its place alone, so a card that moved differs from the model that was
+    // at its place before. Each card's elapsed time changes once a second, at its own moment:
+    // a new card must not redraw all the others whose time happened to change before it.
     images_.resize(next.size());
     for (std::size_t i = 0; i < std::max(next.size(), cards_.size()); ++i) {
         const bool same = i < next.size() && i < cards_.size() && next[i] == cards_[i];
-        moved = moved || (!same && !sameCount);
-        if (same && !moved)
+        if (same)
             continue;
         if (i < images_.size())
             images_[i] = QPixmap();
