@@ -31,7 +31,9 @@ private slots:
             cookie = paired.session;
             QCOMPARE(cookie.size(), 64);
             QVERIFY(access.session(cookie));
-            QVERIFY(!access.session(cookie.left(63) + "0"));
+            QByteArray altered = cookie; // one character other than it was
+            altered.back() = altered.back() == '0' ? '1' : '0';
+            QVERIFY(!access.session(altered));
             QVERIFY(!access.session({}));
         }
         QFile file(folder_.filePath("station.ini"));
