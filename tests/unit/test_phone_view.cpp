@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,33 @@ private slots:
         QCOMPARE(httpExchange(port_, httpRequest("GET", "/", port_, cookie)).status, 401);
         QVERIFY(!view_->pairingAddress().contains(code));
         QVERIFY(pairPhone(port_, code).isEmpty());
+    }
+
+    void withACertificateItSpeaksOnlyTls() {
+        const QString cert = folder_->filePath("cert.pem");
+        const QString key = folder_->filePath("key.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                                  "/CN=127.0.0.1", "-keyout", key, "-out", cert});
+        QVERIFY(openssl.waitForFinished(20000) && openssl.exitCode() == 0);
+        PhoneSettings tls = view_->settings();
+        tls.certFile = cert;
+        tls.keyFile = key;
+        QVERIFY(!view_->apply(tls));
+        QCOMPARE(view_->status().state, PhoneStatus::State::Listening);
+        QVERIFY(view_->pairingAddress().startsWith(QLatin1String("https://")));
+
+        QSslSocket socket;
+        socket.setPeerVerifyMode(QSslSocket::VerifyNone); // the test's own certificate
+        socket.connectToHostEncrypted("127.0.0.1", port_);
+        // The server shares this thread: wait by running its loop, not by blocking it.
+        QVERIFY(QTest::qWaitFor([&] { return socket.isEncrypted(); }, 5000));
+        socket.write(httpRequest("GET", "/", port_));
+        QVERIFY(QTest::qWaitFor([&] { return socket.bytesAvailable() > 0; }, 3000));
+        QVERIFY(socket.readAll().startsWith("HTTP/1.1 401")); // unpaired, as over plain HTTP
+        // Plain HTTP on the TLS port gets no page.
+        QCOMPARE(httpExchange(port_, httpRequest("GET", "/", port_), 1000).status, 0);
     }
 
     void turnedOffItListensNoMore() {
