@@ -38,8 +38,8 @@ int delayThreshold(const QString& selectedGecikme) {
     return static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
 }
 
-CallCardModel _buildCallCard(const Translator& translator, const Cagri& call,
-                             std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds) {
+CallCardModel buildCallCard(const Translator& translator, const Cagri& call,
+                            std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds) {
     CallCardModel card;
     card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();

@@ -47,8 +47,8 @@ int delayThreshold(const QString& selectedGecikme);
  * `nowMs`, both milliseconds since the epoch, with the delay threshold `delaySeconds` (0 is off),
  * its texts in the translator's language.
  */
-CallCardModel _buildCallCard(const Translator& translator, const Cagri& call,
-                             std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds);
+CallCardModel buildCallCard(const Translator& translator, const Cagri& call,
+                            std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds);
 
 /** Text sizes of the cards, scaled with the window. */
 struct CardFonts {

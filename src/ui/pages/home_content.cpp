@@ -165,7 +165,7 @@ void HomeContent::refreshCards() {
     for (const CagriPtr& call : calls) {
         shown.push_back(
             {&call->zaman(), &me,
-             _buildCallCard(translator_, *call, callTimes_.epochMs(call->zaman()), now, delay)});
+             buildCallCard(translator_, *call, callTimes_.epochMs(call->zaman()), now, delay)});
         if (owners)
             shown.back().card.owner = ownerText(me, false);
     }
@@ -186,9 +186,9 @@ void HomeContent::refreshCards() {
 
 CallCardModel HomeContent::sharedCard(const SharedCall& shared, qint64 now) const {
     const std::optional<QDateTime> at = parseIsoDateTime(shared.call->zaman());
-    CallCardModel card = _buildCallCard(translator_, *shared.call,
-                                        at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
-                                        now, shared.lateSeconds);
+    CallCardModel card = buildCallCard(translator_, *shared.call,
+                                       at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
+                                       now, shared.lateSeconds);
     card.callKey = sharedKey(shared);
     card.owner = ownerText(shared.owner, !venue_->others().isOnline(shared.owner));
     return card;
