@@ -2,11 +2,10 @@
 #pragma once
 
 #include "core/observable.h"
+#include "ui/pages/section_form.h"
 #include "venue/venue_link.h"
 
 #include <QWidget>
-
-#include <vector>
 
 class FileDialogs;
 class QCheckBox;
@@ -32,7 +31,7 @@ public:
     OtherConsolesSection(Translator& translator, VenueLink& venue, FileDialogs& dialogs,
                          QWidget* parent = nullptr);
 
-    ToggleSwitch* enabledSwitch() const { return enabled_; }
+    ToggleSwitch* enabledSwitch() const { return form_.enabled(); }
     QLineEdit* hostField() const { return host_; }
     QSpinBox* portField() const { return port_; }
     QLineEdit* userField() const { return user_; }
@@ -41,13 +40,12 @@ public:
     QLineEdit* caField() const { return ca_; }
     QLineEdit* venueField() const { return venueName_; }
     QLineEdit* consoleField() const { return consoleName_; }
-    QPushButton* applyButton() const { return apply_; }
-    QLabel* statusLine() const { return status_; }
-    QLabel* problemText() const { return problem_; }
+    QPushButton* applyButton() const { return form_.apply(); }
+    QLabel* statusLine() const { return form_.status(); }
+    QLabel* problemText() const { return form_.problem(); }
 
 private:
     void build();
-    QLineEdit* addField(class QGridLayout* grid, const char* labelKey);
     void showSettings(const VenueSettings& settings);
     VenueSettings fromFields() const;
     void apply();
@@ -58,8 +56,7 @@ private:
     Translator& translator_;
     VenueLink& venue_;
     FileDialogs& dialogs_;
-    std::vector<std::pair<QLabel*, const char*>> labels_;
-    ToggleSwitch* enabled_ = nullptr;
+    SectionForm form_;
     QLineEdit* host_ = nullptr;
     QSpinBox* port_ = nullptr;
     QLineEdit* user_ = nullptr;
@@ -69,9 +66,6 @@ private:
     QPushButton* chooseCa_ = nullptr;
     QLineEdit* venueName_ = nullptr;
     QLineEdit* consoleName_ = nullptr;
-    QPushButton* apply_ = nullptr;
-    QLabel* problem_ = nullptr;
-    QLabel* status_ = nullptr;
     QLabel* commandLineNote_ = nullptr;
     const char* problemKey_ = nullptr;
     Subscription statusSubscription_;

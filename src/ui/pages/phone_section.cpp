@@ -8,19 +8,17 @@
 #include "ui/toggle_switch.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int fieldWidth = 420;
+constexpr int fieldWidth = SectionForm::fieldWidth;
 constexpr int quietModules = 4;
 
 } // namespace
@@ -46,10 +44,11 @@ PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialog
     : QWidget(parent)
     , translator_(translator)
     , phones_(phones)
-    , dialogs_(dialogs) {
+    , dialogs_(dialogs)
+    , form_(*this, translator, trKey("phones"), trKey("phones_explanation")) {
     build();
     showSettings(phones_.settings());
-    connect(apply_, &QPushButton::clicked, this, &PhoneSection::apply);
+    connect(form_.apply(), &QPushButton::clicked, this, &PhoneSection::apply);
     connect(signOut_, &QPushButton::clicked, this, &PhoneSection::signOut);
     connect(chooseCert_, &QPushButton::clicked, this,
             [this] { choose(cert_, trKey("phones_cert_file")); });
@@ -62,53 +61,16 @@ PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialog
 }
 
 void PhoneSection::build() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    const auto text = [&](const char* objectName, const char* key) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QLatin1String(objectName));
-        label->setWordWrap(true);
-        column->addWidget(label);
-        labels_.emplace_back(label, key);
-        return label;
-    };
-    text("SectionTitle", trKey("phones"));
-    text("SecondaryText", trKey("phones_explanation"));
-    enabled_ = new ToggleSwitch(this);
-    column->addWidget(enabled_);
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
     port_ = new QSpinBox(this);
     port_->setRange(1, 65535);
     port_->setMaximumWidth(fieldWidth / 3);
-    auto* portLabel = new QLabel(this);
-    labels_.emplace_back(portLabel, trKey("phones_port"));
-    portLabel->setBuddy(port_);
-    grid->addWidget(portLabel, 0, 0);
-    grid->addWidget(port_, 0, 1);
-    cert_ = addFileRow(grid, trKey("phones_cert_file"), chooseCert_);
-    key_ = addFileRow(grid, trKey("phones_key_file"), chooseKey_);
-    grid->setColumnStretch(3, 1);
-    column->addLayout(grid);
+    form_.addLabelled(trKey("phones_port"), port_);
+    cert_ = addFileRow(trKey("phones_cert_file"), chooseCert_);
+    key_ = addFileRow(trKey("phones_key_file"), chooseKey_);
+    form_.finishFields(3);
 
-    auto* applyRow = new QHBoxLayout;
-    apply_ = new QPushButton(this);
-    apply_->setObjectName(QStringLiteral("FilledButton"));
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("ProblemText"));
-    problem_->setWordWrap(true);
-    applyRow->addWidget(apply_);
-    applyRow->addWidget(problem_, 1);
-    column->addLayout(applyRow);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("BrokerStatus"));
-    status_->setMaximumWidth(fieldWidth);
-    status_->setWordWrap(true);
-    column->addWidget(status_);
-
-    addressTitle_ = text("SecondaryText", trKey("phones_address"));
+    QVBoxLayout* column = form_.column();
+    addressTitle_ = form_.addText("SecondaryText", trKey("phones_address"));
     address_ = new QLabel(this);
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     address_->setWordWrap(true);
@@ -116,29 +78,21 @@ void PhoneSection::build() {
     column->addWidget(address_);
     qr_ = new QLabel(this);
     column->addWidget(qr_);
-    plainNote_ = text("SecondaryText", trKey("phones_plain_note"));
+    plainNote_ = form_.addText("SecondaryText", trKey("phones_plain_note"));
     plainNote_->setMaximumWidth(fieldWidth + 120);
     signOut_ = new QPushButton(this);
     column->addWidget(signOut_, 0, Qt::AlignLeft);
 }
 
-QLineEdit* PhoneSection::addFileRow(QGridLayout* grid, const char* labelKey, QPushButton*& choose) {
-    auto* label = new QLabel(this);
-    auto* field = new QLineEdit(this);
-    field->setMinimumWidth(fieldWidth * 2 / 3);
-    field->setMaximumWidth(fieldWidth);
-    label->setBuddy(field);
-    labels_.emplace_back(label, labelKey);
+QLineEdit* PhoneSection::addFileRow(const char* labelKey, QPushButton*& choose) {
+    QLineEdit* field = form_.addField(labelKey);
     choose = new QPushButton(this);
-    const int row = grid->rowCount();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    grid->addWidget(choose, row, 2);
+    form_.grid()->addWidget(choose, form_.grid()->rowCount() - 1, 2);
     return field;
 }
 
 void PhoneSection::showSettings(const PhoneSettings& settings) {
-    enabled_->setChecked(settings.enabled);
+    form_.enabled()->setChecked(settings.enabled);
     port_->setValue(settings.port);
     cert_->setText(settings.certFile);
     key_->setText(settings.keyFile);
@@ -146,7 +100,7 @@ void PhoneSection::showSettings(const PhoneSettings& settings) {
 
 void PhoneSection::apply() {
     PhoneSettings settings = phones_.settings();
-    settings.enabled = enabled_->isChecked();
+    settings.enabled = form_.enabled()->isChecked();
     settings.port = port_->value();
     settings.certFile = cert_->text().trimmed();
     settings.keyFile = key_->text().trimmed();
@@ -184,10 +138,7 @@ void PhoneSection::showState() {
     } else {
         text = translator_.text(QStringLiteral("phones_off"));
     }
-    status_->setText(text);
-    status_->setProperty("look", QLatin1String(look));
-    status_->style()->unpolish(status_);
-    status_->style()->polish(status_);
+    form_.showStatus(text, look);
     const QString address = on ? phones_.pairingAddress() : QString();
     address_->setText(address);
     qr_->setPixmap(on ? qrPixmap(address, 5) : QPixmap());
@@ -197,15 +148,14 @@ void PhoneSection::showState() {
 }
 
 void PhoneSection::retranslate() {
-    for (const auto& [label, key] : labels_)
-        label->setText(translator_.text(QLatin1String(key)));
-    enabled_->setAccessibleName(translator_.text(QStringLiteral("phones_switch")));
+    form_.retranslate();
+    form_.enabled()->setAccessibleName(translator_.text(QStringLiteral("phones_switch")));
     chooseCert_->setText(translator_.text(QStringLiteral("phones_choose_cert")));
     chooseKey_->setText(translator_.text(QStringLiteral("phones_choose_key")));
-    apply_->setText(translator_.text(QStringLiteral("phones_apply")));
+    form_.apply()->setText(translator_.text(QStringLiteral("phones_apply")));
     signOut_->setText(translator_.text(QStringLiteral("phones_sign_out")));
     qr_->setAccessibleName(translator_.text(QStringLiteral("phones_qr")));
     const char* shownKey = problemKey_ ? problemKey_ : doneKey_;
-    problem_->setText(shownKey ? translator_.text(QLatin1String(shownKey)) : QString());
+    form_.problem()->setText(shownKey ? translator_.text(QLatin1String(shownKey)) : QString());
     showState();
 }

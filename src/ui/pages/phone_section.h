@@ -3,10 +3,9 @@
 
 #include "core/observable.h"
 #include "phone/phone_view.h"
+#include "ui/pages/section_form.h"
 
 #include <QWidget>
-
-#include <vector>
 
 class FileDialogs;
 class QLabel;
@@ -28,20 +27,20 @@ public:
     PhoneSection(Translator& translator, PhoneView& phones, FileDialogs& dialogs,
                  QWidget* parent = nullptr);
 
-    ToggleSwitch* enabledSwitch() const { return enabled_; }
+    ToggleSwitch* enabledSwitch() const { return form_.enabled(); }
     QSpinBox* portField() const { return port_; }
     QLineEdit* certField() const { return cert_; }
     QLineEdit* keyField() const { return key_; }
-    QPushButton* applyButton() const { return apply_; }
+    QPushButton* applyButton() const { return form_.apply(); }
     QPushButton* signOutButton() const { return signOut_; }
     QLabel* addressText() const { return address_; }
     QLabel* qrImage() const { return qr_; }
-    QLabel* statusLine() const { return status_; }
-    QLabel* problemText() const { return problem_; }
+    QLabel* statusLine() const { return form_.status(); }
+    QLabel* problemText() const { return form_.problem(); }
 
 private:
     void build();
-    QLineEdit* addFileRow(class QGridLayout* grid, const char* labelKey, QPushButton*& choose);
+    QLineEdit* addFileRow(const char* labelKey, QPushButton*& choose);
     void showSettings(const PhoneSettings& settings);
     void apply();
     void signOut();
@@ -52,16 +51,12 @@ private:
     Translator& translator_;
     PhoneView& phones_;
     FileDialogs& dialogs_;
-    std::vector<std::pair<QLabel*, const char*>> labels_;
-    ToggleSwitch* enabled_ = nullptr;
+    SectionForm form_;
     QSpinBox* port_ = nullptr;
     QLineEdit* cert_ = nullptr;
     QPushButton* chooseCert_ = nullptr;
     QLineEdit* key_ = nullptr;
     QPushButton* chooseKey_ = nullptr;
-    QPushButton* apply_ = nullptr;
-    QLabel* problem_ = nullptr;
-    QLabel* status_ = nullptr;
     QLabel* addressTitle_ = nullptr;
     QLabel* address_ = nullptr;
     QLabel* qr_ = nullptr;
