@@ -132,15 +132,6 @@ Runs measure(ConsoleStack& stack, FakeReceiver& receiver, HeadlessBrowser& brows
     return runs;
 }
 
-QString row(const QString& what, const LatencyRun& run, const LatencyRun& base) {
-    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
-        .arg(what)
-        .arg(run.percentile(50), 0, 'f', 2)
-        .arg(run.percentile(99), 0, 'f', 2)
-        .arg(run.percentile(99) - base.percentile(99), 0, 'f', 2)
-        .arg(run.missed);
-}
-
 QString busyRow(const QString& what, const Runs& runs) {
     return QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
         .arg(what)
@@ -206,16 +197,21 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
     const Runs one = measure(stack, receiver, browser, presses, rate);
     if (!one.console.error.isEmpty())
         return out << "not measured: " << one.console.error << "\n", 1;
-    out << row(QStringLiteral("console, 1 page connected"), one.console, one.console) << "\n"
-        << row(QStringLiteral("phone page, 1 page connected"), one.page, one.console) << "\n";
+    out << latencyRowOver(QStringLiteral("console, 1 page connected"), one.console, one.console)
+        << "\n"
+        << latencyRowOver(QStringLiteral("phone page, 1 page connected"), one.page, one.console)
+        << "\n";
     out.flush();
     PageReaders readers;
     if (!readers.start(49, port, pairPhone(port, code)) ||
         !waitFor([&] { return phones.pageCount() == 50; }, 15000))
         return out << "not measured with 50 pages: the readers did not connect\n", 1;
     const Runs fifty = measure(stack, receiver, browser, presses, rate);
-    out << row(QStringLiteral("console, 50 pages connected"), fifty.console, fifty.console) << "\n"
-        << row(QStringLiteral("phone page, 50 pages connected"), fifty.page, fifty.console)
+    out << latencyRowOver(QStringLiteral("console, 50 pages connected"), fifty.console,
+                          fifty.console)
+        << "\n"
+        << latencyRowOver(QStringLiteral("phone page, 50 pages connected"), fifty.page,
+                          fifty.console)
         << "\n\n";
     out.flush();
     if (busyMinutes > 0)

@@ -48,15 +48,6 @@ VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
     return settings;
 }
 
-QString row(const QString& where, const LatencyRun& run, const LatencyRun& base) {
-    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
-        .arg(where)
-        .arg(run.percentile(50), 0, 'f', 2)
-        .arg(run.percentile(99), 0, 'f', 2)
-        .arg(run.percentile(99) - base.percentile(99), 0, 'f', 2)
-        .arg(run.missed);
-}
-
 /**
  * Both runs, on the console in this process; "" or why they could not be measured. The other
  * console starts first: its database is made with this process's storage, which the console
@@ -106,8 +97,9 @@ int runVenueLatency(MosquittoBroker& broker, int presses, double rate, QTextStre
         << "/s; last byte written to the frame that shows the card, on the console measured)\n"
         << "| the press's receiver | p50 | p99 | p99 over the owner's | never shown |\n"
         << "|---|---|---|---|---|\n"
-        << row(QStringLiteral("this console's (it owns the call)"), here, here) << "\n"
-        << row(QStringLiteral("another console's (through the broker)"), there, here) << "\n\n";
+        << latencyRowOver(QStringLiteral("this console's (it owns the call)"), here, here) << "\n"
+        << latencyRowOver(QStringLiteral("another console's (through the broker)"), there, here)
+        << "\n\n";
     out.flush();
     return 0;
 }

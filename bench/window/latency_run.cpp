@@ -157,3 +157,12 @@ LatencyRun measureConsole(ConsoleStack& stack, FakeReceiver& receiver, int press
     shown.collect(run);
     return run;
 }
+
+QString latencyRowOver(const QString& what, const LatencyRun& run, const LatencyRun& base) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+        .arg(what)
+        .arg(run.percentile(50), 0, 'f', 2)
+        .arg(run.percentile(99), 0, 'f', 2)
+        .arg(run.percentile(99) - base.percentile(99), 0, 'f', 2)
+        .arg(run.missed);
+}

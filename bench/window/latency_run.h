@@ -28,6 +28,9 @@ struct LatencyRun {
     double percentile(double p) const;
 };
 
+/** A table row: `what`, the run's p50 and p99, its p99 over `base`'s, and its missed presses. */
+QString latencyRowOver(const QString& what, const LatencyRun& run, const LatencyRun& base);
+
 inline double toMs(std::int64_t ns) {
     return double(ns) / 1e6;
 }
