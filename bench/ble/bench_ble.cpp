@@ -85,7 +85,7 @@ QString connectConsole(ConsoleStack& stack, MockBluez& bluez) {
     if (const QString error = defineButtons(stack); !error.isEmpty())
         return error;
     stack.showWindow().window().resize(1280, 800);
-    Registry::instance().put(std::make_unique<BluetoothManagerController>());
+    stack.graph->links.enableBluetooth();
     stack.port->selectedPort.set(receiver);
     if (!waitFor([&] { return stack.port->isConnected() && bluez.isNotifying(receiver); }, 15000))
         return QStringLiteral("the console's Bluetooth LE link did not connect to the mock");

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "engine_run.h"
 
+#include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -118,14 +118,16 @@ EngineFigures measureEngine(int repeats) {
     EngineFigures figures;
     figures.baselineRssKb = residentKb();
 
+    std::unique_ptr<ConsoleGraph> graph;
     CallController* engine = nullptr;
     figures.startupMs = millisecondsOf([&] {
         (void)DatabaseHelper::instance().openDatabase();
-        Registry& registry = Registry::instance();
-        registry.put(std::make_unique<PortManagerController>());
-        registry.put(std::make_unique<SettingsController>(std::make_unique<SilentPlayer>()));
-        engine = &registry.put(
-            std::make_unique<CallController>(translator, clock, std::make_unique<SilentPlayer>()));
+        ConsoleSeams seams;
+        seams.clock = &clock;
+        seams.previewSound = std::make_unique<SilentPlayer>();
+        seams.alertSound = std::make_unique<SilentPlayer>();
+        graph = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
+        engine = &graph->calls;
         QCoreApplication::processEvents(); // the posted settings load
     });
     figures.rssKb = residentKb();
@@ -142,6 +144,6 @@ EngineFigures measureEngine(int repeats) {
     figures.bulkCancelMs = timeWithTenActive(*engine, clock, repeats, [&] {
         engine->triggerBulkCancel(QStringLiteral("999"), QStringLiteral("Kasa"));
     });
-    Registry::instance().clear();
+    graph.reset();
     return figures;
 }

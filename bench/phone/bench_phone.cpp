@@ -180,6 +180,7 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
         return out << "bench-phone: not measured: " << stack.error() << "\n", 1;
     PhoneView& phones = Registry::instance().put(
         std::make_unique<PhoneView>(*stack.calls, *stack.settings, stack.translator, station));
+    stack.phones = &phones;
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
     HeadlessBrowser browser;

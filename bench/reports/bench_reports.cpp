@@ -9,10 +9,10 @@
 //   bench-reports [CLOSED_CALLS]
 #include "history_file.h"
 
+#include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "reports/report_runner.h"
@@ -162,11 +162,12 @@ int main(int argc, char** argv) {
     Translator translator;
     translator.load(QStringLiteral("en-US"));
     ManualClock clock(QDateTime(last, QTime(12, 0)));
-    Registry& registry = Registry::instance();
-    registry.put(std::make_unique<PortManagerController>());
-    registry.put(std::make_unique<SettingsController>(std::make_unique<SilentPlayer>()));
-    CallController& engine = registry.put(
-        std::make_unique<CallController>(translator, clock, std::make_unique<SilentPlayer>()));
+    ConsoleSeams seams;
+    seams.clock = &clock;
+    seams.previewSound = std::make_unique<SilentPlayer>();
+    seams.alertSound = std::make_unique<SilentPlayer>();
+    ConsoleGraph graph(DatabaseHelper::instance(), std::move(seams));
+    CallController& engine = graph.calls;
     QCoreApplication::processEvents();
 
     // What the indexes cost a press: the same presses on the same file without them.
@@ -213,6 +214,5 @@ int main(int argc, char** argv) {
                     percentileOf(times, 0.5), percentileOf(own, 0.5), percentileOf(busy, 0.5),
                     percentileOf(busy, 0.99), percentileOf(busy, 1));
     }
-    Registry::instance().clear();
     return 0;
 }

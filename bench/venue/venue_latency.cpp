@@ -76,6 +76,7 @@ QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& h
         return stack.error();
     VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
         *stack.calls, *stack.settings, station, settingsOf(broker, QStringLiteral("here"))));
+    stack.venue = &link;
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return error;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))

@@ -92,8 +92,9 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
         return 1;
     VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
         *stack.calls, *stack.settings, station, std::nullopt, scene.clock));
+    stack.venue = &link;
     stack.port->updatePortStatus(true);
-    stack.settings->updateSelectedGecikme(QStringLiteral("300"));
+    stack.settings->updateSelectedGecikme(std::chrono::seconds(300));
     BrokerPeer upstairs(scene.broker, "upstairs", users.value("upstairs"));
     BrokerPeer terrace(scene.broker, "terrace", users.value("terrace"));
     if (!upstairs.waitConnected() || !terrace.waitConnected() ||
@@ -111,7 +112,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     terrace.publish("bistro/consoles/terrace", venuemsg::encodePresence(false), true);
     waitFor([&] { return link.others().calls().size() == 3; }, 5000);
     {
-        MyApp app(stack.translator);
+        MyApp app(stack.services());
         app.window().resize(1280, 800);
         app.show();
         scene.shoot(app.window(), QStringLiteral("40-venue-monitoring"));
@@ -122,7 +123,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
                 scroll->ensureWidgetVisible(section->applyButton(), 0, 200);
         scene.shoot(app.window(), QStringLiteral("41-venue-settings"));
     }
-    MyApp wall(stack.translator, true);
+    MyApp wall(stack.services(), true);
     wall.show();
     scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
     return scene.failures;

@@ -101,7 +101,7 @@ Figures measure(ConsoleStack& stack, HomeContent& screen) {
     for (int i = 0; i < presses; ++i) {
         const qint64 number = qint64(firstCode + i % visibleCards) << 5 | 0b1000;
         const std::int64_t start = monotonicNs();
-        stack.calls->addCallFromPort(PortManagerController::usbGetJson(number));
+        stack.calls->addCallFromPort(PortManagerController::decode(number));
         if (const std::int64_t frame = nextFrame(lastFrame, start, 500))
             figures.pressMs.push_back(double(frame - start) / 1e6);
         else

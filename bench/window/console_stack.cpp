@@ -2,8 +2,6 @@
 #include "console_stack.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
-#include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
@@ -37,24 +35,32 @@ ConsoleStack::ConsoleStack(const Options& options) {
         error_ = QStringLiteral("cannot open the database: ") + opened.error();
         return;
     }
-    Registry& registry = Registry::instance();
-    port = &registry.put(std::make_unique<PortManagerController>());
-    settings = &registry.put(std::make_unique<SettingsController>(playerFor(options.silent)));
+    ConsoleSeams seams;
+    seams.clock = options.clock;
+    seams.previewSound = playerFor(options.silent);
+    seams.alertSound = playerFor(options.silent);
+    graph = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
+    port = &graph->ports;
+    settings = &graph->settings;
+    calls = &graph->calls;
     settings->loadSettings();
-    calls = &registry.put(
-        std::make_unique<CallController>(translator, *options.clock, playerFor(options.silent)));
     if (options.serialLink)
-        registry.put(std::make_unique<LibSerialportManagerController>());
+        graph->links.registerCurrent();
+}
+
+ConsoleServices ConsoleStack::services() {
+    return ConsoleServices{translator, graph->database, graph->navigator, *port,  *settings,
+                           *calls,     *graph->dialogs, graph->backups,   phones, venue};
 }
 
 ConsoleStack::~ConsoleStack() {
     app_.reset();
-    Registry::instance().clear();
+    graph.reset();
     DatabaseHelper::instance().close();
 }
 
 MyApp& ConsoleStack::showWindow() {
-    app_ = std::make_unique<MyApp>(translator);
+    app_ = std::make_unique<MyApp>(services());
     app_->window().move(0, 0);
     app_->show();
     return *app_;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/console_graph.h"
 #include "core/clock.h"
 #include "i18n/translator.h"
+#include "ui/console_services.h"
 
 #include <QString>
 
@@ -11,8 +13,10 @@
 
 class CallController;
 class MyApp;
+class PhoneView;
 class PortManagerController;
 class SettingsController;
+class VenueLink;
 
 /**
  * ConsoleStack: the console composed the way start-up composes it (database in the
@@ -34,14 +38,19 @@ public:
     ~ConsoleStack();
 
     const QString& error() const { return error_; }
+    /** What the window is given: the graph, and the phones and other consoles once set. */
+    ConsoleServices services();
     /** Creates the window (MyApp) and shows it. */
     MyApp& showWindow();
     MyApp& app() { return *app_; }
 
     Translator translator;
+    std::unique_ptr<ConsoleGraph> graph;
     PortManagerController* port = nullptr;
     SettingsController* settings = nullptr;
     CallController* calls = nullptr;
+    PhoneView* phones = nullptr; // set by a tool that registers them
+    VenueLink* venue = nullptr;
 
 private:
     QString error_;

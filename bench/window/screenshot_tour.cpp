@@ -69,8 +69,8 @@ Language languageFor(const QString& locale) {
 }
 
 /** A decoded key press as the receiver sends it: the code, then one bit per key A..D. */
-QVariantMap press(int code, int key) {
-    return PortManagerController::usbGetJson((qint64(code) << 5) | (8 >> key));
+DecodedSignal press(int code, int key) {
+    return PortManagerController::decode((qint64(code) << 5) | (8 >> key));
 }
 
 class Tour {
@@ -196,7 +196,7 @@ private:
 
     /** Six calls: the first waits long enough to be late, the third was pressed three times. */
     void makeSixCalls() {
-        stack_.settings->updateSelectedGecikme(QStringLiteral("120"));
+        stack_.settings->updateSelectedGecikme(std::chrono::seconds(120));
         pressAt(1, 0);
         clock_.advanceSecs(125);
         pressAt(2, 1);
@@ -242,7 +242,7 @@ private:
         stack_.calls->loadBulkCancelButtonList();
         CallController& calls = *stack_.calls;
         calls.triggerBulkCancel(QStringLiteral("90"), cashier); // the six calls of the tour
-        stack_.settings->updateSelectedOtomatik(QStringLiteral("300"));
+        stack_.settings->updateSelectedOtomatik(std::chrono::seconds(300));
         for (int round = 0; round < 4; ++round) {
             const int a = 1 + round, b = 6 - round;
             pressAt(a, 0);
@@ -296,8 +296,8 @@ private:
     void showSettings() {
         stack_.port->updateAvailablePorts({{"COM1", "COM1"}, {"COM3", "COM3"}});
         stack_.port->selectedPort.set(QStringLiteral("COM3"));
-        stack_.settings->updateSelectedGecikme(QStringLiteral("300"));
-        stack_.settings->updateSelectedOtomatik(QStringLiteral("1800"));
+        stack_.settings->updateSelectedGecikme(std::chrono::seconds(300));
+        stack_.settings->updateSelectedOtomatik(std::chrono::seconds(1800));
         window_->homePage()->select(SettingsPosition);
         settle(300);
         shoot("09-settings-page");

@@ -2,18 +2,17 @@
 #include "app/startup.h"
 
 #include "app/broker_options.h"
-#include "backup/backup_controller.h"
+#include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/assets.h"
 #include "core/console_log.h"
 #include "core/registry.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
-#include "receiver/bluetooth_manager_controller.h"
-#include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
+#include "ui/console_services.h"
 #include "ui/my_app.h"
 #include "ui/platform_file_dialogs.h"
 #include "venue/venue_link.h"
@@ -26,19 +25,21 @@ Startup::Startup(CommandLine commandLine)
 Startup::~Startup() {
     // The window goes first; the controllers outlive it, as they outlive every page.
     app_.reset();
-    Registry::instance().clear();
+    graph_.reset();
 }
 
 bool Startup::run() {
     if (!loadLanguages() || !openDatabase())
         return false;
-    registerControllers();
+    buildGraph();
     // One station file for what is this console's own, beside the database.
     station_ = std::make_unique<StationSettings>(DatabaseHelper::instance().documentsDir());
     if (!registerVenueLink())
         return false;
     registerPhoneView();
-    registerReceiverLink();
+    // The settings are still loading here, so this is the serial link; the stored choice
+    // swaps it once it arrives.
+    graph_->links.registerCurrent();
     showWindow();
     return true;
 }
@@ -59,17 +60,14 @@ bool Startup::openDatabase() {
     return false;
 }
 
-void Startup::registerControllers() {
-    auto& registry = Registry::instance();
-    registry.put(std::make_unique<PortManagerController>());
-    auto& settings = registry.put(std::make_unique<SettingsController>(
-        nullptr, std::make_unique<PlatformFileDialogs>(translator_)));
-    // Both loads answer from the event loop, after the receiver link below is registered, so
-    // that the stored Bluetooth choice can still swap it.
-    settings.loadSettings();
-    registry.put(std::make_unique<CallController>(translator_));
-    registry.put(std::make_unique<BackupController>(DatabaseHelper::instance(), Clock::system(),
-                                                    BackupOptions{}, &settings.navigatorKey));
+void Startup::buildGraph() {
+    ConsoleSeams seams;
+    seams.dialogs = std::make_unique<PlatformFileDialogs>(translator_);
+    seams.backups = BackupOptions{};
+    graph_ = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
+    // Both loads answer from the event loop, after the receiver link is registered, so that
+    // the stored Bluetooth choice can still swap it.
+    graph_->settings.loadSettings();
 }
 
 bool Startup::registerVenueLink() {
@@ -83,31 +81,20 @@ bool Startup::registerVenueLink() {
         }
         given = std::move(settings).value();
     }
-    auto& registry = Registry::instance();
-    registry.put(std::make_unique<VenueLink>(registry.get<CallController>(),
-                                             registry.get<SettingsController>(), *station_,
-                                             std::move(given)));
+    venue_ = &Registry::instance().put(
+        std::make_unique<VenueLink>(graph_->calls, graph_->settings, *station_, std::move(given)));
     return true;
 }
 
 void Startup::registerPhoneView() {
-    auto& registry = Registry::instance();
-    registry.put(std::make_unique<PhoneView>(registry.get<CallController>(),
-                                             registry.get<SettingsController>(), translator_,
-                                             *station_));
-}
-
-void Startup::registerReceiverLink() {
-    auto& registry = Registry::instance();
-    // The settings are still loading here, so this is the serial link; the stored choice
-    // swaps it once it arrives.
-    if (registry.get<SettingsController>().bluetoothEnabled.value())
-        registry.put(std::make_unique<BluetoothManagerController>());
-    else
-        registry.put(std::make_unique<LibSerialportManagerController>());
+    phones_ = &Registry::instance().put(
+        std::make_unique<PhoneView>(graph_->calls, graph_->settings, translator_, *station_));
 }
 
 void Startup::showWindow() {
-    app_ = std::make_unique<MyApp>(translator_, commandLine_.wall);
+    const ConsoleServices services{
+        translator_,   graph_->database, graph_->navigator, graph_->ports, graph_->settings,
+        graph_->calls, *graph_->dialogs, graph_->backups,   phones_,       venue_};
+    app_ = std::make_unique<MyApp>(services, commandLine_.wall);
     app_->show();
 }

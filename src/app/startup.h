@@ -6,8 +6,11 @@
 
 #include <memory>
 
+class ConsoleGraph;
 class MyApp;
+class PhoneView;
 class StationSettings;
+class VenueLink;
 
 /**
  * Startup: the fixed order in which the console comes up: languages, the database, the
@@ -25,14 +28,16 @@ public:
 private:
     bool loadLanguages();
     bool openDatabase();
-    void registerControllers();
+    void buildGraph();
     bool registerVenueLink();
     void registerPhoneView();
-    void registerReceiverLink();
     void showWindow();
 
     CommandLine commandLine_;
     Translator translator_;
+    std::unique_ptr<ConsoleGraph> graph_;
     std::unique_ptr<StationSettings> station_;
+    VenueLink* venue_ = nullptr;
+    PhoneView* phones_ = nullptr;
     std::unique_ptr<MyApp> app_;
 };

@@ -2,8 +2,8 @@
 #include "backup/backup_controller.h"
 
 #include "core/console_log.h"
+#include "core/navigator.h"
 #include "i18n/translation_keys.h"
-#include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 
 #include <QDir>

@@ -42,7 +42,7 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
     std::erase_if(callList.items(), samePair);
     callList.refresh();
     publishClosed({*closed});
-    loadCallHistroy();
+    loadCallHistory();
     _showSnackBar({trKey("call_completed")}, {trKey("banner_call_completed")}, BannerKind::Success);
 }
 
@@ -80,7 +80,7 @@ void CallController::cancelCalls(const QString& code) {
     if (cancelled.empty())
         return;
     // Those cancelled before a failure are closed in storage: show them so, without a banner.
-    loadCallHistroy();
+    loadCallHistory();
     callList.refresh();
     publishClosed(cancelled);
     if (cancelled.size() == snapshot.size())
@@ -103,7 +103,7 @@ void CallController::triggerBulkCancel(const QString& code, const QString& name)
     removeCalls(snapshot);
     callList.refresh();
     publishClosed(closed);
-    loadCallHistroy();
+    loadCallHistory();
     finishBulkCancel(code, name);
 }
 

@@ -3,9 +3,8 @@
 #include "calls/call_controller.h"
 
 #include "core/console_log.h"
-#include "core/registry.h"
+#include "core/navigator.h"
 #include "i18n/translation_keys.h"
-#include "i18n/translator.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 
@@ -21,13 +20,14 @@ Banner deletionBanner(BannerText message, BannerKind kind) {
 
 } // namespace
 
-CallController::CallController(const Translator& translator, const Clock& clock,
+CallController::CallController(DatabaseHelper& database, const SettingsController& settings,
+                               const Navigator& navigator, const Clock& clock,
                                std::unique_ptr<AudioPlayer> player)
-    : callHistory(DatabaseHelper::instance())
-    , translator_(translator)
+    : callHistory(database)
     , clock_(clock)
-    , databaseHelper(DatabaseHelper::instance())
-    , settingsController(Registry::instance().get<SettingsController>())
+    , databaseHelper(database)
+    , settingsController(settings)
+    , navigator_(navigator)
     , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
 
 CallController::~CallController() = default;
@@ -56,7 +56,7 @@ void CallController::loadCallList() {
     publish(CallChange::Kind::Reloaded, nullptr);
 }
 
-void CallController::loadCallHistroy() {
+void CallController::loadCallHistory() {
     callHistory.refresh();
 }
 
@@ -86,7 +86,7 @@ void CallController::loadBulkCancelLogs() {
 
 void CallController::reloadAllLists() {
     loadCallList();
-    loadCallHistroy();
+    loadCallHistory();
     loadButtonList();
     loadBulkCancelButtonList();
     loadBulkCancelLogs();
@@ -121,7 +121,7 @@ void CallController::playSound() {
 }
 
 void CallController::_showSnackBar(BannerText title, BannerText message, BannerKind kind) {
-    if (const std::optional<PageRef> page = settingsController.context())
+    if (const std::optional<PageRef> page = navigator_.context())
         page->show(
             Banner{std::move(title), std::move(message), kind, BannerPlace::TopRight, false});
 }

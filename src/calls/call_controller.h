@@ -11,19 +11,19 @@
 #include "records/cagri.h"
 #include "records/call_change.h"
 #include "records/other_consoles.h"
+#include "records/press_sink.h"
 #include "records/row.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
 
 class DatabaseHelper;
+class Navigator;
 class SettingsController;
-class Translator;
 
 /**
  * CallController: the call engine. Owns the active calls, the history and the definition
@@ -31,10 +31,12 @@ class Translator;
  * cancel. Reads the time only through its Clock. Storage failures end the operation that met
  * them, are written to the console log, and leave the lists as their operation describes.
  */
-class CallController : public Controller {
+class CallController : public Controller, public PressSink {
 public:
-    explicit CallController(const Translator& translator, const Clock& clock = Clock::system(),
-                            std::unique_ptr<AudioPlayer> player = nullptr);
+    /** Banners without a page of their own go to `navigator`'s; the time comes from `clock`. */
+    CallController(DatabaseHelper& database, const SettingsController& settings,
+                   const Navigator& navigator, const Clock& clock = Clock::system(),
+                   std::unique_ptr<AudioPlayer> player = nullptr);
     ~CallController() override;
 
     void onInit() override;
@@ -49,7 +51,7 @@ public:
     ObservableList<Row> bulkCancelLogs;
 
     void loadCallList();
-    void loadCallHistroy();
+    void loadCallHistory();
     void loadButtonList();
     void loadBulkCancelButtonList();
     void loadBulkCancelLogs();
@@ -63,7 +65,8 @@ public:
     void cancelCalls(const QString& code);
     void triggerBulkCancel(const QString& code, const QString& name);
     void checkAndCloseExpiredCalls();
-    void addCallFromPort(const QVariantMap& signal);
+    /** One decoded press from a receiver link; the empty signal changes nothing. */
+    void addCallFromPort(const DecodedSignal& signal) override;
 
     /** The other consoles of the venue, asked before a press opens a call; none: alone. */
     void setOtherConsoles(OtherConsoles* others) { otherConsoles_ = others; }
@@ -104,7 +107,7 @@ private:
     bool olderThan(const Cagri& call, qint64 nowMs, qint64 seconds);
 
     // incoming signals
-    void handleSignal(const QVariantMap& signal, const QDateTime& at);
+    void handleSignal(const DecodedSignal& signal, const QDateTime& at);
     void replayHeldSignals();
     bool isDebounced(const QString& signalKey, const QDateTime& now);
     bool handleBulkCancelButton(const QString& code, const QString& tus);
@@ -116,10 +119,10 @@ private:
                    int presses);
     bool anyWaiting(qint64 nowMs, qint64 seconds);
 
-    const Translator& translator_;
     const Clock& clock_;
     DatabaseHelper& databaseHelper;
-    SettingsController& settingsController;
+    const SettingsController& settingsController;
+    const Navigator& navigator_;
     std::unique_ptr<AudioPlayer> audioPlayer;
     OtherConsoles* otherConsoles_ = nullptr;
 
@@ -129,7 +132,7 @@ private:
     // Presses that came while the database file was being copied or replaced, with the time
     // each came, handled in order once it is back.
     struct HeldSignal {
-        QVariantMap signal;
+        DecodedSignal signal;
         QDateTime at;
     };
     std::vector<HeldSignal> heldSignals_;

@@ -22,8 +22,8 @@ void CallController::checkAndCloseExpiredCalls() {
         return;
     FlagGuard checking(isCheckingExpiredCalls_);
     // A text that is not a whole number turns the limit off.
-    const qint64 otomatik = thresholdSeconds(settingsController.selectedOtomatik()).value_or(0);
-    const qint64 hatirlatma = thresholdSeconds(settingsController.selectedHatirlatma()).value_or(0);
+    const qint64 otomatik = settingsController.selectedOtomatik().count();
+    const qint64 hatirlatma = settingsController.selectedHatirlatma().count();
     const QDateTime now = clock_.now();
     callTimes_.forgetOthers(callList());
     const bool completed = otomatik <= 0 || completeExpiredCalls(now, otomatik);
@@ -51,7 +51,7 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
         _showSnackBar({trKey("auto_completion")},
                       {trKey("banner_auto_completed"), {{QStringLiteral("name"), call->masaadi()}}},
                       BannerKind::Warning);
-        loadCallHistroy();
+        loadCallHistory();
     }
     if (!completed.empty()) {
         removeCalls(completed);

@@ -3,6 +3,7 @@
 #include "calls/call_controller.h"
 
 #include "core/console_log.h"
+#include "core/navigator.h"
 #include "i18n/translation_keys.h"
 #include "records/stored_request.h"
 #include "settings/settings_controller.h"
@@ -27,18 +28,6 @@ BannerText callBannerText(const QString& key, const QString& name, const QString
     else
         text.args.insert(QStringLiteral("request"), request);
     return text;
-}
-
-std::optional<QString> buttonCode(const QVariant& decimal) {
-    switch (decimal.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return decimal.toString();
-    default:
-        return std::nullopt;
-    }
 }
 
 std::optional<QString> meaningColumn(const QString& tus) {
@@ -69,8 +58,8 @@ QString tableName(const Row& button) {
 
 } // namespace
 
-void CallController::addCallFromPort(const QVariantMap& signal) {
-    if (BannerPresenter* banners = settingsController.navigatorKey.presenter())
+void CallController::addCallFromPort(const DecodedSignal& signal) {
+    if (BannerPresenter* banners = navigator_.presenter())
         banners->removeAll();
     if (databaseHelper.isTransferring()) {
         heldSignals_.push_back({signal, clock_.now()});
@@ -89,24 +78,23 @@ void CallController::replayHeldSignals() {
         handleSignal(press.signal, press.at);
 }
 
-void CallController::handleSignal(const QVariantMap& signal, const QDateTime& at) {
-    const std::optional<QString> code = buttonCode(signal.value(QStringLiteral("decimal")));
-    const QVariant tusValue = signal.value(QStringLiteral("tus"));
-    if (!code || tusValue.typeId() != QMetaType::QString)
+void CallController::handleSignal(const DecodedSignal& signal, const QDateTime& at) {
+    if (signal.isEmpty())
         return;
-    const QString tus = tusValue.toString();
-    if (isDebounced(*code + QLatin1Char('-') + tus, at))
+    const QString code = QString::number(signal.decimal);
+    const QString& tus = signal.tus;
+    if (isDebounced(code + QLatin1Char('-') + tus, at))
         return;
-    if (handleBulkCancelButton(*code, tus))
+    if (handleBulkCancelButton(code, tus))
         return;
 
-    const Result<std::optional<Row>> button = databaseHelper.getButtonByCode(*code);
+    const Result<std::optional<Row>> button = databaseHelper.getButtonByCode(code);
     if (!button.ok()) {
         consolelog::line(QStringLiteral("Buton okunamadı: ") + button.error());
         return;
     }
     if (!button->has_value()) {
-        consolelog::line(QStringLiteral("Buton kodu veritabanında bulunamadı: ") + *code);
+        consolelog::line(QStringLiteral("Buton kodu veritabanında bulunamadı: ") + code);
         return;
     }
     const std::optional<QString> column = meaningColumn(tus);
@@ -119,7 +107,7 @@ void CallController::handleSignal(const QVariantMap& signal, const QDateTime& at
         consolelog::line(QStringLiteral("Tanımsız tuş fonksiyonu: ") + tus);
         return;
     }
-    handleCallButton(**button, *code, tus, meaning.toString(), at);
+    handleCallButton(**button, code, tus, meaning.toString(), at);
 }
 
 bool CallController::isDebounced(const QString& signalKey, const QDateTime& now) {

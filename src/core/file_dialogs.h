@@ -21,3 +21,13 @@ public:
     virtual std::optional<QString> chooseSaveFile(const QString& title,
                                                   const QString& suggestedPath) = 0;
 };
+
+/** Answers every dialog as cancelled: a console built without a window's dialogs. */
+class NoFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};

@@ -74,7 +74,7 @@ PhoneView::~PhoneView() {
 void PhoneView::onInit() {
     feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
     delaySetting_ = settingsController_.selectedGecikme.subscribe(
-        [this](const QString&) { broadcast(phonemsg::late(lateSeconds(), nowMs())); });
+        [this](std::chrono::seconds) { broadcast(phonemsg::late(lateSeconds(), nowMs())); });
     language_ = translator_.locale.subscribe([this](const QString& locale) {
         broadcast(phonemsg::texts(locale, pageTexts(), nowMs()));
     });
@@ -313,7 +313,7 @@ QHash<QString, QString> PhoneView::pageTexts() const {
 }
 
 qint64 PhoneView::lateSeconds() const {
-    return std::max<qint64>(0, thresholdSeconds(settingsController_.selectedGecikme()).value_or(0));
+    return std::max<qint64>(0, settingsController_.selectedGecikme().count());
 }
 
 qint64 PhoneView::nowMs() const {

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "receiver/bluetooth_manager_controller.h"
 
-#include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "receiver/line_assembler.h"
 #include "receiver/port_manager_controller.h"
-#include "settings/settings_controller.h"
 
 #include <QTimer>
 
@@ -18,10 +15,13 @@ void log(const QString& text) {
 }
 } // namespace
 
-BluetoothManagerController::BluetoothManagerController(std::unique_ptr<BleClient> bleClient)
-    : portManager(Registry::instance().get<PortManagerController>())
-    , callController(Registry::instance().get<CallController>())
-    , settingsController(Registry::instance().get<SettingsController>())
+BluetoothManagerController::BluetoothManagerController(PortManagerController& portManagerController,
+                                                       PressSink& pressSink,
+                                                       const Observable<bool>& enabled,
+                                                       std::unique_ptr<BleClient> bleClient)
+    : portManager(portManagerController)
+    , presses(pressSink)
+    , enabled_(enabled)
     , client(bleClient ? std::move(bleClient) : makeBleClient()) {}
 
 BluetoothManagerController::~BluetoothManagerController() = default;
@@ -45,7 +45,7 @@ void BluetoothManagerController::start() {
     listAvailableDevices();
     // Made after the settings were loaded (the switch, or their late arrival at start-up):
     // the stored device is connected at once.
-    if (settingsController.bluetoothEnabled() && !portManager.selectedPort().isEmpty()) {
+    if (enabled_() && !portManager.selectedPort().isEmpty()) {
         _closeConnection();
         connectToDevice(portManager.selectedPort());
     }
@@ -197,7 +197,7 @@ void BluetoothManagerController::onConnectionChange(const QString& deviceId, boo
     startReconnecting();
     client->disconnect(deviceId, [] {});
     portManager.updatePortStatus(false);
-    portManager.updateReceivedData();
+    portManager.publishLinkLost();
 }
 
 void BluetoothManagerController::startReconnecting() {
@@ -226,11 +226,9 @@ void BluetoothManagerController::handleReceivedData(const QByteArray& bytes) {
         log(QStringLiteral("Geçersiz veri formatı (Sayı bekleniyor): ") + shown);
         return;
     }
-    const QVariantMap signal = PortManagerController::usbGetJson(*number);
-    const QString json = PortManagerController::signalJson(signal);
-    portManager.receivedData.set(json);
-    log(QStringLiteral("Alınan Veri (JSON): ") + json);
-    callController.addCallFromPort(signal);
+    const DecodedSignal signal = PortManagerController::decode(*number);
+    log(QStringLiteral("Alınan Veri (JSON): ") + portManager.publishSignal(signal));
+    presses.addCallFromPort(signal);
 }
 
 void BluetoothManagerController::_closeConnection() {

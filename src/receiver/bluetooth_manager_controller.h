@@ -5,6 +5,7 @@
 #include "core/observable.h"
 #include "receiver/ble_client.h"
 #include "receiver/ble_device_list.h"
+#include "records/press_sink.h"
 
 #include <QObject>
 #include <QString>
@@ -13,10 +14,8 @@
 #include <memory>
 #include <optional>
 
-class CallController;
 class PortManagerController;
 class QTimer;
-class SettingsController;
 
 /**
  * BluetoothManagerController: the Bluetooth LE receiver link. Scans into
@@ -36,8 +35,13 @@ public:
     /** A value longer than this is no number a receiver sends, and is refused as such. */
     static constexpr int maxValueBytes = 256;
 
-    /** Looks up its collaborators, which must be registered; no client: Qt Bluetooth's. */
-    explicit BluetoothManagerController(std::unique_ptr<BleClient> client = nullptr);
+    /**
+     * Lists into and follows `portManager`, hands every press to `presses`, and connects the
+     * chosen device at once when it starts while `enabled` is on. No client: Qt Bluetooth's.
+     */
+    BluetoothManagerController(PortManagerController& portManager, PressSink& presses,
+                               const Observable<bool>& enabled,
+                               std::unique_ptr<BleClient> client = nullptr);
     ~BluetoothManagerController() override;
 
     void onInit() override;
@@ -69,8 +73,8 @@ private:
     void _closeConnection();
 
     PortManagerController& portManager;
-    CallController& callController;
-    SettingsController& settingsController;
+    PressSink& presses;
+    const Observable<bool>& enabled_;
     std::unique_ptr<BleClient> client;
     std::optional<QString> connectedDeviceId;
     BleDeviceList devices_;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "receiver/lib_serialport_manager_controller.h"
 
-#include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "receiver/port_manager_controller.h"
 #include "receiver/serial_line_decoder.h"
 #include "receiver/usb_permission_requester.h"
@@ -36,9 +34,10 @@ QString faultPrefix(SerialFault::Kind kind) {
 
 } // namespace
 
-LibSerialportManagerController::LibSerialportManagerController()
-    : portManager(Registry::instance().get<PortManagerController>())
-    , callController(Registry::instance().get<CallController>()) {}
+LibSerialportManagerController::LibSerialportManagerController(
+    PortManagerController& portManagerController, PressSink& pressSink)
+    : portManager(portManagerController)
+    , presses(pressSink) {}
 
 LibSerialportManagerController::~LibSerialportManagerController() {
     QObject::disconnect(pendingOpen);
@@ -142,7 +141,7 @@ void LibSerialportManagerController::openPort(const QString& name) {
         return;
     }
     configurePort();
-    portManager.startPingPong();
+    portManager.startPingPong([this] { sendPing(); });
     try {
         listenToReader();
     } catch (const std::exception& error) {
@@ -199,7 +198,7 @@ void LibSerialportManagerController::failToStart(const SerialFault& error) {
 }
 
 void LibSerialportManagerController::handleSignal(const DecodedSignal& signal) {
-    callController.addCallFromPort(signal.toMap());
+    presses.addCallFromPort(signal);
     portManager.publishSignal(signal);
 }
 

@@ -5,12 +5,12 @@
 #include "core/observable.h"
 #include "receiver/serial_reader.h"
 #include "records/decoded_signal.h"
+#include "records/press_sink.h"
 
 #include <QString>
 
 #include <memory>
 
-class CallController;
 class PortManagerController;
 class QTimer;
 class SerialLineDecoder;
@@ -31,8 +31,8 @@ class LibSerialportManagerController : public Controller {
 public:
     static constexpr int portCheckIntervalMs = 2000;
 
-    /** Looks up PortManagerController and CallController, which must be registered. */
-    LibSerialportManagerController();
+    /** Lists into and follows `portManager`; hands every press to `presses`. */
+    LibSerialportManagerController(PortManagerController& portManager, PressSink& presses);
     ~LibSerialportManagerController() override;
 
     void onInit() override;
@@ -59,7 +59,7 @@ private:
     void _closePort();
 
     PortManagerController& portManager;
-    CallController& callController;
+    PressSink& presses;
     /** The open port; the reader takes it over once it starts. */
     sp_port* port() const;
 

@@ -2,8 +2,6 @@
 #include "receiver/port_manager_controller.h"
 
 #include "core/console_log.h"
-#include "core/registry.h"
-#include "receiver/lib_serialport_manager_controller.h"
 
 #include <QTimer>
 
@@ -67,29 +65,33 @@ DecodedSignal PortManagerController::decode(qint64 number) {
     return {std::move(btntam), std::move(*bBinary), *decimal, std::move(tus)};
 }
 
-QVariantMap PortManagerController::usbGetJson(qint64 number) {
-    return decode(number).toMap();
+QString PortManagerController::publishSignal(const DecodedSignal& signal) {
+    QString text = signal.toJson();
+    publish(text, signal, ReceivedPress::fromSignal(signal));
+    return text;
 }
 
-QString PortManagerController::signalJson(const QVariantMap& signal) {
-    return DecodedSignal::fromMap(signal).toJson();
+void PortManagerController::publishLinkLost() {
+    publish(ReceivedPress::linkLostText(), std::nullopt, ReceivedPress::linkLost());
 }
 
-void PortManagerController::publishSignal(const DecodedSignal& signal) {
-    publishedSignal_ = signal;
-    publishedJson_ = signal.toJson();
-    receivedData.set(publishedJson_);
+void PortManagerController::publish(const QString& text, std::optional<DecodedSignal> signal,
+                                    ReceivedPress press) {
+    publishedSignal_ = std::move(signal);
+    publishedPress_ = std::move(press);
+    publishedText_ = text;
+    receivedData.set(text);
 }
 
 std::optional<DecodedSignal> PortManagerController::receivedSignal() const {
-    if (publishedJson_.isEmpty() || receivedData.value() != publishedJson_)
+    if (publishedText_.isEmpty() || receivedData.value() != publishedText_)
         return std::nullopt;
     return publishedSignal_;
 }
 
 ReceivedPress PortManagerController::receivedPress() const {
-    if (const auto signal = receivedSignal())
-        return ReceivedPress::fromSignal(*signal);
+    if (!publishedText_.isEmpty() && receivedData.value() == publishedText_)
+        return publishedPress_;
     return ReceivedPress::fromText(receivedData.value());
 }
 
@@ -103,12 +105,9 @@ void PortManagerController::updateAvailablePorts(std::vector<DeviceModel> ports)
     availablePorts.set(std::move(ports));
 }
 
-void PortManagerController::updateReceivedData() {
-    receivedData.set(QStringLiteral("Bağlantı koptu"));
-}
-
-void PortManagerController::startPingPong() {
+void PortManagerController::startPingPong(std::function<void()> ping) {
     using namespace std::chrono_literals;
+    ping_ = std::move(ping);
     pingTimer = std::make_unique<QTimer>();
     pingTimer->setInterval(5s);
     QObject::connect(pingTimer.get(), &QTimer::timeout, [this] { sendPing(); });
@@ -117,6 +116,7 @@ void PortManagerController::startPingPong() {
 
 void PortManagerController::stopPingPong() {
     pingTimer.reset();
+    ping_ = {};
 }
 
 bool PortManagerController::isPinging() const {
@@ -125,6 +125,6 @@ bool PortManagerController::isPinging() const {
 
 void PortManagerController::sendPing() {
     consolelog::line(QStringLiteral("Ping gönderiliyor..."));
-    if (auto* link = Registry::instance().find<LibSerialportManagerController>())
-        link->sendPing();
+    if (ping_)
+        ping_();
 }

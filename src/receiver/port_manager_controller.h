@@ -8,8 +8,8 @@
 #include "records/decoded_signal.h"
 
 #include <QString>
-#include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,30 +33,33 @@ public:
 
     /** The decoded signal of a received number; the empty signal when it cannot be decoded. */
     static DecodedSignal decode(qint64 number);
-    /** decode() as the map the call engine takes: btntam, b_binary, decimal, tus, or empty. */
-    static QVariantMap usbGetJson(qint64 number);
     /** The number in base 2 ("-" before a negative one). */
     static QString btnBnO(qint64 number);
     /** btnBnO without its last five characters; none when it has fewer than five. */
     static std::optional<QString> btnBn(qint64 number);
-    /** A signal map as compact JSON with the keys in their fixed order; "{}" when empty. */
-    static QString signalJson(const QVariantMap& signal);
 
     /**
-     * Publishes a press: keeps the signal as a value and puts its JSON text into `receivedData`
-     * (whose watchers run inside), so readers need not parse what the link wrote.
+     * Publishes a press: keeps the signal as a value and puts its JSON text, made once from it,
+     * into `receivedData` (whose watchers run inside), so readers need not parse what the link
+     * wrote. Returns that text.
      */
-    void publishSignal(const DecodedSignal& signal);
+    QString publishSignal(const DecodedSignal& signal);
     /** The published signal while `receivedData` still holds its text; none otherwise. */
     std::optional<DecodedSignal> receivedSignal() const;
-    /** What `receivedData` holds now, for the pages that learn transmitters from it. */
+    /**
+     * What `receivedData` holds now, for the pages that learn transmitters from it: the value
+     * published with the text while the text is still there; text another writer put there is
+     * read as it stands.
+     */
     ReceivedPress receivedPress() const;
+    /** The Bluetooth LE link lost its device: `receivedData` says "Bağlantı koptu". */
+    void publishLinkLost();
 
     void updatePortStatus(bool connected);
     void updateAvailablePorts(std::vector<DeviceModel> ports);
-    void updateReceivedData();
 
-    void startPingPong();
+    /** Every 5 seconds `ping` runs, until the link goes down or stopPingPong. */
+    void startPingPong(std::function<void()> ping = {});
     void stopPingPong();
     void sendPing();
     bool isPinging() const;
@@ -65,7 +68,11 @@ private:
     /** `binary` (a btnBnO text) without its last five characters, as btnBn. */
     static std::optional<QString> buttonBits(const QString& binary);
 
+    void publish(const QString& text, std::optional<DecodedSignal> signal, ReceivedPress press);
+
     std::unique_ptr<QTimer> pingTimer;
-    DecodedSignal publishedSignal_;
-    QString publishedJson_; // the text it was published as; "" before the first
+    std::function<void()> ping_;
+    std::optional<DecodedSignal> publishedSignal_; // none for the link-lost text
+    ReceivedPress publishedPress_;
+    QString publishedText_; // what `receivedData` was given with them; "" before the first
 };

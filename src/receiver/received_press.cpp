@@ -29,6 +29,10 @@ ReceivedPress ReceivedPress::fromSignal(const DecodedSignal& signal) {
     return press(QString::number(signal.decimal), signal.tus);
 }
 
+ReceivedPress ReceivedPress::linkLost() {
+    return {Kind::Unreadable, std::nullopt, QString(), QStringLiteral("illegal value (offset 0)")};
+}
+
 ReceivedPress ReceivedPress::fromText(const QString& text) {
     if (text.isEmpty())
         return {};

@@ -22,6 +22,10 @@ struct ReceivedPress {
     QString error;               // why the text could not be read
 
     static ReceivedPress fromSignal(const DecodedSignal& signal);
+    /** The text a Bluetooth LE link puts into `receivedData` when its device is lost. */
+    static QString linkLostText() { return QStringLiteral("Bağlantı koptu"); }
+    /** What fromText() makes of linkLostText(), without reading it. */
+    static ReceivedPress linkLost();
     /** For text that did not come with a typed signal: another writer's, or a test's. */
     static ReceivedPress fromText(const QString& text);
 };

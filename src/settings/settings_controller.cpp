@@ -2,74 +2,30 @@
 #include "settings/settings_controller.h"
 
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "i18n/translation_keys.h"
-#include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "storage/row_text.h"
 
 #include <QRegularExpression>
 #include <QTimer>
 
-namespace {
-
-/** The decimal text of an integer column; none for NULL, text or anything else. */
-std::optional<QString> integerText(const Row& row, const QString& column) {
-    const QVariant value = row.value(column);
-    if (value.typeId() != QMetaType::LongLong)
-        return std::nullopt;
-    return QString::number(value.toLongLong());
-}
-
-std::optional<QString> text(const Row& row, const QString& column) {
-    const QVariant value = row.value(column);
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
-/** Answers every dialog as cancelled. */
-class NoFileDialogs : public FileDialogs {
-public:
-    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> chooseSaveFile(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
-void assignIfPresent(Observable<QString>& target, const std::optional<QString>& value) {
-    if (value)
-        target.set(*value);
-}
-
-} // namespace
-
-std::optional<PageRef> Navigator::context() const {
-    if (!presenter_)
-        return std::nullopt;
-    const std::optional<PageId> page = presenter_->currentPage();
-    if (!page)
-        return std::nullopt;
-    return PageRef{presenter_, *page};
-}
-
-SettingsController::SettingsController(std::unique_ptr<AudioPlayer> player,
-                                       std::unique_ptr<FileDialogs> dialogs,
-                                       BleClientFactory bleClientFactory)
-    : databaseHelper(DatabaseHelper::instance())
-    , portManager(Registry::instance().get<PortManagerController>())
-    , audioPlayer(player ? std::move(player) : makeAudioPlayer())
-    , fileDialogs(dialogs ? std::move(dialogs) : std::make_unique<NoFileDialogs>())
-    , bleClients(std::move(bleClientFactory)) {}
+SettingsController::SettingsController(DatabaseHelper& database, Observable<QString>& port,
+                                       FileDialogs& dialogs, std::unique_ptr<AudioPlayer> player)
+    : databaseHelper(database)
+    , selectedPort(port)
+    , fileDialogs(dialogs)
+    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
 
 SettingsController::~SettingsController() = default;
 
 void SettingsController::onInit() {
     Controller::onInit();
     loadSettings();
-    bluetoothSubscription =
-        bluetoothEnabled.subscribe([this](bool on) { receiverLinkFollowsBluetooth(on); });
+}
+
+Settings SettingsController::current() const {
+    return Settings{selectedPort(),     selectedGecikme(), selectedHatirlatma(),
+                    selectedOtomatik(), selectedSound(),   bluetoothEnabled()};
 }
 
 void SettingsController::loadSettings() {
@@ -90,27 +46,24 @@ void SettingsController::applyStoredSettings() {
     if (!stored->has_value())
         return;
     // A row brought in from elsewhere may hold NULL or text where a number belongs: such a
-    // column keeps the value in memory instead of turning into "null".
-    const Row& row = **stored;
-    assignIfPresent(selectedGecikme, integerText(row, QStringLiteral("geciken")));
-    assignIfPresent(selectedHatirlatma, integerText(row, QStringLiteral("hatirlatma")));
-    assignIfPresent(selectedOtomatik, integerText(row, QStringLiteral("otomatik")));
-    assignIfPresent(selectedSound, text(row, QStringLiteral("sound")));
-    assignIfPresent(portManager.selectedPort, text(row, QStringLiteral("port")));
-    // Last: its subscriber may start a receiver link, which reads the port assigned above.
-    const QVariant bluetooth = row.value(QStringLiteral("bluetoothEnabled"));
-    bluetoothEnabled.set(bluetooth.typeId() == QMetaType::LongLong && bluetooth.toLongLong() == 1);
+    // column keeps the value in memory instead of turning into "null", and is not assigned.
+    QStringList taken;
+    const Settings loaded = settingsFromRow(**stored, current(), &taken);
+    const auto assign = [&taken](const QString& column, auto& target, const auto& value) {
+        if (taken.contains(column))
+            target.set(value);
+    };
+    assign(QStringLiteral("geciken"), selectedGecikme, loaded.geciken);
+    assign(QStringLiteral("hatirlatma"), selectedHatirlatma, loaded.hatirlatma);
+    assign(QStringLiteral("otomatik"), selectedOtomatik, loaded.otomatik);
+    assign(QStringLiteral("sound"), selectedSound, loaded.sound);
+    assign(QStringLiteral("port"), selectedPort, loaded.port);
+    // Last: its watchers may start a receiver link, which reads the port assigned above.
+    assign(QStringLiteral("bluetoothEnabled"), bluetoothEnabled, loaded.bluetoothEnabled);
 }
 
 void SettingsController::saveSettings(PageRef page) {
-    const auto geciken = thresholdSeconds(selectedGecikme());
-    const auto hatirlatma = thresholdSeconds(selectedHatirlatma());
-    const auto otomatik = thresholdSeconds(selectedOtomatik());
-    const Status saved =
-        !(geciken && hatirlatma && otomatik)
-            ? Status::failure(QStringLiteral("a threshold is not a whole number"))
-            : databaseHelper.saveSettings(portManager.selectedPort(), *geciken, *hatirlatma,
-                                          *otomatik, selectedSound(), bluetoothEnabled() ? 1 : 0);
+    const Status saved = databaseHelper.saveSettings(current());
     if (!saved.ok()) {
         consolelog::line(QStringLiteral("Ayarlar kaydedilemedi: ") + saved.error());
         page.show(Banner{{trKey("banner_settings")},
@@ -128,11 +81,11 @@ void SettingsController::saveSettings(PageRef page) {
 }
 
 void SettingsController::exportdb(DatabaseHelper::TransferCallbacks callbacks) {
-    databaseHelper.exportDatabase(*fileDialogs, std::move(callbacks));
+    databaseHelper.exportDatabase(fileDialogs, std::move(callbacks));
 }
 
 void SettingsController::importdb(DatabaseHelper::TransferCallbacks callbacks) {
-    databaseHelper.importDatabaseFromPath(*fileDialogs, std::move(callbacks));
+    databaseHelper.importDatabaseFromPath(fileDialogs, std::move(callbacks));
 }
 
 void SettingsController::playSound(const QString& number) {
@@ -150,8 +103,8 @@ void playAlertSound(AudioPlayer& player, const QString& number) {
     player.play(QStringLiteral("sounds/") + number + QStringLiteral(".mp3"));
 }
 
-std::optional<qint64> thresholdSeconds(const QString& text) {
+std::optional<std::chrono::seconds> thresholdSeconds(const QString& text) {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return ok ? std::optional(std::chrono::seconds(value)) : std::nullopt;
 }

@@ -6,7 +6,7 @@
 #include "core/controller.h"
 #include "core/file_dialogs.h"
 #include "core/observable.h"
-#include "receiver/ble_client.h"
+#include "records/console_settings.h"
 #include "storage/database_helper.h"
 
 #include <QObject>
@@ -14,49 +14,29 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
-
-class PortManagerController;
-
-/**
- * Navigator: where code without a page of its own shows banners. The window attaches its
- * banner host once it exists; until then there is no context and nothing is shown.
- */
-class Navigator {
-public:
-    void attach(BannerPresenter* presenter) { presenter_ = presenter; }
-    BannerPresenter* presenter() const { return presenter_; }
-    /** The page on screen, as a PageRef; none while no window or no page exists. */
-    std::optional<PageRef> context() const;
-
-private:
-    BannerPresenter* presenter_ = nullptr;
-};
 
 /**
  * SettingsController: the settings in memory as observables, loaded from and saved to the
- * settings row. Thresholds are decimal text of seconds ("0" is off). Exactly one receiver
- * link is registered at a time, the one bluetoothEnabled names; the Bluetooth LE link it
- * makes gets a client from `bleClients` (none: Qt Bluetooth's).
+ * settings row. The serial port chosen is the receiver link's `selectedPort`, which it is
+ * given: loading assigns it and saving stores it, and nothing else here knows the link.
  */
 class SettingsController : public Controller {
 public:
-    using BleClientFactory = std::function<std::unique_ptr<BleClient>()>;
-
-    /** Without file dialogs, every export and import is taken as cancelled. */
-    explicit SettingsController(std::unique_ptr<AudioPlayer> player = nullptr,
-                                std::unique_ptr<FileDialogs> dialogs = nullptr,
-                                BleClientFactory bleClients = {});
+    /** Without a player, sounds play through the platform's. */
+    SettingsController(DatabaseHelper& database, Observable<QString>& selectedPort,
+                       FileDialogs& dialogs, std::unique_ptr<AudioPlayer> player = nullptr);
     ~SettingsController() override;
 
     void onInit() override;
 
-    Observable<QString> selectedGecikme{QStringLiteral("0")};
-    Observable<QString> selectedHatirlatma{QStringLiteral("0")};
-    Observable<QString> selectedOtomatik{QStringLiteral("0")};
-    Observable<QString> selectedSound{QStringLiteral("1")};
-    Observable<bool> bluetoothEnabled{false};
-    Navigator navigatorKey;
+    Observable<std::chrono::seconds> selectedGecikme{defaultSettings().geciken};
+    Observable<std::chrono::seconds> selectedHatirlatma{defaultSettings().hatirlatma};
+    Observable<std::chrono::seconds> selectedOtomatik{defaultSettings().otomatik};
+    Observable<QString> selectedSound{defaultSettings().sound};
+    Observable<bool> bluetoothEnabled{defaultSettings().bluetoothEnabled};
+
+    /** Every setting as it is in memory now, the chosen port included. */
+    Settings current() const;
 
     /** Reads the settings row on the next turn of the event loop (start-up does not wait). */
     void loadSettings();
@@ -68,9 +48,9 @@ public:
     /** Stores every setting; the banner tells the outcome once the row was written. */
     void saveSettings(PageRef page);
 
-    void updateSelectedGecikme(const QString& text) { selectedGecikme.set(text); }
-    void updateSelectedHatirlatma(const QString& text) { selectedHatirlatma.set(text); }
-    void updateSelectedOtomatik(const QString& text) { selectedOtomatik.set(text); }
+    void updateSelectedGecikme(std::chrono::seconds value) { selectedGecikme.set(value); }
+    void updateSelectedHatirlatma(std::chrono::seconds value) { selectedHatirlatma.set(value); }
+    void updateSelectedOtomatik(std::chrono::seconds value) { selectedOtomatik.set(value); }
     void updateSelectedSound(const QString& text) { selectedSound.set(text); }
     void updateBluetoothEnabled(bool on) { bluetoothEnabled.set(on); }
 
@@ -79,23 +59,14 @@ public:
     void importdb(DatabaseHelper::TransferCallbacks callbacks);
 
     void playSound(const QString& number);
-    /** The file choosers every page asks through (never null: without any, all are cancelled). */
-    FileDialogs& dialogs() { return *fileDialogs; }
-    std::optional<PageRef> context() const { return navigatorKey.context(); }
-
-    void enableBluetooth();
-    void disableBluetooth();
 
 private:
     void applyStoredSettings();
-    void receiverLinkFollowsBluetooth(bool on);
 
     DatabaseHelper& databaseHelper;
-    PortManagerController& portManager;
+    Observable<QString>& selectedPort;
+    FileDialogs& fileDialogs;
     std::unique_ptr<AudioPlayer> audioPlayer;
-    std::unique_ptr<FileDialogs> fileDialogs;
-    BleClientFactory bleClients;
-    Subscription bluetoothSubscription;
     QObject loadContext_; // posted loads die with the controller
 };
 
@@ -103,4 +74,4 @@ private:
 void playAlertSound(AudioPlayer& player, const QString& number);
 
 /** The seconds of a threshold held as decimal text; none when the text is not a whole number. */
-std::optional<qint64> thresholdSeconds(const QString& text);
+std::optional<std::chrono::seconds> thresholdSeconds(const QString& text);

@@ -81,21 +81,26 @@ Result<std::optional<Row>> DatabaseHelper::getSettings() {
     return std::optional<Row>(rows->first());
 }
 
-Status DatabaseHelper::saveSettings(const QString& port, qint64 geciken, qint64 hatirlatma,
-                                    qint64 otomatik, const QString& sound,
-                                    qint64 bluetoothEnabled) {
+Status DatabaseHelper::saveSettings(const Settings& settings) {
     const Result<std::optional<Row>> existing = getSettings();
     if (!existing.ok())
         return Status::failure(existing.error());
-    const Params params{port, geciken, hatirlatma, otomatik, sound, bluetoothEnabled};
+    QStringList names;
+    Params params;
+    for (const SettingsColumn& column : settingsColumns()) {
+        names << column.name;
+        params << column.stored(settings);
+    }
     if (!existing->has_value()) {
         consolelog::line(QStringLiteral("kaydedildi"));
-        return db_.exec(QStringLiteral("INSERT INTO settings (port, geciken, hatirlatma, otomatik, "
-                                       "sound,bluetoothEnabled) VALUES (?, ?, ?, ?, ?,?)"),
-                        params);
+        const QStringList marks(names.size(), QStringLiteral("?"));
+        return db_.exec(
+            QStringLiteral("INSERT INTO settings (%1) VALUES (%2)")
+                .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            params);
     }
     consolelog::line(QStringLiteral("güncellendi"));
-    return db_.exec(QStringLiteral("UPDATE settings SET port = ?, geciken = ?, hatirlatma = ?, "
-                                   "otomatik = ?, sound = ? , bluetoothEnabled = ? WHERE id = 1"),
+    return db_.exec(QStringLiteral("UPDATE settings SET %1 = ? WHERE id = 1")
+                        .arg(names.join(QStringLiteral(" = ?, "))),
                     params);
 }

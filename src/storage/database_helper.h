@@ -5,6 +5,7 @@
 #include "core/observable.h"
 #include "core/result.h"
 #include "records/cagri.h"
+#include "records/console_settings.h"
 #include "records/row.h"
 #include "storage/background_task.h"
 #include "storage/open_call_rows.h"
@@ -47,8 +48,8 @@ public:
 
     // settings row
     Result<std::optional<Row>> getSettings();
-    Status saveSettings(const QString& port, qint64 geciken, qint64 hatirlatma, qint64 otomatik,
-                        const QString& sound, qint64 bluetoothEnabled);
+    /** Writes row 1, creating it on the first save; the column names are fixed, never input. */
+    Status saveSettings(const Settings& settings);
 
     // call buttons
     Result<Rows> getButtonList();

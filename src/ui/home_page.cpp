@@ -5,19 +5,20 @@
 #include "ui/banner_host.h"
 #include "ui/caption_bar.h"
 #include "ui/confirm_dialog.h"
+#include "ui/console_services.h"
 #include "ui/navigation_pane.h"
 #include "ui/page_factory.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-HomePage::HomePage(Translator& translator, BannerHost& banners, bool wall, QWidget* parent)
+HomePage::HomePage(const ConsoleServices& services, BannerHost& banners, bool wall, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
+    , services_(services)
     , banners_(banners)
     , wall_(wall)
-    , caption_(buildCustomAppBar(translator, this))
-    , pane_(new NavigationPane(translator, this))
+    , caption_(buildCustomAppBar(services.translator, this))
+    , pane_(new NavigationPane(services.translator, this))
     , pageArea_(new QWidget(this)) {
     pageArea_->setObjectName(QStringLiteral("PageArea"));
     pageArea_->setAttribute(Qt::WA_StyledBackground);
@@ -54,18 +55,19 @@ void HomePage::select(int position) {
     banners_.leavePage();
     delete page_.data();
     const PageId id = banners_.enterPage();
-    page_ = createPage(NavPosition(position),
-                       PageContext{translator_, PageRef{&banners_, id}, wall_}, pageArea_);
+    page_ = createPage(NavPosition(position), PageContext{services_, PageRef{&banners_, id}, wall_},
+                       pageArea_);
     pageArea_->layout()->addWidget(page_);
     page_->show();
 }
 
 void HomePage::onWindowClose() {
+    Translator& translator = services_.translator;
     auto* dialog = new ConfirmDialog(
-        window(), translator_.text(QStringLiteral("closing")),
-        translator_.text(QStringLiteral("close_confirmation")),
-        {{translator_.text(QStringLiteral("yes")), true, [this] { emit closeConfirmed(); }},
-         {translator_.text(QStringLiteral("no"))}});
+        window(), translator.text(QStringLiteral("closing")),
+        translator.text(QStringLiteral("close_confirmation")),
+        {{translator.text(QStringLiteral("yes")), true, [this] { emit closeConfirmed(); }},
+         {translator.text(QStringLiteral("no"))}});
     dialog->open();
 }
 

@@ -9,7 +9,7 @@
 class BannerHost;
 class CaptionBar;
 class NavigationPane;
-class Translator;
+struct ConsoleServices;
 
 /**
  * HomePage: the window's content: caption bar, navigation pane and the selected page. Only
@@ -20,7 +20,7 @@ class HomePage : public QWidget {
     Q_OBJECT
 public:
     /** `wall`: the monitoring screen alone, without caption and navigation, closing nothing. */
-    HomePage(Translator& translator, BannerHost& banners, bool wall = false,
+    HomePage(const ConsoleServices& services, BannerHost& banners, bool wall = false,
              QWidget* parent = nullptr);
     bool isWall() const { return wall_; }
 
@@ -40,7 +40,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Translator& translator_;
+    const ConsoleServices& services_;
     BannerHost& banners_;
     bool wall_;
     CaptionBar* caption_;

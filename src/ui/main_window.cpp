@@ -3,6 +3,7 @@
 
 #include "ui/banner_host.h"
 #include "ui/caption_bar.h"
+#include "ui/console_services.h"
 #include "ui/frameless_resizer.h"
 #include "ui/home_page.h"
 #include "ui/sizing.h"
@@ -11,13 +12,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(Translator& translator, bool wall, QWidget* parent)
+MainWindow::MainWindow(const ConsoleServices& services, bool wall, QWidget* parent)
     : QWidget(parent)
-    , banners_(new BannerHost(this, translator))
+    , banners_(new BannerHost(this, services.translator))
     , sizing_(new SizingLayer(this)) {
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(minimumWidth, minimumHeight);
-    homePage_ = new HomePage(translator, *banners_, wall);
+    homePage_ = new HomePage(services, *banners_, wall);
     sizing_->setContent(homePage_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,7 +7,7 @@
 class BannerHost;
 class HomePage;
 class SizingLayer;
-class Translator;
+struct ConsoleServices;
 
 /**
  * MainWindow: the console's one window, frameless with our own caption. Every request to
@@ -23,7 +23,9 @@ public:
     static constexpr int minimumWidth = 500;
     static constexpr int minimumHeight = 600;
 
-    explicit MainWindow(Translator& translator, bool wall = false, QWidget* parent = nullptr);
+    /** `services` must outlive the window. */
+    explicit MainWindow(const ConsoleServices& services, bool wall = false,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /** The size the window opens at when the window system leaves it to us. */

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/my_app.h"
 
-#include "core/registry.h"
+#include "core/navigator.h"
 #include "i18n/translator.h"
-#include "settings/settings_controller.h"
 #include "ui/banner_host.h"
 #include "ui/main_window.h"
 #include "ui/theme.h"
@@ -12,29 +11,20 @@
 #include <QLocale>
 #include <QScreen>
 
-namespace {
-
-Navigator* navigator() {
-    auto* settings = Registry::instance().find<SettingsController>();
-    return settings ? &settings->navigatorKey : nullptr;
-}
-
-} // namespace
-
-MyApp::MyApp(Translator& translator, bool wall)
-    : translator_(translator)
+MyApp::MyApp(const ConsoleServices& services, bool wall)
+    : services_(services)
+    , translator_(services.translator)
     , wall_(wall) {
     qApp->setStyleSheet(theme::styleSheet());
-    window_ = std::make_unique<MainWindow>(translator_, wall);
-    if (Navigator* nav = navigator())
-        nav->attach(&window_->banners());
+    window_ = std::make_unique<MainWindow>(services_, wall);
+    services_.navigator.attach(&window_->banners());
     followLocale();
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { followLocale(); });
 }
 
 MyApp::~MyApp() {
-    if (Navigator* nav = navigator(); nav && nav->presenter() == &window_->banners())
-        nav->attach(nullptr);
+    if (services_.navigator.presenter() == &window_->banners())
+        services_.navigator.attach(nullptr);
 }
 
 void MyApp::show() {

@@ -2,21 +2,21 @@
 #pragma once
 
 #include "core/observable.h"
+#include "ui/console_services.h"
 
 #include <memory>
 
 class MainWindow;
-class Translator;
 
 /**
- * MyApp: the application root. Builds the window once the controllers are registered, hands
- * its banner host to the settings controller's navigator, and keeps the application's title,
+ * MyApp: the application root. Builds the window on the console's services, hands its banner
+ * host to their navigator, and keeps the application's title,
  * locale and every visible text in the current language.
  */
 class MyApp {
 public:
     /** `wall`: the monitoring screen alone, full screen (see MainWindow). */
-    MyApp(Translator& translator, bool wall = false);
+    MyApp(const ConsoleServices& services, bool wall = false);
     ~MyApp();
     MyApp(const MyApp&) = delete;
     MyApp& operator=(const MyApp&) = delete;
@@ -28,6 +28,7 @@ public:
 private:
     void followLocale();
 
+    const ConsoleServices services_;
     Translator& translator_;
     bool wall_;
     std::unique_ptr<MainWindow> window_;

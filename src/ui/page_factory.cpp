@@ -2,8 +2,6 @@
 #include "ui/page_factory.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
-#include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 #include "ui/pages/bulk_cancel_log_page.h"
 #include "ui/pages/bulk_cancel_page.h"
@@ -15,31 +13,29 @@
 #include "ui/pages/settings_page.h"
 
 QWidget* createPage(NavPosition position, const PageContext& context, QWidget* parent) {
+    const ConsoleServices& services = context.services;
     switch (position) {
     case MonitoringPosition:
         break;
     case ReportsPosition:
         return new ReportsPage(
-            ReportsPage::Context{context.translator, context.page,
-                                 Registry::instance().get<CallController>().clock(),
-                                 DatabaseHelper::instance().databasePath(),
-                                 Registry::instance().get<SettingsController>().dialogs()},
+            ReportsPage::Context{services.translator, context.page, services.calls.clock(),
+                                 services.database.databasePath(), services.dialogs},
             parent);
     case AddButtonPosition:
-        return new ButtonAddPage(context.translator, context.page, parent);
+        return new ButtonAddPage(context, parent);
     case ButtonListPosition:
-        return new ButtonListPage(context.translator, context.page, parent);
+        return new ButtonListPage(context, parent);
     case BulkCancelPosition:
-        return new BulkCancelPage(context.translator, context.page, parent);
+        return new BulkCancelPage(context, parent);
     case CallHistoryPosition:
-        return new CallHistoryPage(context.translator, parent);
+        return new CallHistoryPage(context, parent);
     case BulkCancelLogPosition:
-        return new BulkCancelLogPage(context.translator, parent);
+        return new BulkCancelLogPage(context, parent);
     case SettingsPosition:
-        return new SettingsPage(context.translator, context.page, parent);
+        return new SettingsPage(context, parent);
     }
     // The monitoring screen; also where a position without a page would land, though HomePage
     // lets none through.
-    return new HomeContent(context.translator, parent,
-                           context.wall ? HomeContent::Closing::Off : HomeContent::Closing::On);
+    return new HomeContent(context, parent);
 }

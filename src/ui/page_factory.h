@@ -2,15 +2,18 @@
 #pragma once
 
 #include "core/banner.h"
+#include "ui/console_services.h"
 #include "ui/nav_items.h"
 
 class QWidget;
-class Translator;
 
-/** What a page is given when it is created: the language and where its banners go. */
+/**
+ * What a page is given when it is created: the console's services (the language among them)
+ * and where its banners go. A page takes what it needs from here, and looks nothing up.
+ */
 struct PageContext {
-    Translator& translator;
-    PageRef page;
+    const ConsoleServices& services;
+    PageRef page = {};
     /** A wall display: the monitoring screen shows calls and closes none. */
     bool wall = false;
 };

@@ -96,8 +96,8 @@ VenueLink::~VenueLink() {
 void VenueLink::onInit() {
     feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
     // The late threshold travels with each call: a change of it is a change of each.
-    delaySetting_ =
-        settingsController_.selectedGecikme.subscribe([this](const QString&) { publishAllOwn(); });
+    delaySetting_ = settingsController_.selectedGecikme.subscribe(
+        [this](std::chrono::seconds) { publishAllOwn(); });
     calls_.setOtherConsoles(this);
     start();
 }

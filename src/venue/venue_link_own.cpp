@@ -44,8 +44,8 @@ void VenueLink::followFeed(const CallChange& change) {
 
 QByteArray VenueLink::stateOf(const Cagri& call) const {
     constexpr qint64 maxLate = 100LL * 24 * 3600;
-    const qint64 late = std::clamp<qint64>(
-        thresholdSeconds(settingsController_.selectedGecikme()).value_or(0), 0, maxLate);
+    const qint64 late =
+        std::clamp<qint64>(settingsController_.selectedGecikme().count(), 0, maxLate);
     return venuemsg::encodeCallState(call, int(late), heardBy_.value(callId(call), consoleId()));
 }
 

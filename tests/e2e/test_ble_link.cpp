@@ -38,7 +38,8 @@ class TestBleLink : public QObject {
     PortManagerController* ports = nullptr;
 
     BluetoothManagerController& startLink() {
-        return Registry::instance().put(std::make_unique<BluetoothManagerController>());
+        return Registry::instance().put(std::make_unique<BluetoothManagerController>(
+            engine->graph().ports, engine->engine(), engine->settings().bluetoothEnabled));
     }
     bool connectTo(const QString& id) {
         ports->selectedPort.set(id);
@@ -63,7 +64,7 @@ private slots:
         engine->addButton("5", "Masa 5", "Servis");
         engine->start();
         QCoreApplication::processEvents(); // the settings load start-up posts
-        ports = &Registry::instance().get<PortManagerController>();
+        ports = &engine->graph().ports;
     }
 
     void cleanup() {
@@ -139,7 +140,8 @@ private slots:
     }
 
     void theSwitchSwapsTheLinksAndTheRealClientLetsGo() {
-        Registry::instance().put(std::make_unique<LibSerialportManagerController>());
+        Registry::instance().put(std::make_unique<LibSerialportManagerController>(
+            engine->graph().ports, engine->engine()));
         ports->selectedPort.set(kasa); // stored before the switch is turned
         SettingsController& settings = engine->settings();
         for (bool on : {true, false, true}) {

@@ -55,9 +55,9 @@ private slots:
         receiver = std::make_unique<FakeReceiver>();
         const QString error = receiver->plugIn();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto& link = Registry::instance().put(std::make_unique<LibSerialportManagerController>());
-        Registry::instance().get<PortManagerController>().selectedPort.set(
-            QString::fromLatin1(FakeReceiver::portName));
+        auto& link = Registry::instance().put(std::make_unique<LibSerialportManagerController>(
+            engine->graph().ports, engine->engine()));
+        engine->graph().ports.selectedPort.set(QString::fromLatin1(FakeReceiver::portName));
         QVERIFY(link.isPortOpen());
     }
 
@@ -67,7 +67,8 @@ private slots:
     }
 
     void aLearntTransmitterMakesCallsWithItsMeanings() {
-        ButtonAddPage page(engine->translator, engine->banners.ref());
+        const ConsoleServices services = engine->services();
+        ButtonAddPage page(PageContext{services, engine->banners.ref()});
         page.show();
         press(5, "1000", *page.codeField(), "5");
         QVERIFY(page.keyRow(0)->list()->isEnabled());
@@ -93,7 +94,8 @@ private slots:
         engine->addButton("5", "Masa 5", "Servis");
         engine->addButton("6", "Masa 6", "Servis");
         engine->engine().loadButtonList();
-        BulkCancelPage page(engine->translator, engine->banners.ref());
+        const ConsoleServices services = engine->services();
+        BulkCancelPage page(PageContext{services, engine->banners.ref()});
         page.show();
         press(9, "0100", *page.codeField(), "9");
         QCOMPARE(page.keyField()->field()->text(), QStringLiteral("0100"));

@@ -62,8 +62,9 @@ private slots:
         receiver = std::make_unique<FakeReceiver>();
         const QString error = receiver->plugIn();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        ports = &Registry::instance().get<PortManagerController>();
-        link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>());
+        ports = &engine->graph().ports;
+        link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>(
+            engine->graph().ports, engine->engine()));
     }
 
     void cleanup() {
@@ -154,7 +155,8 @@ private slots:
         QCOMPARE(descriptorsOnPort(), 1);
         if (replaceLink) {
             Registry::instance().remove<LibSerialportManagerController>();
-            link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>());
+            link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>(
+                engine->graph().ports, engine->engine()));
             link->startListeningToPort(rigPort); // what the next port check does
         } else {
             ports->selectedPort.set("/dev/ttyNoSuchPort");

@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "fake_audio_player.h"
 #include "receiver/port_manager_controller.h"
+#include "storage/database_helper.h"
 
 EngineFixture::EngineFixture() {
     Registry::instance().clear();
@@ -12,17 +13,20 @@ EngineFixture::EngineFixture() {
 }
 
 EngineFixture::~EngineFixture() {
+    graph_.reset();
     Registry::instance().clear();
 }
 
 void EngineFixture::start() {
-    Registry& registry = Registry::instance();
-    registry.put(std::make_unique<PortManagerController>());
-    settings_ = &registry.put(std::make_unique<SettingsController>(
-        FakeAudioPlayer::recordingInto(previewSounds), nullptr, bleClients));
-    settings_->navigatorKey.attach(&banners);
-    engine_ = &registry.put(std::make_unique<CallController>(
-        translator, clock, FakeAudioPlayer::recordingInto(sounds)));
+    ConsoleSeams seams;
+    seams.clock = &clock;
+    seams.previewSound = FakeAudioPlayer::recordingInto(previewSounds);
+    seams.alertSound = FakeAudioPlayer::recordingInto(sounds);
+    seams.bleClients = bleClients;
+    graph_ = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
+    graph_->navigator.attach(&banners);
+    settings_ = &graph_->settings;
+    engine_ = &graph_->calls;
 }
 
 void EngineFixture::addButton(const QString& code, const QString& name, const QString& a,
@@ -40,8 +44,8 @@ void EngineFixture::addBulkCancelButton(const QString& code, const QString& name
 }
 
 void EngineFixture::press(qint64 code, const QString& tus) {
-    engine().addCallFromPort({{QStringLiteral("decimal"), QVariant::fromValue<qlonglong>(code)},
-                              {QStringLiteral("tus"), tus}});
+    const QString codeBits = QString::number(code, 2);
+    engine().addCallFromPort(DecodedSignal{codeBits + QLatin1Char('0') + tus, codeBits, code, tus});
 }
 
 QStringList EngineFixture::takeBannerTitles() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "console_capture.h"
 #include "core/clock.h"
@@ -8,6 +9,8 @@
 #include "i18n/translator.h"
 #include "recording_banner_presenter.h"
 #include "settings/settings_controller.h"
+#include "storage/database_helper.h"
+#include "ui/console_services.h"
 
 #include <QStringList>
 
@@ -26,7 +29,7 @@ public:
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;
 
-    /** Registers PortManagerController, SettingsController and CallController, in that order. */
+    /** Builds the console's graph (no backups) on the fixture's clock, sounds and clients. */
     void start();
 
     /** A call button with its four meanings, stored past the checks of insertButton. */
@@ -38,6 +41,12 @@ public:
 
     CallController& engine() const { return *engine_; }
     SettingsController& settings() const { return *settings_; }
+    ConsoleGraph& graph() const { return *graph_; }
+    /** What a page is given, over this engine (no backups, phones or other consoles). */
+    ConsoleServices services() {
+        return ConsoleServices{translator, graph_->database, graph_->navigator, graph_->ports,
+                               *settings_, *engine_,         *graph_->dialogs};
+    }
     /** Titles of the banners shown so far, and forgets them. */
     QStringList takeBannerTitles();
 
@@ -49,9 +58,10 @@ public:
     std::shared_ptr<QStringList> sounds = std::make_shared<QStringList>();
     std::shared_ptr<QStringList> previewSounds = std::make_shared<QStringList>();
     /** Clients for the Bluetooth LE links the settings controller makes; set before start(). */
-    SettingsController::BleClientFactory bleClients;
+    ReceiverLinks::BleClientFactory bleClients;
 
 private:
+    std::unique_ptr<ConsoleGraph> graph_;
     SettingsController* settings_ = nullptr;
     CallController* engine_ = nullptr;
 };

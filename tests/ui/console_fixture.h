@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
 #include "core/registry.h"
@@ -12,6 +13,7 @@
 #include "support/fake_ble_client.h"
 #include "support/fresh_database.h"
 #include "support/scripted_file_dialogs.h"
+#include "ui/console_services.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
 
@@ -21,7 +23,7 @@
 
 /**
  * ConsoleFixture: what start-up gives the window, for widget tests: a fresh database, English
- * texts, and the three controllers registered, the call engine on a clock the test moves, the
+ * texts, and the console's graph (no backups), the call engine on a clock the test moves, the
  * file dialogs answering from `dialogs`, and every Bluetooth LE link the settings make talking
  * to a FakeBleClient (never the machine's Bluetooth), the newest last in `bleClients`.
  */
@@ -34,25 +36,34 @@ struct ConsoleFixture {
     // Owned by their links: only the one of the registered Bluetooth link is alive.
     std::shared_ptr<std::vector<FakeBleClient*>> bleClients =
         std::make_shared<std::vector<FakeBleClient*>>();
+    ConsoleGraph graph;
     PortManagerController& port;
     SettingsController& settings;
     CallController& calls;
 
     ConsoleFixture()
-        : port(Registry::instance().put(std::make_unique<PortManagerController>()))
-        , settings(Registry::instance().put(std::make_unique<SettingsController>(
-              FakeAudioPlayer::recordingInto(sounds),
-              std::make_unique<ScriptedFileDialogs>(dialogs), fakeBleClients(bleClients))))
-        , calls(Registry::instance().put(std::make_unique<CallController>(
-              translator, clock, FakeAudioPlayer::recordingInto(sounds)))) {
+        : graph(DatabaseHelper::instance(), seams(clock, sounds, dialogs, bleClients))
+        , port(graph.ports)
+        , settings(graph.settings)
+        , calls(graph.calls) {
         if (!translator.load(QStringLiteral("en-US")))
             qFatal("cannot load the English texts");
         // Settings load without being waited for; let them land before the test sets any.
         QCoreApplication::processEvents();
     }
-    ~ConsoleFixture() { Registry::instance().clear(); }
 
-    static SettingsController::BleClientFactory
+    static ConsoleSeams seams(const Clock& clock, std::shared_ptr<QStringList> sounds,
+                              std::shared_ptr<DialogAnswers> dialogs,
+                              std::shared_ptr<std::vector<FakeBleClient*>> bleClients) {
+        ConsoleSeams made;
+        made.clock = &clock;
+        made.previewSound = FakeAudioPlayer::recordingInto(sounds);
+        made.alertSound = FakeAudioPlayer::recordingInto(sounds);
+        made.dialogs = std::make_unique<ScriptedFileDialogs>(std::move(dialogs));
+        made.bleClients = fakeBleClients(std::move(bleClients));
+        return made;
+    }
+    static ReceiverLinks::BleClientFactory
     fakeBleClients(std::shared_ptr<std::vector<FakeBleClient*>> made) {
         return [made = std::move(made)] {
             auto client = std::make_unique<FakeBleClient>();
@@ -62,6 +73,15 @@ struct ConsoleFixture {
     }
     ConsoleFixture(const ConsoleFixture&) = delete;
     ConsoleFixture& operator=(const ConsoleFixture&) = delete;
+
+    /** What start-up hands the window; `phones` and `venue` when the test made them. */
+    ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {
+        return ConsoleServices{translator,      DatabaseHelper::instance(),
+                               graph.navigator, port,
+                               settings,        calls,
+                               *graph.dialogs,  graph.backups,
+                               phones,          venue};
+    }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
     CagriPtr openCall(const QString& code, const QString& table, qint64 secondsAgo = 0,
@@ -80,7 +100,7 @@ struct ConsoleFixture {
 inline bool showFreshWindow(std::unique_ptr<ConsoleFixture>& console, std::unique_ptr<MyApp>& app,
                             QSize size) {
     console = std::make_unique<ConsoleFixture>();
-    app = std::make_unique<MyApp>(console->translator);
+    app = std::make_unique<MyApp>(console->services());
     app->window().resize(size);
     app->show();
     return QTest::qWaitForWindowExposed(&app->window());

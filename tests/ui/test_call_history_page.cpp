@@ -28,11 +28,13 @@ class TestCallHistoryPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
+    std::unique_ptr<ConsoleServices> services;
 
     /** The page over what the database holds now, with the model checked throughout. */
     std::unique_ptr<CallHistoryPage> openPage() {
         console->calls.callHistory.reload();
-        auto page = std::make_unique<CallHistoryPage>(console->translator);
+        services = std::make_unique<ConsoleServices>(console->services());
+        auto page = std::make_unique<CallHistoryPage>(PageContext{*services});
         new QAbstractItemModelTester(
             page->dataSource(), QAbstractItemModelTester::FailureReportingMode::QtTest, page.get());
         page->resize(900, 600);

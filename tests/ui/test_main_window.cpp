@@ -236,7 +236,7 @@ private slots:
     }
 
     void engineBannersReachOnlyThePageOnScreen() {
-        const std::optional<PageRef> monitoring = console->settings.context();
+        const std::optional<PageRef> monitoring = console->graph.navigator.context();
         QVERIFY(monitoring.has_value());
         const Banner banner{{"new_call"}, {"banner_reminder"}, BannerKind::Info};
         monitoring->show(banner);
@@ -244,7 +244,7 @@ private slots:
         home().select(1);
         monitoring->show(banner);
         QCOMPARE(window().banners().shownBanners().size(), 1u);
-        console->settings.context()->show(banner);
+        console->graph.navigator.context()->show(banner);
         QCOMPARE(window().banners().shownBanners().size(), 2u);
         BannerWidget* shown = window().banners().shownBanners()[1];
         QVERIFY(shown->isVisible());

@@ -90,7 +90,7 @@ private slots:
     // A card drawn once is kept as an image by its place: when one leaves from the middle,
     // the later cards are drawn anew at their new places.
     void cardsAfterALeavingOneAreDrawnAtTheirNewPlaces() {
-        console->settings.updateSelectedGecikme(QStringLiteral("60"));
+        console->settings.updateSelectedGecikme(std::chrono::seconds(60));
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"));
         console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
@@ -134,7 +134,8 @@ private slots:
         QFETCH(QString, delay);
         QFETCH(int, age);
         QFETCH(bool, lateAtFirstTick);
-        console->settings.updateSelectedGecikme(delay);
+        console->settings.updateSelectedGecikme(
+            thresholdSeconds(delay).value_or(std::chrono::seconds(0)));
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), age);
         QVERIFY(!grid().cards().front().late);
         QCOMPARE(paintedColour(0), theme::cardBlue);
@@ -154,7 +155,7 @@ private slots:
     }
 
     void aRenewalChangesOnlyTheBadge() {
-        console->settings.updateSelectedGecikme(QStringLiteral("60"));
+        console->settings.updateSelectedGecikme(std::chrono::seconds(60));
         const CagriPtr call =
             console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 90);
         const CallCardModel before = grid().cards().front();
@@ -289,7 +290,7 @@ private slots:
     }
 
     void expiryRunsOnlyWhileTheScreenIsShown() {
-        console->settings.updateSelectedOtomatik(QStringLiteral("60"));
+        console->settings.updateSelectedOtomatik(std::chrono::seconds(60));
         home().select(6);
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 120);
         QTest::qWait(1300);

@@ -44,7 +44,7 @@ private slots:
         console = std::make_unique<ConsoleFixture>();
         phones = &Registry::instance().put(std::make_unique<PhoneView>(
             console->calls, console->settings, console->translator, *station, console->clock));
-        app = std::make_unique<MyApp>(console->translator, false);
+        app = std::make_unique<MyApp>(console->services(phones), false);
         app->window().resize(1200, 800);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));

@@ -24,7 +24,7 @@ class TestReportsPage : public QObject {
 
     static std::unique_ptr<ReportsPage> make(ConsoleFixture& f, RecordingBannerPresenter& banners) {
         return std::make_unique<ReportsPage>(ReportsPage::Context{
-            f.translator, banners.ref(), f.clock, f.database.path(), f.settings.dialogs()});
+            f.translator, banners.ref(), f.clock, f.database.path(), *f.graph.dialogs});
     }
 
     /** The page once its first report is shown; the save dialog answers `answer`. */

@@ -28,7 +28,9 @@ private slots:
         auto& backups = Registry::instance().put(std::make_unique<BackupController>(
             DatabaseHelper::instance(), f.clock,
             BackupOptions{14, 64, std::chrono::milliseconds(0)}));
-        SettingsPage page(f.translator, PageRef{});
+        ConsoleServices services = f.services();
+        services.backups = &backups;
+        SettingsPage page(PageContext{services});
         QCOMPARE(page.lastBackupLabel()->text(), "No backup yet");
 
         backups.checkNow();
@@ -51,11 +53,13 @@ private slots:
     void aFailedCopyIsShownAsABannerAndOnThePage() {
         ConsoleFixture f;
         RecordingBannerPresenter banners;
-        f.settings.navigatorKey.attach(&banners);
+        f.graph.navigator.attach(&banners);
         auto& backups = Registry::instance().put(std::make_unique<BackupController>(
             DatabaseHelper::instance(), f.clock,
-            BackupOptions{14, 64, std::chrono::milliseconds(0)}, &f.settings.navigatorKey));
-        SettingsPage page(f.translator, PageRef{});
+            BackupOptions{14, 64, std::chrono::milliseconds(0)}, &f.graph.navigator));
+        ConsoleServices services = f.services();
+        services.backups = &backups;
+        SettingsPage page(PageContext{services});
         QTRY_VERIFY(!backups.running());
         // A file where the copies' folder belongs: the folder cannot be made.
         QDir(backups.folder()).removeRecursively();

@@ -121,7 +121,9 @@ private slots:
         QFETCH(QString, label);
         press(timeList(list), Qt::Key_Down, downs);
         SettingsController& s = console->settings;
-        const QStringList values{s.selectedGecikme(), s.selectedHatirlatma(), s.selectedOtomatik()};
+        const QStringList values{QString::number(s.selectedGecikme().count()),
+                                 QString::number(s.selectedHatirlatma().count()),
+                                 QString::number(s.selectedOtomatik().count())};
         QCOMPARE(values[list], value);
         QCOMPARE(timeList(list)->shownText(), console->translator.text(label));
         QCOMPARE(accessible(timeList(list), QAccessible::Value), console->translator.text(label));
@@ -153,9 +155,9 @@ private slots:
         const auto state = [&] {
             SettingsController& s = console->settings;
             return QStringList{console->port.selectedPort(),
-                               s.selectedGecikme(),
-                               s.selectedHatirlatma(),
-                               s.selectedOtomatik(),
+                               QString::number(s.selectedGecikme().count()),
+                               QString::number(s.selectedHatirlatma().count()),
+                               QString::number(s.selectedOtomatik().count()),
                                s.selectedSound(),
                                console->translator.currentLocale(),
                                QString::number(target->currentIndex())};
@@ -168,10 +170,11 @@ private slots:
             QApplication::sendEvent(target, &wheel);
         }
         SettingsController& s = console->settings;
-        QCOMPARE((QStringList{console->port.selectedPort(), s.selectedGecikme(),
-                              s.selectedHatirlatma(), s.selectedOtomatik(), s.selectedSound(),
-                              console->translator.currentLocale(),
-                              QString::number(target->currentIndex())}),
+        QCOMPARE((QStringList{
+                     console->port.selectedPort(), QString::number(s.selectedGecikme().count()),
+                     QString::number(s.selectedHatirlatma().count()),
+                     QString::number(s.selectedOtomatik().count()), s.selectedSound(),
+                     console->translator.currentLocale(), QString::number(target->currentIndex())}),
                  state);
         QVERIFY(console->database.peek("SELECT * FROM settings").isEmpty());
         QVERIFY(scroll->verticalScrollBar()->value() != scrolled); // the page moved instead
@@ -200,7 +203,8 @@ private slots:
         press(page().portList(), Qt::Key_Down, 2);
         QCOMPARE(console->port.selectedPort(), "COM2");
         QCOMPARE(page().portList()->shownText(), "COM2");
-        console->settings.updateSelectedGecikme("45"); // from a file made elsewhere
+        console->settings.updateSelectedGecikme(
+            std::chrono::seconds(45)); // from a file made elsewhere
         QCOMPARE(page().delayList()->shownText(), QString());
         QCOMPARE(page().delayList()->currentIndex(), -1);
         QCOMPARE(page().delayList()->count(), 8);
@@ -332,7 +336,7 @@ private slots:
     }
 
     void saveStoresTheValuesThenTellsSo() {
-        console->settings.updateSelectedGecikme("300");
+        console->settings.updateSelectedGecikme(std::chrono::seconds(300));
         QTest::mouseClick(page().saveButton(), Qt::LeftButton);
         const Rows rows = console->database.peek("SELECT geciken FROM settings");
         QCOMPARE(rows.size(), 1);
@@ -351,7 +355,7 @@ private slots:
         console->openCall("1", "Masa 1");
         console->openCall("2", "Masa 2");
         calls.closeCall("2", "1000");
-        console->settings.updateSelectedGecikme("60");
+        console->settings.updateSelectedGecikme(std::chrono::seconds(60));
         QTest::mouseClick(page().saveButton(), Qt::LeftButton);
         QTemporaryDir folder;
         console->dialogs->folder = folder.path();
@@ -369,7 +373,7 @@ private slots:
         QVERIFY(
             db.insertBulkCancelLog("91", "Bar", QDateTime(QDate(2025, 3, 6), QTime(9, 0))).ok());
         calls.reloadAllLists();
-        console->settings.updateSelectedGecikme("300"); // in memory only
+        console->settings.updateSelectedGecikme(std::chrono::seconds(300)); // in memory only
         console->dialogs->file = folder.filePath("exported_app_data.db");
         QTest::mouseClick(page().importButton(), Qt::LeftButton);
         QTRY_VERIFY(bannerShown("Database", text("database_import_success")));
@@ -386,7 +390,7 @@ private slots:
         QCOMPARE(calls.bulkCancelLogs().size(), 1u);
         QCOMPARE(calls.bulkCancelLogs()[0].value("btnadi"), "Kasa");
         // The imported settings, not those that were in memory, are shown and would be saved.
-        QCOMPARE(console->settings.selectedGecikme(), "60");
+        QCOMPARE(console->settings.selectedGecikme(), std::chrono::seconds(60));
         QCOMPARE(page().delayList()->shownText(), text("delay_1_min"));
         // A deletion after the import removes the row the list shows, by its id in the new file.
         calls.deleteBulkCancelButton(calls.bulkCancelButtonList()[0].value("id").toLongLong(), {});

@@ -68,7 +68,7 @@ class TestVenueScreen : public QObject {
                                                 QStringList{"bistro/close/#"});
         if (!upstairs->waitConnected())
             return "the peer did not connect";
-        app = std::make_unique<MyApp>(console->translator, wall);
+        app = std::make_unique<MyApp>(console->services(nullptr, link), wall);
         app->window().resize(1200, 800);
         app->show();
         return QTest::qWaitForWindowExposed(&app->window()) ? QString() : "no window";

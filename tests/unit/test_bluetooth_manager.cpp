@@ -18,12 +18,12 @@ struct LinkFixture {
         engine.addButton("5", "Masa 5", "Servis");
         engine.start();
         QCoreApplication::processEvents(); // the settings load start-up posts
-        ports = &Registry::instance().get<PortManagerController>();
+        ports = &engine.graph().ports;
         auto client = std::make_unique<FakeBleClient>();
         client->services = std::move(services);
         ble = client.get();
-        link = &Registry::instance().put(
-            std::make_unique<BluetoothManagerController>(std::move(client)));
+        link = &Registry::instance().put(std::make_unique<BluetoothManagerController>(
+            *ports, engine.engine(), engine.settings().bluetoothEnabled, std::move(client)));
         QCoreApplication::processEvents(); // the link starts on the next turn
     }
 

@@ -13,8 +13,10 @@ void startWithButtons(EngineFixture& f, const QString& otomatik, const QString& 
     f.addButton("1", "Bahçe", "Servis");
     f.addButton("2", "Salon", "Servis");
     f.start();
-    f.settings().updateSelectedOtomatik(otomatik);
-    f.settings().updateSelectedHatirlatma(hatirlatma);
+    f.settings().updateSelectedOtomatik(
+        thresholdSeconds(otomatik).value_or(std::chrono::seconds(0)));
+    f.settings().updateSelectedHatirlatma(
+        thresholdSeconds(hatirlatma).value_or(std::chrono::seconds(0)));
 }
 
 } // namespace

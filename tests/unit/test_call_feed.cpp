@@ -135,7 +135,7 @@ private slots:
         QFETCH(QStringList, expected);
         EngineFixture f;
         twoButtons(f);
-        f.settings().selectedOtomatik.set(QStringLiteral("60"));
+        f.settings().selectedOtomatik.set(std::chrono::seconds(60));
         FeedRecorder recorder(f.engine());
         act(f);
         DatabaseHelper::instance().setFailureHook({});

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+Q_DECLARE_METATYPE(DecodedSignal)
+
 namespace {
 
 QStringList cards(const CallController& engine) {
@@ -264,22 +266,15 @@ private slots:
     }
 
     void badSignalsAreIgnored_data() {
-        QTest::addColumn<QVariantMap>("signal");
+        QTest::addColumn<DecodedSignal>("signal");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("empty map") << QVariantMap{} << "";
-        QTest::newRow("no tus") << QVariantMap{{"decimal", 5}} << "";
-        QTest::newRow("tus not text") << QVariantMap{{"decimal", 5}, {"tus", 1000}} << "";
-        QTest::newRow("decimal not a number")
-            << QVariantMap{{"decimal", "5"}, {"tus", "1000"}} << "";
-        QTest::newRow("negative decimal")
-            << QVariantMap{{"decimal", qlonglong(-5)}, {"tus", "1000"}}
-            << "Buton kodu veritabanında bulunamadı: -5";
-        QTest::newRow("huge decimal")
-            << QVariantMap{{"decimal", std::numeric_limits<qulonglong>::max()}, {"tus", "1000"}}
-            << "Buton kodu veritabanında bulunamadı: 18446744073709551615";
+        QTest::newRow("the empty signal of a number that could not be decoded")
+            << DecodedSignal{} << "";
+        QTest::newRow("negative decimal") << DecodedSignal{"-10101000", "-101", -5, "1000"}
+                                          << "Buton kodu veritabanında bulunamadı: -5";
     }
     void badSignalsAreIgnored() {
-        QFETCH(QVariantMap, signal);
+        QFETCH(DecodedSignal, signal);
         QFETCH(QString, logged);
         EngineFixture f;
         f.addButton("5", "Masa 5", "Servis");

@@ -114,7 +114,7 @@ private slots:
     void theReminderCountsTheOtherConsolesCalls() {
         EngineFixture f;
         f.start();
-        f.settings().updateSelectedHatirlatma("60");
+        f.settings().updateSelectedHatirlatma(std::chrono::seconds(60));
         ScriptedConsoles others;
         others.calls.push_back(
             std::make_shared<const Cagri>("7", "Teras", isoDateTimeText(f.clock.now()),

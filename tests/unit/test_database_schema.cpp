@@ -118,7 +118,11 @@ private slots:
         DatabaseHelper& helper = DatabaseHelper::instance();
         {
             ConsoleCapture console;
-            QVERIFY(helper.saveSettings("COM3", 300, 0, 600, "2", 1).ok());
+            QVERIFY(helper
+                        .saveSettings(Settings{"COM3", std::chrono::seconds(300),
+                                               std::chrono::seconds(0), std::chrono::seconds(600),
+                                               "2", true})
+                        .ok());
             QCOMPARE(console.lines.size(), 4);
             QCOMPARE(console.lines[0], fresh.home.documentsPath());
             QCOMPARE(console.lines[1], "[]");
@@ -133,7 +137,11 @@ private slots:
         QCOMPARE(first[0].value("bluetoothEnabled").toLongLong(), 1);
         {
             ConsoleCapture console;
-            QVERIFY(helper.saveSettings("", 60, 900, 0, "4", 0).ok());
+            QVERIFY(
+                helper
+                    .saveSettings(Settings{"", std::chrono::seconds(60), std::chrono::seconds(900),
+                                           std::chrono::seconds(0), "4", false})
+                    .ok());
             QCOMPARE(console.lines.last(), QStringLiteral("güncellendi"));
             QVERIFY(console.lines[1].contains("port: COM3"));
         }
@@ -152,7 +160,10 @@ private slots:
     void failingSettingsWriteIsReported() {
         FreshDatabase fresh;
         fresh.peek("DROP TABLE settings");
-        QVERIFY(!DatabaseHelper::instance().saveSettings("", 0, 0, 0, "1", 0).ok());
+        QVERIFY(!DatabaseHelper::instance()
+                     .saveSettings(Settings{"", std::chrono::seconds(0), std::chrono::seconds(0),
+                                            std::chrono::seconds(0), "1", false})
+                     .ok());
         QVERIFY(!DatabaseHelper::instance().getSettings().ok());
     }
 };

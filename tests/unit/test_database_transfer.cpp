@@ -301,7 +301,7 @@ private slots:
         f.addButton(QStringLiteral("1"), QStringLiteral("Masa 1"), QStringLiteral("Servis"));
         f.addButton(QStringLiteral("2"), QStringLiteral("Masa 2"), QStringLiteral("Hesap"));
         f.start();
-        f.settings().updateSelectedOtomatik(QStringLiteral("60"));
+        f.settings().updateSelectedOtomatik(std::chrono::seconds(60));
         f.press(1, QStringLiteral("1000"));
         QTemporaryDir folder;
         QVERIFY(exportInto(folder.path()));

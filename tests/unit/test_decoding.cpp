@@ -52,13 +52,12 @@ private slots:
     void decodes() {
         QFETCH(qint64, number);
         QFETCH(QString, json);
-        QCOMPARE(PortManagerController::signalJson(PortManagerController::usbGetJson(number)),
-                 json);
+        QCOMPARE(PortManagerController::decode(number).toJson(), json);
     }
 
     void everyNumberUpToFiveDigitsIsEmpty() {
         for (qint64 n = -31; n <= 31; ++n)
-            QVERIFY2(PortManagerController::usbGetJson(n).isEmpty(),
+            QVERIFY2(PortManagerController::decode(n).toMap().isEmpty(),
                      qPrintable(QString::number(n)));
     }
 
@@ -106,9 +105,15 @@ private slots:
         manager.receivedData.set(QString());
         QVERIFY(!manager.receivedSignal());
         QCOMPARE(manager.receivedPress().kind, ReceivedPress::Kind::Nothing);
-        manager.updateReceivedData();
+        manager.publishLinkLost();
         QVERIFY(!manager.receivedSignal());
-        QCOMPARE(manager.receivedPress().kind, ReceivedPress::Kind::Unreadable);
+        QCOMPARE(manager.receivedData(), "Bağlantı koptu");
+        // The forms log the same reason as when they read that text themselves.
+        const ReceivedPress lost = manager.receivedPress();
+        const ReceivedPress read = ReceivedPress::fromText(manager.receivedData());
+        QCOMPARE(lost.kind, ReceivedPress::Kind::Unreadable);
+        QCOMPARE(read.kind, lost.kind);
+        QCOMPARE(read.error, lost.error);
         // Another writer's text for the same press is read, not served from the old value.
         manager.receivedData.set(R"({"decimal":6,"tus":"0100"})");
         QCOMPARE(manager.receivedPress().code, std::optional<QString>("6"));
@@ -136,8 +141,7 @@ private slots:
         PortManagerController manager;
         int seen = 0;
         auto sub = manager.receivedData.subscribe([&](const QString&) { ++seen; });
-        const QString json =
-            PortManagerController::signalJson(PortManagerController::usbGetJson(168));
+        const QString json = PortManagerController::decode(168).toJson();
         manager.receivedData.set(json);
         manager.receivedData.set(json);
         QCOMPARE(seen, 1);

@@ -34,7 +34,7 @@ QString garbage() {
  */
 struct Script {
     EngineFixture& engine;
-    PortManagerController& port = Registry::instance().get<PortManagerController>();
+    PortManagerController& port = engine.graph().ports;
 
     /** Handles the steps every script knows; false for a step of the form's own. */
     bool common(const QString& verb, const QString& rest) {
@@ -107,9 +107,8 @@ class TestDefinitionForms : public QObject {
     std::unique_ptr<EngineFixture> engine;
 
     template <typename Form> std::unique_ptr<Form> open() {
-        return std::make_unique<Form>(Registry::instance().get<PortManagerController>(),
-                                      engine->engine(), DatabaseHelper::instance(),
-                                      engine->banners.ref());
+        return std::make_unique<Form>(engine->graph().ports, engine->engine(),
+                                      DatabaseHelper::instance(), engine->banners.ref());
     }
 
 private slots:

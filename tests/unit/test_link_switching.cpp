@@ -36,13 +36,13 @@ struct SwitchFixture {
             return client;
         };
         engine.start();
-        ports = &Registry::instance().get<PortManagerController>();
+        ports = &engine.graph().ports;
         emptied = std::make_shared<int>(0);
         watch = ports->availablePorts.subscribe([count = emptied, this] {
             if (ports->availablePorts().empty())
                 ++*count;
         });
-        Registry::instance().put(std::make_unique<LibSerialportManagerController>());
+        engine.graph().links.registerCurrent();
         *emptied = 0; // the serial link's own listing at its start is no reaction
     }
 

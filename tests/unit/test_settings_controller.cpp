@@ -14,12 +14,12 @@ namespace {
 
 QStringList values(EngineFixture& f) {
     SettingsController& s = f.settings();
-    return {s.selectedGecikme(),
-            s.selectedHatirlatma(),
-            s.selectedOtomatik(),
+    return {QString::number(s.selectedGecikme().count()),
+            QString::number(s.selectedHatirlatma().count()),
+            QString::number(s.selectedOtomatik().count()),
             s.selectedSound(),
             s.bluetoothEnabled() ? "on" : "off",
-            Registry::instance().get<PortManagerController>().selectedPort()};
+            f.graph().ports.selectedPort()};
 }
 
 void storeRow(const FreshDatabase& db, const QString& values) {
@@ -68,7 +68,7 @@ private slots:
         int notified = 0;
         Subscription watch = f.settings().bluetoothEnabled.subscribe([&](bool) {
             ++notified;
-            portSeen = Registry::instance().get<PortManagerController>().selectedPort();
+            portSeen = f.graph().ports.selectedPort();
         });
         QCoreApplication::processEvents();
         f.settings().loadSettings();
@@ -81,12 +81,12 @@ private slots:
         EngineFixture f;
         f.start();
         SettingsController& s = f.settings();
-        s.updateSelectedGecikme("300");
-        s.updateSelectedHatirlatma("60");
-        s.updateSelectedOtomatik("7200");
+        s.updateSelectedGecikme(std::chrono::seconds(300));
+        s.updateSelectedHatirlatma(std::chrono::seconds(60));
+        s.updateSelectedOtomatik(std::chrono::seconds(7200));
         s.updateSelectedSound("4");
         s.updateBluetoothEnabled(true);
-        Registry::instance().get<PortManagerController>().selectedPort.set("COM7");
+        f.graph().ports.selectedPort.set("COM7");
         s.saveSettings(f.banners.ref());
         QVERIFY(f.console.lines.contains("kaydedildi"));
         const Row row =
@@ -111,7 +111,6 @@ private slots:
         QTest::addColumn<QString>("otomatik");
         QTest::addColumn<bool>("dropTable");
         QTest::newRow("write fails") << "60" << true;
-        QTest::newRow("threshold not a number") << "null" << false;
     }
     void failedSaveShowsAnError() {
         QFETCH(QString, otomatik);
@@ -120,7 +119,8 @@ private slots:
         f.start();
         if (dropTable)
             f.db.peek("DROP TABLE settings");
-        f.settings().updateSelectedOtomatik(otomatik);
+        f.settings().updateSelectedOtomatik(
+            thresholdSeconds(otomatik).value_or(std::chrono::seconds(0)));
         f.settings().saveSettings(f.banners.ref());
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
         QCOMPARE(f.banners.banners[0].kind, BannerKind::Error);
@@ -140,11 +140,12 @@ private slots:
     void contextFollowsThePageOnScreen() {
         EngineFixture f;
         f.start();
-        QCOMPARE(f.settings().context()->page, PageId{1});
+        const Navigator& navigator = f.graph().navigator;
+        QCOMPARE(navigator.context()->page, PageId{1});
         f.banners.page.reset();
-        QVERIFY(!f.settings().context());
-        f.settings().navigatorKey.attach(nullptr);
-        QVERIFY(!f.settings().context());
+        QVERIFY(!navigator.context());
+        f.graph().navigator.attach(nullptr);
+        QVERIFY(!navigator.context());
     }
 };
 

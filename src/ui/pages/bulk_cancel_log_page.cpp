@@ -2,7 +2,6 @@
 #include "ui/pages/bulk_cancel_log_page.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
@@ -26,12 +25,11 @@ std::vector<ColumnSpec> logColumns() {
 
 } // namespace
 
-BulkCancelLogPage::BulkCancelLogPage(Translator& translator, QWidget* parent)
+BulkCancelLogPage::BulkCancelLogPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
+    , translator_(context.services.translator)
     , title_(makePageHeader(this))
-    , table_(makeListTable(this, translator,
-                           Registry::instance().get<CallController>().bulkCancelLogs, logColumns(),
+    , table_(makeListTable(this, translator_, context.services.calls.bulkCancelLogs, logColumns(),
                            theme::greyRowsF0, trKey("no_call_history"))) {
     stackListPage(this, title_, nullptr, table_.pane);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });

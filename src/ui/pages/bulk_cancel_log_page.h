@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "core/observable.h"
 #include "ui/pages/list_page.h"
 
@@ -17,7 +19,7 @@ class Translator;
 class BulkCancelLogPage : public QWidget {
     Q_OBJECT
 public:
-    explicit BulkCancelLogPage(Translator& translator, QWidget* parent = nullptr);
+    explicit BulkCancelLogPage(const PageContext& context, QWidget* parent = nullptr);
 
     TablePane* pane() const { return table_.pane; }
     RowListTableModel* model() const { return table_.model; }

@@ -2,7 +2,6 @@
 #include "ui/pages/bulk_cancel_page.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
@@ -34,16 +33,16 @@ std::vector<ColumnSpec> bulkCancelColumns() {
 
 } // namespace
 
-BulkCancelPage::BulkCancelPage(Translator& translator, PageRef page, QWidget* parent)
+BulkCancelPage::BulkCancelPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
-    , form_(Registry::instance().get<PortManagerController>(),
-            Registry::instance().get<CallController>(), DatabaseHelper::instance(), page)
+    , translator_(context.services.translator)
+    , form_(context.services.ports, context.services.calls, context.services.database, context.page)
     , title_(makePageHeader(this)) {
-    CallController& calls = Registry::instance().get<CallController>();
-    table_ = makeListTable(this, translator, calls.bulkCancelButtonList, bulkCancelColumns(),
+    CallController& calls = context.services.calls;
+    const PageRef page = context.page;
+    table_ = makeListTable(this, translator_, calls.bulkCancelButtonList, bulkCancelColumns(),
                            theme::greyRowsF0, trKey("no_buttons"));
-    new DeleteButtonDelegate(*table_.pane->view(), translator, theme::deleteIconRed,
+    new DeleteButtonDelegate(*table_.pane->view(), translator_, theme::deleteIconRed,
                              [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
     stackListPage(this, title_, buildFormLine(), table_.pane)->setSpacing(16);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "core/banner.h"
 #include "core/observable.h"
 #include "definitions/bulk_cancel_form.h"
@@ -21,7 +23,7 @@ class Translator;
 class BulkCancelPage : public QWidget {
     Q_OBJECT
 public:
-    BulkCancelPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
+    explicit BulkCancelPage(const PageContext& context, QWidget* parent = nullptr);
 
     BulkCancelForm& form() { return form_; }
     LabelledField* nameField() const { return name_; }

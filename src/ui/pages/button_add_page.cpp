@@ -2,7 +2,6 @@
 #include "ui/pages/button_add_page.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
@@ -20,11 +19,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ButtonAddPage::ButtonAddPage(Translator& translator, PageRef page, QWidget* parent)
+ButtonAddPage::ButtonAddPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
-    , form_(Registry::instance().get<PortManagerController>(),
-            Registry::instance().get<CallController>(), DatabaseHelper::instance(), page)
+    , translator_(context.services.translator)
+    , form_(context.services.ports, context.services.calls, context.services.database, context.page)
     , title_(makePageHeader(this)) {
     auto* scroll = makePageScroll(QStringLiteral("FormScroll"), buildContent(), this);
     // The fields inside take the focus; the scroll area follows them.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "core/banner.h"
 #include "core/observable.h"
 #include "definitions/button_add_form.h"
@@ -28,7 +30,7 @@ class Translator;
 class ButtonAddPage : public QWidget {
     Q_OBJECT
 public:
-    ButtonAddPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
+    explicit ButtonAddPage(const PageContext& context, QWidget* parent = nullptr);
 
     ButtonAddForm& form() { return form_; }
     ScreenSize arrangement() const { return arrangement_; }

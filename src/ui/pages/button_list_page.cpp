@@ -2,7 +2,6 @@
 #include "ui/pages/button_list_page.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
@@ -30,15 +29,16 @@ std::vector<ColumnSpec> buttonColumns() {
 
 } // namespace
 
-ButtonListPage::ButtonListPage(Translator& translator, PageRef page, QWidget* parent)
+ButtonListPage::ButtonListPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
-    , callController(Registry::instance().get<CallController>())
+    , translator_(context.services.translator)
+    , callController(context.services.calls)
     , title_(makePageHeader(this))
-    , table_(makeListTable(this, translator, callController.buttonList, buttonColumns(),
+    , table_(makeListTable(this, translator_, callController.buttonList, buttonColumns(),
                            theme::greyRowsE6, trKey("no_buttons"))) {
     CallController& calls = callController;
-    new DeleteButtonDelegate(*table_.pane->view(), translator, theme::deleteIcon,
+    const PageRef page = context.page;
+    new DeleteButtonDelegate(*table_.pane->view(), translator_, theme::deleteIcon,
                              [&calls, page](qint64 id) { calls.deleteButton(id, page); });
     stackListPage(this, title_, nullptr, table_.pane);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "core/banner.h"
 #include "core/observable.h"
 #include "ui/pages/list_page.h"
@@ -19,7 +21,7 @@ class Translator;
 class ButtonListPage : public QWidget {
     Q_OBJECT
 public:
-    ButtonListPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
+    explicit ButtonListPage(const PageContext& context, QWidget* parent = nullptr);
 
     TablePane* pane() const { return table_.pane; }
     RowListTableModel* model() const { return table_.model; }

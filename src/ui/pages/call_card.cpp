@@ -32,10 +32,9 @@ QString callKeyOf(const QString& butonkodu, const QString& tus) {
     return butonkodu + QLatin1Char('/') + tus;
 }
 
-int delayThreshold(const QString& selectedGecikme) {
+int delayThreshold(std::chrono::seconds selectedGecikme) {
     // Clamped: a huge stored value must not wrap round into a small one.
-    const qint64 seconds = thresholdSeconds(selectedGecikme).value_or(0);
-    return static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<qint64>(selectedGecikme.count(), INT_MIN, INT_MAX));
 }
 
 CallCardModel buildCallCard(const Translator& translator, const Cagri& call,

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class Cagri;
@@ -39,8 +40,8 @@ QString accessibleText(const CallCardModel& card);
 /** The key that names an open call on screen: its button code and key pattern. */
 QString callKeyOf(const QString& butonkodu, const QString& tus);
 
-/** The delay setting as seconds; text that is not a whole number counts as 0 (off). */
-int delayThreshold(const QString& selectedGecikme);
+/** The delay setting as the int seconds a card compares with; 0 is off. */
+int delayThreshold(std::chrono::seconds selectedGecikme);
 
 /**
  * The card of `call` first pressed at `calledAtMs` (none when its time can't be read) at

@@ -2,7 +2,6 @@
 #include "ui/pages/call_history_page.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
@@ -24,13 +23,13 @@
 #include <algorithm>
 #include <limits>
 
-CallHistoryPage::CallHistoryPage(Translator& translator, QWidget* parent)
+CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
-    , callController_(Registry::instance().get<CallController>())
+    , translator_(context.services.translator)
+    , callController_(context.services.calls)
     , title_(makePageHeader(this))
-    , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator, this))
-    , pane_(new TablePane(translator, trKey("no_call_history"), *dataSource_, this))
+    , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator_, this))
+    , pane_(new TablePane(translator_, trKey("no_call_history"), *dataSource_, this))
     , scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());

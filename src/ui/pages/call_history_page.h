@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "core/observable.h"
 
 #include <QWidget>
@@ -23,7 +25,7 @@ class Translator;
 class CallHistoryPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CallHistoryPage(Translator& translator, QWidget* parent = nullptr);
+    explicit CallHistoryPage(const PageContext& context, QWidget* parent = nullptr);
 
     TablePane* pane() const { return pane_; }
     QTableView* table() const;

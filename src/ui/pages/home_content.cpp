@@ -2,7 +2,6 @@
 #include "ui/pages/home_content.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -37,14 +36,14 @@ QString sharedKey(const SharedCall& shared) {
 
 } // namespace
 
-HomeContent::HomeContent(Translator& translator, QWidget* parent, Closing closing)
+HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
-    , callController_(Registry::instance().get<CallController>())
-    , portManager_(Registry::instance().get<PortManagerController>())
-    , settings_(Registry::instance().get<SettingsController>())
-    , venue_(Registry::instance().find<VenueLink>())
-    , closing_(closing) {
+    , translator_(context.services.translator)
+    , callController_(context.services.calls)
+    , portManager_(context.services.ports)
+    , settings_(context.services.settings)
+    , venue_(context.services.venue)
+    , closing_(context.wall ? Closing::Off : Closing::On) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "calls/call_times.h"
 #include "core/observable.h"
 #include "records/cagri.h"
@@ -38,8 +40,7 @@ public:
     /** Off on a wall display: the cards only show. */
     enum class Closing { On, Off };
 
-    explicit HomeContent(Translator& translator, QWidget* parent = nullptr,
-                         Closing closing = Closing::On);
+    explicit HomeContent(const PageContext& context, QWidget* parent = nullptr);
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
     CallGrid* grid() const { return grid_; }

@@ -4,7 +4,6 @@
 
 #include "backup/backup_controller.h"
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -30,7 +29,14 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int listWidth = 420;
+
+/** A threshold as the lists hold their choices: decimal text of seconds. */
+QString secondsText(std::chrono::seconds value) {
+    return QString::number(value.count());
+}
 
 int indexOf(const std::vector<Choice>& choices, const QString& value) {
     for (std::size_t i = 0; i < choices.size(); ++i)
@@ -41,14 +47,15 @@ int indexOf(const std::vector<Choice>& choices, const QString& value) {
 
 } // namespace
 
-SettingsPage::SettingsPage(Translator& translator, PageRef page, QWidget* parent)
+SettingsPage::SettingsPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
-    , translator_(translator)
-    , page_(page)
-    , settings_(Registry::instance().get<SettingsController>())
-    , portManager_(Registry::instance().get<PortManagerController>())
-    , callController_(Registry::instance().get<CallController>())
-    , backups_(Registry::instance().find<BackupController>()) {
+    , services_(context.services)
+    , translator_(context.services.translator)
+    , page_(context.page)
+    , settings_(context.services.settings)
+    , portManager_(context.services.ports)
+    , callController_(context.services.calls)
+    , backups_(context.services.backups) {
     auto* pageColumn = new QVBoxLayout(this);
     pageColumn->setContentsMargins(pageHeaderMargins());
     header_ = makePageHeader(this);
@@ -106,16 +113,16 @@ QWidget* SettingsPage::buildColumn() {
     titleLanguageList->setBuddy(languageList_);
 
     // Where the phones' page is registered (not in this page's own tests).
-    if (auto* phones = Registry::instance().find<PhoneView>()) {
+    if (PhoneView* phones = services_.phones) {
         column->addSpacing(14);
-        column->addWidget(new PhoneSection(translator_, *phones, settings_.dialogs(), content));
+        column->addWidget(new PhoneSection(translator_, *phones, services_.dialogs, content));
     }
 
     // Where a link to the venue's other consoles is registered (not in this page's own tests).
-    if (auto* venue = Registry::instance().find<VenueLink>()) {
+    if (VenueLink* venue = services_.venue) {
         column->addSpacing(14);
         column->addWidget(
-            new OtherConsolesSection(translator_, *venue, settings_.dialogs(), content));
+            new OtherConsolesSection(translator_, *venue, services_.dialogs, content));
     }
 
     addTitle(column, "database_operations");
@@ -187,9 +194,14 @@ void SettingsPage::connectControls() {
         connect(list, &QComboBox::activated, this,
                 [list, apply](int index) { apply(list->itemData(index).toString()); });
     };
-    onChoice(delayList_, [this](const QString& v) { settings_.updateSelectedGecikme(v); });
-    onChoice(reminderList_, [this](const QString& v) { settings_.updateSelectedHatirlatma(v); });
-    onChoice(autoList_, [this](const QString& v) { settings_.updateSelectedOtomatik(v); });
+    // The offered times are whole seconds: each is read once, here, as it is chosen.
+    const auto seconds = [](const QString& v) { return thresholdSeconds(v).value_or(0s); };
+    onChoice(delayList_,
+             [=, this](const QString& v) { settings_.updateSelectedGecikme(seconds(v)); });
+    onChoice(reminderList_,
+             [=, this](const QString& v) { settings_.updateSelectedHatirlatma(seconds(v)); });
+    onChoice(autoList_,
+             [=, this](const QString& v) { settings_.updateSelectedOtomatik(seconds(v)); });
     onChoice(soundList_, [this](const QString& v) {
         settings_.updateSelectedSound(v);
         settings_.playSound(v);
@@ -244,12 +256,12 @@ void SettingsPage::redraw() {
                                             ? QStringLiteral("ensure_device_nearby")
                                             : QStringLiteral("ensure_port_connected")));
     showPortStatus(portManager_.isConnected());
-    showChoice(delayList_, settings_.selectedGecikme(),
-               getGecikmeLabel(settings_.selectedGecikme()));
-    showChoice(reminderList_, settings_.selectedHatirlatma(),
-               getHatirlatmaLabel(settings_.selectedHatirlatma()));
-    showChoice(autoList_, settings_.selectedOtomatik(),
-               getOtomatikLabel(settings_.selectedOtomatik()));
+    const QString delay = secondsText(settings_.selectedGecikme());
+    const QString reminder = secondsText(settings_.selectedHatirlatma());
+    const QString completion = secondsText(settings_.selectedOtomatik());
+    showChoice(delayList_, delay, getGecikmeLabel(delay));
+    showChoice(reminderList_, reminder, getHatirlatmaLabel(reminder));
+    showChoice(autoList_, completion, getOtomatikLabel(completion));
     showChoice(soundList_, settings_.selectedSound(), getSoundLabel(settings_.selectedSound()));
     showLastBackup();
     const QSignalBlocker blocker(languageList_);

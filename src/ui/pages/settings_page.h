@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/page_factory.h"
+
 #include "core/banner.h"
 #include "core/observable.h"
 #include "receiver/device_model.h"
@@ -31,7 +33,7 @@ class Translator;
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
-    SettingsPage(Translator& translator, PageRef page, QWidget* parent = nullptr);
+    explicit SettingsPage(const PageContext& context, QWidget* parent = nullptr);
     ~SettingsPage() override;
 
     QString getGecikmeLabel(const QString& value) const;
@@ -79,6 +81,7 @@ private:
     void importDatabase();
     void openBackupsFolder();
 
+    const ConsoleServices& services_;
     Translator& translator_;
     PageRef page_;
     SettingsController& settings_;

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class BackupController;
+class CallController;
+class DatabaseHelper;
+class FileDialogs;
+class Navigator;
+class PhoneView;
+class PortManagerController;
+class SettingsController;
+class Translator;
+class VenueLink;
+
+/**
+ * ConsoleServices: what start-up hands the window, and the window every page: the language
+ * and the long-lived objects a page may show or change. The optional ones are absent in a
+ * console (or a test) built without them; pages then leave out what would show them.
+ */
+struct ConsoleServices {
+    Translator& translator;
+    DatabaseHelper& database;
+    Navigator& navigator;
+    PortManagerController& ports;
+    SettingsController& settings;
+    CallController& calls;
+    FileDialogs& dialogs;
+    BackupController* backups = nullptr;
+    PhoneView* phones = nullptr;
+    VenueLink* venue = nullptr;
+};
