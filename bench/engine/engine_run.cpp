@@ -63,8 +63,8 @@ void makeTenActiveCalls(CallController& engine, ManualClock& clock) {
                 return call->butonkodu() == QString::number(code) && call->tus() == tus;
             });
             if (!open)
-                engine.addCallFromPort({{QStringLiteral("decimal"), code},
-                                        {QStringLiteral("tus"), QString::fromLatin1(tus)}});
+                engine.addCallFromPort(PortManagerController::decode(
+                    (qint64(code) << 5) | QString::fromLatin1(tus).toInt(nullptr, 2)));
         }
     }
 }

@@ -88,7 +88,7 @@ std::vector<double> pressDelays(CallController& engine, ManualClock& clock,
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     QEventLoop loop;
-    const QVariantMap press{{QStringLiteral("decimal"), 1}, {QStringLiteral("tus"), "1000"}};
+    const DecodedSignal press = PortManagerController::decode((1 << 5) | 0b1000);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         const double due = double(delays.size()) * pressEveryMs;
         if (double(since.nsecsElapsed()) / 1e6 < due)

@@ -278,7 +278,7 @@ private:
 
     /** A banner of each kind at the top right, and the dark one of a deletion. */
     void raiseBanners() {
-        const PageRef page = stack_.settings->context().value_or(PageRef{});
+        const PageRef page = stack_.graph->navigator.context().value_or(PageRef{});
         pressAt(7, 0);
         page.show({{"banner_reminder_title"}, {"banner_reminder"}, BannerKind::Info});
         page.show({{"auto_completion"},

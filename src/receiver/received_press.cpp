@@ -30,7 +30,7 @@ ReceivedPress ReceivedPress::fromSignal(const DecodedSignal& signal) {
 }
 
 ReceivedPress ReceivedPress::linkLost() {
-    return {Kind::Unreadable, std::nullopt, QString(), QStringLiteral("illegal value (offset 0)")};
+    return {Kind::Unreadable, std::nullopt, QString(), QStringLiteral("illegal value (offset 1)")};
 }
 
 ReceivedPress ReceivedPress::fromText(const QString& text) {

@@ -25,7 +25,8 @@ private slots:
     void cleanup() { console.reset(); }
 
     void bulkCancelsComeInNewestFirstWhileShown() {
-        BulkCancelLogPage page(console->translator);
+        const ConsoleServices services = console->services();
+        BulkCancelLogPage page(PageContext{services});
         RowListTableModel& model = *page.model();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
