@@ -5,7 +5,6 @@
 #include "i18n/translator.h"
 #include "records/cagri.h"
 #include "records/stored_request.h"
-#include "settings/settings_controller.h"
 #include "ui/theme.h"
 
 #include <QPainter>

@@ -4,7 +4,6 @@
 #include "i18n/duration_text.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
-#include "settings/settings_controller.h"
 #include "ui/theme.h"
 
 #include <QFont>
