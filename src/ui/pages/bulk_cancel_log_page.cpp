@@ -3,36 +3,21 @@
 
 #include "calls/call_controller.h"
 #include "core/registry.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/table/table_pane.h"
-#include "ui/theme.h"
 
 #include <QLabel>
 #include <QTableView>
-
-namespace {
-
-std::vector<ColumnSpec> logColumns() {
-    return {
-        {"tarih", trKey("date")},
-        {"saat", trKey("time")},
-        {"btnadi", trKey("button_info")},
-        {"btncode", trKey("button_id")},
-    };
-}
-
-} // namespace
 
 BulkCancelLogPage::BulkCancelLogPage(Translator& translator, QWidget* parent)
     : QWidget(parent)
     , translator_(translator)
     , title_(makePageHeader(this))
     , table_(makeListTable(this, translator,
-                           Registry::instance().get<CallController>().bulkCancelLogs, logColumns(),
-                           theme::greyRowsF0, trKey("no_call_history"))) {
+                           Registry::instance().get<CallController>().bulkCancelLogs,
+                           TablePage::BulkCancelLog)) {
     stackListPage(this, title_, nullptr, table_.pane);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();

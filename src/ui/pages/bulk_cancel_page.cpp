@@ -3,36 +3,18 @@
 
 #include "calls/call_controller.h"
 #include "core/registry.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/pages/labelled_field.h"
-#include "ui/table/delete_button_delegate.h"
-#include "ui/table/table_pane.h"
-#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-std::vector<ColumnSpec> bulkCancelColumns() {
-    return {
-        {"btnadi", trKey("button_name")},
-        {"btncode", trKey("button_id")},
-        {"tus_id", trKey("key_id")},
-        {"actions", trKey("actions"), actionsColumnWidth, ColumnKind::DeleteButton},
-    };
-}
-
-} // namespace
 
 BulkCancelPage::BulkCancelPage(Translator& translator, PageRef page, QWidget* parent)
     : QWidget(parent)
@@ -41,10 +23,9 @@ BulkCancelPage::BulkCancelPage(Translator& translator, PageRef page, QWidget* pa
             Registry::instance().get<CallController>(), DatabaseHelper::instance(), page)
     , title_(makePageHeader(this)) {
     CallController& calls = Registry::instance().get<CallController>();
-    table_ = makeListTable(this, translator, calls.bulkCancelButtonList, bulkCancelColumns(),
-                           theme::greyRowsF0, trKey("no_buttons"));
-    new DeleteButtonDelegate(*table_.pane->view(), translator, theme::deleteIconRed,
-                             [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
+    table_ =
+        makeListTable(this, translator, calls.bulkCancelButtonList, TablePage::BulkCancelButtons,
+                      [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
     stackListPage(this, title_, buildFormLine(), table_.pane)->setSpacing(16);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();

@@ -3,11 +3,11 @@
 
 #include "calls/call_controller.h"
 #include "core/registry.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/pages/call_history_data_source.h"
+#include "ui/pages/table_page_specs.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
 
@@ -30,7 +30,8 @@ CallHistoryPage::CallHistoryPage(Translator& translator, QWidget* parent)
     , callController_(Registry::instance().get<CallController>())
     , title_(makePageHeader(this))
     , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator, this))
-    , pane_(new TablePane(translator, trKey("no_call_history"), *dataSource_, this))
+    , pane_(new TablePane(translator, tablePageSpec(TablePage::CallHistory).emptyTextKey,
+                          *dataSource_, this))
     , scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());
