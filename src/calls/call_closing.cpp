@@ -39,8 +39,7 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
     const Result<CagriPtr> closed = closeOne(*found, Durum::ClosedByStaff, staffCloser, nowText());
     if (!closed.ok())
         return;
-    std::erase_if(callList.items(), samePair);
-    callList.refresh();
+    callList.removeIf(samePair);
     publishClosed({*closed});
     loadCallHistory();
     _showSnackBar({trKey("call_completed")}, {trKey("banner_call_completed")}, BannerKind::Success);
@@ -68,20 +67,21 @@ void CallController::cancelCalls(const QString& code) {
         [&](const CagriPtr& call) { return call->butonkodu() == code && call->isActive(); });
     if (snapshot.empty())
         return;
+    std::vector<CagriPtr> gone;
     std::vector<CagriPtr> cancelled;
     for (const CagriPtr& call : snapshot) {
         const Result<CagriPtr> closed =
             closeOne(call, Durum::CancelledByKey, staffCloser, nowText());
         if (!closed.ok())
             break;
-        removeCalls({call});
+        gone.push_back(call);
         cancelled.push_back(*closed);
     }
     if (cancelled.empty())
         return;
     // Those cancelled before a failure are closed in storage: show them so, without a banner.
     loadCallHistory();
-    callList.refresh();
+    removeCalls(gone);
     publishClosed(cancelled);
     if (cancelled.size() == snapshot.size())
         _showSnackBar({trKey("all_calls_canceled")}, {trKey("banner_calls_canceled")},
@@ -101,7 +101,6 @@ void CallController::triggerBulkCancel(const QString& code, const QString& name)
     if (!writeBulkCancel(snapshot, name, closed))
         return;
     removeCalls(snapshot);
-    callList.refresh();
     publishClosed(closed);
     loadCallHistory();
     finishBulkCancel(code, name);

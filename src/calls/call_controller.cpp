@@ -66,7 +66,8 @@ void loadRows(ObservableList<Row>& list, const Result<Rows>& rows, const QString
         consolelog::line(what + QStringLiteral(" okunamadı: ") + rows.error());
         return;
     }
-    list.set(std::vector<Row>(rows->begin(), rows->end()));
+    // Read again whole, told as the rows that differ: a table keeps its place and its focus.
+    list.assign(std::vector<Row>(rows->begin(), rows->end()));
 }
 } // namespace
 
@@ -140,9 +141,7 @@ void CallController::publishClosed(const std::vector<CagriPtr>& closed) {
 }
 
 void CallController::removeCalls(const std::vector<CagriPtr>& calls) {
-    auto& items = callList.items();
-    for (const CagriPtr& call : calls) {
-        if (auto it = std::find(items.begin(), items.end(), call); it != items.end())
-            items.erase(it);
-    }
+    callList.removeIf([&calls](const CagriPtr& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    });
 }

@@ -55,7 +55,6 @@ bool CallController::completeExpiredCalls(const QDateTime& now, qint64 otomatik)
     }
     if (!completed.empty()) {
         removeCalls(completed);
-        callList.refresh();
         publishClosed(closed);
     }
     return true;

@@ -177,8 +177,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
     auto call = std::make_shared<const Cagri>(code, name, isoDateTimeText(at), Durum::Active, tus,
                                               meaning, QString(), QString(), 1);
     // On screen at once: a second press while the row is written renews this call.
-    callList.items().push_back(call);
-    callList.refresh();
+    callList.append(call);
     publish(CallChange::Kind::Opened, call);
     if (const Status inserted = databaseHelper.insertCagri(*call); !inserted.ok()) {
         consolelog::line(QStringLiteral("Çağrı kaydedilemedi: ") + inserted.error());
@@ -197,10 +196,9 @@ bool CallController::renewCall(const CagriPtr& found, const QString& buttonName,
         consolelog::line(QStringLiteral("Çağrı yenilenemedi: ") + updated.error());
         return false;
     }
-    auto& items = callList.items();
-    if (auto at = std::find(items.begin(), items.end(), found); at != items.end())
-        *at = renewed;
-    callList.refresh();
+    const auto& calls = callList();
+    if (auto at = std::find(calls.begin(), calls.end(), found); at != calls.end())
+        callList.replace(int(at - calls.begin()), renewed);
     publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar({trKey("call_updated")},
                   callBannerText(trKey("banner_call_renewed"), buttonName, meaning),

@@ -13,9 +13,26 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
+
+namespace {
+
+/** What of `widget` was painted since this was made. */
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+} // namespace
 
 /** The monitoring screen inside the real window, on the engine's clock. */
 class TestMonitoringScreen : public QObject {
@@ -101,6 +118,56 @@ private slots:
         list.refresh();
         QCOMPARE(paintedColour(0), theme::cardBlue);
         QCOMPARE(paintedColour(1), theme::cardRed);
+    }
+
+    // Cards that only moved keep their images, and are drawn at their new places.
+    void cardsMovedByARemovalOrAnInsertionAreDrawnAtTheirNewPlaces() {
+        console->settings.updateSelectedGecikme(QStringLiteral("60"));
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
+        console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"));
+        const CagriPtr late =
+            console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
+        QCOMPARE(paintedColour(2), theme::cardRed);
+        auto& list = console->calls.callList;
+        list.removeAt(1);
+        QCOMPARE(paintedColour(0), theme::cardBlue);
+        QCOMPARE(paintedColour(1), theme::cardRed);
+        list.insert(0, {std::make_shared<const Cagri>(late->copyWith({.count = 3}))});
+        QCOMPARE(grid().cards()[0].count, 3);
+        const QList<QColor> colours{paintedColour(0), paintedColour(1), paintedColour(2)};
+        QCOMPARE(colours, (QList<QColor>{theme::cardRed, theme::cardBlue, theme::cardRed}));
+    }
+
+    // A press builds and draws only its own card, even when the others' times moved on since
+    // the last tick (the tick brings them up to date).
+    void aPressBuildsAndDrawsOnlyItsOwnCard() {
+        for (int i = 1; i <= 6; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i));
+        const QSignalBlocker noTick(const_cast<QTimer*>(&screen().refreshTimer()));
+        // What opening them left to draw is drawn first.
+        PaintedRegion painted(grid());
+        grid().update();
+        QTRY_VERIFY(!painted.region.isEmpty());
+        painted.region = QRegion();
+        const std::vector<CallCardModel> before = grid().cards();
+        console->clock.advanceSecs(5);
+        auto& list = console->calls.callList;
+        list.replace(2, std::make_shared<const Cagri>(list.value()[2]->copyWith({.count = 2})));
+        const Cagri added(QStringLiteral("1007"), QStringLiteral("Masa 7"),
+                          isoDateTimeText(console->clock.now()), Durum::Active,
+                          QStringLiteral("1000"), QStringLiteral("Servis"), {}, {}, 1);
+        list.append(std::make_shared<const Cagri>(added));
+        QTRY_VERIFY(!painted.region.isEmpty());
+        QCOMPARE(grid().cards().size(), std::size_t(7));
+        QCOMPARE(grid().cards()[2].count, 2);
+        QCOMPARE(grid().cards()[6].name, QStringLiteral("Masa 7"));
+        for (int card : {2, 6})
+            QVERIFY(painted.region.contains(grid().cardRect(card).center()));
+        for (int card : {0, 1, 3, 4, 5}) {
+            QCOMPARE(grid().cards()[std::size_t(card)], before[std::size_t(card)]);
+            QVERIFY2(!painted.region.contains(grid().cardRect(card).center()),
+                     qPrintable(QStringLiteral("card %1 was drawn again").arg(card)));
+        }
     }
 
     void theCardsLieOnThePagesOwnBackground() {

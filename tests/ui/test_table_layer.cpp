@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,7 +30,37 @@ Row button(qint64 id, const QString& code, const QString& name) {
     return {{"id", id}, {"btncode", code}, {"btnadi", name}};
 }
 
+using RowsChange = std::function<void(ObservableList<Row>&)>;
+
+/**
+ * What a model tells its views, as text: "inserted 0..1", "removed 1..1", "changed 1..1" (cells
+ * changed), "restriped 2..3" (only their stripe colours), "reset".
+ */
+struct ModelSignals : QObject {
+    explicit ModelSignals(const QAbstractItemModel& model) {
+        const auto rows = [this](const char* what) {
+            return [this, what](const QModelIndex&, int first, int last) {
+                seen << QStringLiteral("%1 %2..%3").arg(what).arg(first).arg(last);
+            };
+        };
+        connect(&model, &QAbstractItemModel::rowsInserted, this, rows("inserted"));
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, rows("removed"));
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { seen << "reset"; });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    const bool stripes = roles == QList<int>{Qt::BackgroundRole};
+                    seen << QStringLiteral("%1 %2..%3")
+                                .arg(stripes ? "restriped" : "changed")
+                                .arg(from.row())
+                                .arg(to.row());
+                });
+    }
+    QStringList seen;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(RowsChange)
 
 class TestTableLayer : public QObject {
     Q_OBJECT
@@ -105,6 +136,57 @@ private slots:
         QCOMPARE(pane->emptyText(), QStringLiteral("No buttons defined"));
         list.set({button(1, "9", "Kasa")});
         QVERIFY(!pane->showsEmptyText());
+    }
+
+    // A change the list names moves only its rows: the view keeps its place and current cell.
+    void eachChangeOfTheListMovesOnlyItsRows_data() {
+        QTest::addColumn<RowsChange>("change");
+        QTest::addColumn<QStringList>("told");
+        const auto row = [](const char* name, RowsChange change, QStringList told) {
+            QTest::newRow(name) << change << told;
+        };
+        using L = ObservableList<Row>;
+        row("a row added at the end", [](L& l) { l.append(button(14, "8", "Teras")); },
+            {"inserted 3..3"});
+        row("a row put first: those below swap stripes",
+            [](L& l) { l.insert(0, {button(14, "8", "Teras")}); },
+            {"inserted 0..0", "restriped 1..3"});
+        row("read again without the middle row",
+            [](L& l) {
+                l.assign({button(11, "5", "Masa 5"), button(13, "7", "Bar")});
+            },
+            {"removed 1..1", "restriped 1..1"});
+        row("read again with a row renamed",
+            [](L& l) {
+                l.assign(
+                    {button(11, "5", "Masa 5"), button(12, "6", "Salon"), button(13, "7", "Bar")});
+            },
+            {"changed 1..1"});
+        row("two rows removed", [](L& l) { l.removeRange(0, 2); }, {"removed 0..1"});
+        row("read again empty", [](L& l) { l.assign({}); }, {"removed 0..2"});
+        row("a new list", [](L& l) { l.set({button(1, "9", "Kasa")}); }, {"reset"});
+    }
+    void eachChangeOfTheListMovesOnlyItsRows() {
+        QFETCH(RowsChange, change);
+        QFETCH(QStringList, told);
+        ModelSignals heard(*model);
+        change(list);
+        QCOMPARE(heard.seen, told);
+        QCOMPARE(model->rowCount(), int(list.value().size()));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QCOMPARE(model->index(row, 1).data().toString(),
+                     list.value()[std::size_t(row)].value("btnadi").toString());
+            QCOMPARE(model->index(row, 0).data(Qt::BackgroundRole).value<QColor>(),
+                     row % 2 == 0 ? theme::greyRowsE6 : QColor(Qt::white));
+        }
+        QCOMPARE(pane->showsEmptyText(), list.value().empty());
+    }
+
+    void theCurrentCellStaysOnItsRowWhenARowAboveGoes() {
+        view().setCurrentIndex(model->index(2, 2));
+        list.assign({button(11, "5", "Masa 5"), button(13, "7", "Bar")});
+        QCOMPARE(view().currentIndex().data(TableModel::RowIdRole).toLongLong(), 13);
+        QCOMPARE(view().currentIndex().column(), 2);
     }
 
     void aChangeOfLanguageRetitlesTheHeaders() {

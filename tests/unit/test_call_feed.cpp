@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
+#include "support/list_change_text.h"
 
 #include <QTest>
 
@@ -53,11 +54,39 @@ struct FeedRecorder {
     Subscription subscription;
 };
 
+/** Records how callList tells its changes, and checks that a copy kept by them alone agrees. */
+struct RowRecorder {
+    explicit RowRecorder(CallController& engine)
+        : copy(engine.callList())
+        , subscription(engine.callList.subscribeChanges([this, &engine](const ListChange& change) {
+            seen << listChangeText(change);
+            applyListChange(copy, change, engine.callList(), std::identity{});
+            if (copy != engine.callList())
+                seen << QStringLiteral("copy disagrees");
+        })) {}
+
+    std::vector<CagriPtr> copy;
+    QStringList seen;
+    Subscription subscription;
+};
+
 void twoButtons(EngineFixture& f) {
     f.addButton("1", "Bahçe", "Servis", "Hesap", "-", "cancel");
     f.addButton("2", "Salon", "Servis");
     f.addBulkCancelButton("90", "Kasa", "1000");
     f.start();
+}
+
+/** What `Recorder` saw while `act` ran on two buttons, with auto-completion after 60 s. */
+template <typename Recorder>
+QStringList recordWhile(const std::function<void(EngineFixture&)>& act) {
+    EngineFixture f;
+    twoButtons(f);
+    f.settings().selectedOtomatik.set(std::chrono::seconds(60));
+    Recorder recorder(f.engine());
+    act(f);
+    DatabaseHelper::instance().setFailureHook({});
+    return recorder.seen;
 }
 
 } // namespace
@@ -69,6 +98,7 @@ private slots:
     void everyChangeOfTheOpenCallsIsPublishedOnce_data() {
         QTest::addColumn<std::function<void(EngineFixture&)>>("act");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("rows"); // as callList tells them
         const auto openTwo = [](EngineFixture& f) {
             f.press(1, "1000");
             f.clock.advanceSecs(2);
@@ -82,35 +112,39 @@ private slots:
                    f.clock.advanceSecs(2);
                    f.press(1, "1000");
                })
-            << QStringList{"opened 1/1000 x1", "renewed 1/1000 x2"};
+            << QStringList{"opened 1/1000 x1", "renewed 1/1000 x2"} << QStringList{"+0,1", "~0,1"};
         QTest::newRow("a tap on the card closes as the staff")
             << std::function<void(EngineFixture&)>([openTwo](EngineFixture& f) {
                    openTwo(f);
                    f.engine().closeCall("2", "1000");
                })
             << QStringList{"opened 1/1000 x1", "opened 2/1000 x1",
-                           "closed 2/1000 x1 by YourName as 1"};
+                           "closed 2/1000 x1 by YourName as 1"}
+            << QStringList{"+0,1", "+1,1", "-1,1"};
         QTest::newRow("the cancel key closes only its own button's calls")
             << std::function<void(EngineFixture&)>([openTwo](EngineFixture& f) {
                    openTwo(f);
                    f.press(1, "0001");
                })
             << QStringList{"opened 1/1000 x1", "opened 2/1000 x1",
-                           "closed 1/1000 x1 by YourName as 2"};
+                           "closed 1/1000 x1 by YourName as 2"}
+            << QStringList{"+0,1", "+1,1", "-0,1"};
         QTest::newRow("a bulk cancel closes every call")
             << std::function<void(EngineFixture&)>([openTwo](EngineFixture& f) {
                    openTwo(f);
                    f.press(90, "1000");
                })
             << QStringList{"opened 1/1000 x1", "opened 2/1000 x1", "closed 1/1000 x1 by Kasa as 4",
-                           "closed 2/1000 x1 by Kasa as 4"};
+                           "closed 2/1000 x1 by Kasa as 4"}
+            << QStringList{"+0,1", "+1,1", "-0,2"};
         QTest::newRow("auto-completion closes the old call")
             << std::function<void(EngineFixture&)>([](EngineFixture& f) {
                    f.press(1, "1000");
                    f.clock.advanceSecs(61);
                    f.engine().checkAndCloseExpiredCalls();
                })
-            << QStringList{"opened 1/1000 x1", "closed 1/1000 x1 by Otomatik as 3"};
+            << QStringList{"opened 1/1000 x1", "closed 1/1000 x1 by Otomatik as 3"}
+            << QStringList{"+0,1", "-0,1"};
         QTest::newRow("a close that storage refuses says nothing")
             << std::function<void(EngineFixture&)>([](EngineFixture& f) {
                    f.press(1, "1000");
@@ -122,24 +156,26 @@ private slots:
                        });
                    f.engine().closeCall("1", "1000");
                })
-            << QStringList{"opened 1/1000 x1"};
+            << QStringList{"opened 1/1000 x1"} << QStringList{"+0,1"};
         QTest::newRow("a reload of the list says so")
             << std::function<void(EngineFixture&)>([](EngineFixture& f) {
                    f.press(1, "1000");
                    f.engine().loadCallList();
                })
-            << QStringList{"opened 1/1000 x1", "reloaded"};
+            << QStringList{"opened 1/1000 x1", "reloaded"} << QStringList{"+0,1", "reset"};
     }
     void everyChangeOfTheOpenCallsIsPublishedOnce() {
         QFETCH(std::function<void(EngineFixture&)>, act);
         QFETCH(QStringList, expected);
-        EngineFixture f;
-        twoButtons(f);
-        f.settings().selectedOtomatik.set(std::chrono::seconds(60));
-        FeedRecorder recorder(f.engine());
-        act(f);
-        DatabaseHelper::instance().setFailureHook({});
-        QCOMPARE(recorder.seen, expected);
+        QCOMPARE(recordWhile<FeedRecorder>(act), expected);
+    }
+
+    // The same changes, as the open calls' list tells them to the monitoring screen: by row.
+    void theListTellsEachChangeByItsRows_data() { everyChangeOfTheOpenCallsIsPublishedOnce_data(); }
+    void theListTellsEachChangeByItsRows() {
+        QFETCH(std::function<void(EngineFixture&)>, act);
+        QFETCH(QStringList, rows);
+        QCOMPARE(recordWhile<RowRecorder>(act), rows);
     }
 
     void aCallIdHoldsOnlyDigitsAndDashes_data() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
+#include "support/list_change_text.h"
 
 #include <QTest>
 
@@ -79,6 +80,29 @@ private slots:
         const Banner expected{
             {"banner_deletion"}, {message}, BannerKind::Success, BannerPlace::BottomLeft, true};
         QCOMPARE(f.banners.banners[0], expected);
+    }
+
+    // Read again after one change, a definition list tells only that row: the table page
+    // showing it keeps its place.
+    void aListReadAgainTellsOnlyTheRowThatChanged() {
+        EngineFixture f;
+        for (const char* code : {"1", "2", "3"})
+            f.addButton(code, "Bahçe", "Servis");
+        f.addBulkCancelButton("9", "Kasa", "1000");
+        f.db.peek("INSERT INTO toplu_iptal_log (btncode, btnadi, tarih, saat) VALUES "
+                  "('9', 'old', '01.01.2025', '10:00:00')");
+        f.start();
+        CallController& engine = f.engine();
+        QStringList told;
+        const auto record = [&told](const ListChange& change) { told << listChangeText(change); };
+        const Subscription buttons = engine.buttonList.subscribeChanges(record);
+        const Subscription logs = engine.bulkCancelLogs.subscribeChanges(record);
+        engine.deleteButton(engine.buttonList()[1].value("id").toLongLong(), f.banners.ref());
+        f.addButton("4", "Teras", "Servis");
+        engine.loadButtonList();
+        f.press(1, "1000");
+        f.press(9, "1000"); // a bulk cancel: the newest log row comes first
+        QCOMPARE(told, (QStringList{"-1,1", "+2,1", "+0,1"}));
     }
 
     void failedDeletionIsShownAsAnError_data() {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/observable.h"
 #include "core/registry.h"
+#include "support/list_change_text.h"
 
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,7 +23,11 @@ struct Probe : Controller {
 
 struct Other : Controller {};
 
+using ListOperation = std::function<void(ObservableList<int>&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(ListOperation)
 
 class TestObservableRegistry : public QObject {
     Q_OBJECT
@@ -104,6 +110,79 @@ private slots:
         list.refresh();
         QCOMPARE(seen, 3);
         QCOMPARE(list.value().size(), std::size_t(1));
+    }
+
+    void listTellsWhatChanged_data() {
+        QTest::addColumn<ListOperation>("operation");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QList<int>>("after");
+        const auto row = [](const char* name, ListOperation operation, QStringList told,
+                            QList<int> after) {
+            QTest::newRow(name) << operation << told << after;
+        };
+        using L = ObservableList<int>;
+        row("two inserted before the third",
+            [](L& l) {
+                l.insert(2, {8, 9});
+            },
+            {"+2,2"}, {1, 2, 8, 9, 3, 4, 5});
+        row("one appended", [](L& l) { l.append(6); }, {"+5,1"}, {1, 2, 3, 4, 5, 6});
+        row("the second replaced", [](L& l) { l.replace(1, 7); }, {"~1,1"}, {1, 7, 3, 4, 5});
+        row("a range removed", [](L& l) { l.removeRange(1, 2); }, {"-1,2"}, {1, 4, 5});
+        row("two runs removed, the last first",
+            [](L& l) { l.removeIf([](int x) { return x == 2 || x >= 4; }); }, {"-3,2", "-1,1"},
+            {1, 3});
+        row("read again with a row more",
+            [](L& l) {
+                l.assign({1, 2, 3, 9, 4, 5});
+            },
+            {"+3,1"}, {1, 2, 3, 9, 4, 5});
+        row("read again with a row less",
+            [](L& l) {
+                l.assign({1, 2, 4, 5});
+            },
+            {"-2,1"}, {1, 2, 4, 5});
+        row("read again with a row changed",
+            [](L& l) {
+                l.assign({1, 2, 7, 4, 5});
+            },
+            {"~2,1"}, {1, 2, 7, 4, 5});
+        row("read again unchanged", [](L& l) { l.assign({1, 2, 3, 4, 5}); }, {}, {1, 2, 3, 4, 5});
+        row("read again, three rows become two",
+            [](L& l) {
+                l.assign({1, 8, 9, 5});
+            },
+            {"-1,3", "+1,2"}, {1, 8, 9, 5});
+        row("read again empty", [](L& l) { l.assign({}); }, {"-0,5"}, {});
+        row("set anew", [](L& l) { l.set({1}); }, {"reset"}, {1});
+        row("changed in place, then refreshed",
+            [](L& l) {
+                l.items().push_back(6);
+                l.refresh();
+            },
+            {"reset"}, {1, 2, 3, 4, 5, 6});
+    }
+    // Each operation is one plain notice, and a copy kept only by the changes told (read from
+    // the list as each is told) ends as the list.
+    void listTellsWhatChanged() {
+        QFETCH(ListOperation, operation);
+        QFETCH(QStringList, told);
+        QFETCH(QList<int>, after);
+        ObservableList<int> list;
+        list.set({1, 2, 3, 4, 5});
+        std::vector<int> copy = list.value();
+        QStringList seen;
+        int notices = 0;
+        auto typed = list.subscribeChanges([&](const ListChange& change) {
+            seen << listChangeText(change);
+            applyListChange(copy, change, list.value(), [](int x) { return x; });
+        });
+        auto plain = list.subscribe([&] { ++notices; });
+        operation(list);
+        QCOMPARE(seen, told);
+        QCOMPARE(notices, 1);
+        QCOMPARE(QList<int>(list.value().begin(), list.value().end()), after);
+        QCOMPARE(copy, list.value());
     }
 
     void registryKeepsFirstInstanceAndDropsSecondUninitialised() {

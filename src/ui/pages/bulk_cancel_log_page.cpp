@@ -2,35 +2,20 @@
 #include "ui/pages/bulk_cancel_log_page.h"
 
 #include "calls/call_controller.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/table/table_pane.h"
-#include "ui/theme.h"
 
 #include <QLabel>
 #include <QTableView>
-
-namespace {
-
-std::vector<ColumnSpec> logColumns() {
-    return {
-        {"tarih", trKey("date")},
-        {"saat", trKey("time")},
-        {"btnadi", trKey("button_info")},
-        {"btncode", trKey("button_id")},
-    };
-}
-
-} // namespace
 
 BulkCancelLogPage::BulkCancelLogPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
     , translator_(context.services.translator)
     , title_(makePageHeader(this))
-    , table_(makeListTable(this, translator_, context.services.calls.bulkCancelLogs, logColumns(),
-                           theme::greyRowsF0, trKey("no_call_history"))) {
+    , table_(makeListTable(this, translator_, context.services.calls.bulkCancelLogs,
+                           TablePage::BulkCancelLog)) {
     stackListPage(this, title_, nullptr, table_.pane);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();

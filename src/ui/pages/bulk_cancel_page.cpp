@@ -2,36 +2,18 @@
 #include "ui/pages/bulk_cancel_page.h"
 
 #include "calls/call_controller.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/pages/labelled_field.h"
-#include "ui/table/delete_button_delegate.h"
-#include "ui/table/table_pane.h"
-#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-std::vector<ColumnSpec> bulkCancelColumns() {
-    return {
-        {"btnadi", trKey("button_name")},
-        {"btncode", trKey("button_id")},
-        {"tus_id", trKey("key_id")},
-        {"actions", trKey("actions"), actionsColumnWidth, ColumnKind::DeleteButton},
-    };
-}
-
-} // namespace
 
 BulkCancelPage::BulkCancelPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
@@ -40,10 +22,9 @@ BulkCancelPage::BulkCancelPage(const PageContext& context, QWidget* parent)
     , title_(makePageHeader(this)) {
     CallController& calls = context.services.calls;
     const PageRef page = context.page;
-    table_ = makeListTable(this, translator_, calls.bulkCancelButtonList, bulkCancelColumns(),
-                           theme::greyRowsF0, trKey("no_buttons"));
-    new DeleteButtonDelegate(*table_.pane->view(), translator_, theme::deleteIconRed,
-                             [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
+    table_ =
+        makeListTable(this, translator_, calls.bulkCancelButtonList, TablePage::BulkCancelButtons,
+                      [&calls, page](qint64 id) { calls.deleteBulkCancelButton(id, page); });
     stackListPage(this, title_, buildFormLine(), table_.pane)->setSpacing(16);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -29,20 +30,55 @@ CallGrid::CallGrid(QWidget* parent)
 }
 
 void CallGrid::setCards(std::vector<CallCardModel> cards) {
-    const auto rows = [](std::size_t count) { return (count + columns - 1) / columns; };
-    if (rows(cards.size()) != rows(cards_.size()))
-        updateGeometry();
-    const int current = currentIndex();
-    const bool countChanged = cards.size() != cards_.size();
+    const Before was = before();
     invalidateChanged(cards);
     cards_ = std::move(cards);
+    afterChange(was);
+}
+
+void CallGrid::applyChange(const ListChange& change, const std::vector<CallCardModel>& cards) {
+    if (change.kind == ListChange::Kind::Reset)
+        return setCards(cards);
+    const Before was = before();
+    applyListChange(cards_, change, cards, std::identity{});
+    // A card's image does not depend on its place: those that only moved keep theirs.
+    const auto first = images_.begin() + change.first;
+    switch (change.kind) {
+    case ListChange::Kind::Inserted:
+        images_.insert(first, std::size_t(change.count), QPixmap());
+        redraw(change.first, int(cards_.size()));
+        break;
+    case ListChange::Kind::Removed:
+        images_.erase(first, first + change.count);
+        redraw(change.first, int(was.count));
+        break;
+    case ListChange::Kind::Replaced:
+        std::fill(first, first + change.count, QPixmap());
+        redraw(change.first, change.first + change.count);
+        break;
+    case ListChange::Kind::Reset:
+        break;
+    }
+    afterChange(was);
+}
+
+void CallGrid::afterChange(const Before& was) {
+    const auto rows = [](std::size_t count) { return (count + columns - 1) / columns; };
+    if (rows(cards_.size()) != rows(was.count))
+        updateGeometry();
     // The focused call went away: the focus stays where it was, on the card now there.
-    if (current >= 0 && currentIndex() < 0)
+    if (was.current >= 0 && currentIndex() < 0)
         currentKey_ = cards_.empty()
                           ? QString()
-                          : cards_[std::min<std::size_t>(current, cards_.size() - 1)].callKey;
-    if (countChanged)
+                          : cards_[std::min<std::size_t>(was.current, cards_.size() - 1)].callKey;
+    if (cards_.size() != was.count)
         notifyAccessibility(-1, QAccessible::ObjectReorder);
+}
+
+// The places of cards `from` to `to` (exclusive), with their focus rings, are painted again.
+void CallGrid::redraw(int from, int to) {
+    for (int i = from; i < to; ++i)
+        update(paintedRect(i).adjusted(-focusReach, -focusReach, focusReach, focusReach));
 }
 
 void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
@@ -57,7 +93,7 @@ void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
             continue;
         if (i < images_.size())
             images_[i] = QPixmap();
-        update(paintedRect(int(i)).adjusted(-focusReach, -focusReach, focusReach, focusReach));
+        redraw(int(i), int(i) + 1);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/observable.h"
 #include "ui/pages/call_card.h"
 
 #include <QPixmap>
@@ -10,9 +11,9 @@
 
 /**
  * CallGrid: the cards of the active calls, four to a row, painted by one widget. A change
- * repaints only the cards whose model changed, so a new press reaches the screen in the next
- * frame however many calls are open. Each card on screen is kept as an image until its model
- * changes: a banner sliding over the grid then costs copies, not text layout.
+ * repaints only the cards whose model changed or that moved, so a new press reaches the screen
+ * in the next frame however many calls are open. Each card on screen is kept as an image until
+ * its model changes: a banner sliding over the grid then costs copies, not text layout.
  *
  * A tap (press and release within the card pressed) and Enter or Space on the focused card
  * name the card's call, never its place: the list may change between press and release.
@@ -25,7 +26,13 @@ public:
 
     explicit CallGrid(QWidget* parent = nullptr);
 
+    /** All cards anew: each is compared with the one at its place before. */
     void setCards(std::vector<CallCardModel> cards);
+    /**
+     * The cards that `change` names, taken from `cards` (the whole new set): only those are
+     * built anew; the cards that only moved keep their images. A reset is setCards().
+     */
+    void applyChange(const ListChange& change, const std::vector<CallCardModel>& cards);
     const std::vector<CallCardModel>& cards() const { return cards_; }
     void setSizing(const Sizing& sizing);
 
@@ -67,6 +74,13 @@ private:
     int indexOf(const QString& callKey) const;
     const QPixmap& imageOf(int index);
     void invalidateChanged(const std::vector<CallCardModel>& next);
+    struct Before {
+        std::size_t count;
+        int current;
+    };
+    Before before() const { return {cards_.size(), currentIndex()}; }
+    void afterChange(const Before& before);
+    void redraw(int from, int to);
     void paintFocus(QPainter& painter) const;
     void moveCurrent(int step);
     void notifyAccessibility(int index, int event) const;

@@ -2,9 +2,8 @@
 #include "ui/pages/call_history_data_source.h"
 
 #include "i18n/duration_text.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
-#include "ui/theme.h"
+#include "ui/pages/table_page_specs.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,14 +13,6 @@
 #include <chrono>
 
 namespace {
-
-std::vector<ColumnSpec> historyColumns() {
-    return {
-        {"butonkodu", trKey("button_code")}, {"masaadi", trKey("button_name")},
-        {"zaman", trKey("call_time")},       {"sure", trKey("duration")},
-        {"onaylayan", trKey("approval")},
-    };
-}
 
 QString callTimeText(const QString& zaman) {
     const std::optional<QDateTime> at = parseIsoDateTime(zaman);
@@ -41,7 +32,8 @@ std::optional<std::chrono::milliseconds> waitingTime(const Cagri& call) {
 
 CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& translator,
                                              QObject* parent)
-    : TableModel(translator, historyColumns(), theme::greyRowsE6, parent)
+    : TableModel(translator, tablePageSpec(TablePage::CallHistory).columns,
+                 tablePageSpec(TablePage::CallHistory).evenRows, parent)
     , history_(history)
     , translator_(translator)
     , rows_(history.size())

@@ -2,11 +2,11 @@
 #include "ui/pages/call_history_page.h"
 
 #include "calls/call_controller.h"
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/pages/call_history_data_source.h"
+#include "ui/pages/table_page_specs.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
 
@@ -29,7 +29,8 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     , callController_(context.services.calls)
     , title_(makePageHeader(this))
     , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator_, this))
-    , pane_(new TablePane(translator_, trKey("no_call_history"), *dataSource_, this))
+    , pane_(new TablePane(translator_, tablePageSpec(TablePage::CallHistory).emptyTextKey,
+                          *dataSource_, this))
     , scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());

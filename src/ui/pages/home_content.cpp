@@ -58,7 +58,8 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     column->addWidget(stack_, 1);
     column->addWidget(buildDisconnectStrip());
 
-    callsSubscription_ = callController_.callList.subscribe([this] { refreshCards(); });
+    callsSubscription_ = callController_.callList.subscribeChanges(
+        [this](const ListChange& change) { followCalls(change); });
     connectionSubscription_ =
         portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
     portSubscription_ =
@@ -151,23 +152,41 @@ void HomeContent::tick() {
 }
 
 void HomeContent::refreshCards() {
+    followCalls(ListChange{ListChange::Kind::Reset});
+}
+
+void HomeContent::followCalls(const ListChange& change) {
     const auto& calls = callController_.callList.value();
     const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
     const int delay = delayThreshold(settings_.selectedGecikme.value());
+    callTimes_.forgetOthers(calls);
+    applyListChange(ownCards_, change, calls,
+                    [&](const CagriPtr& call) { return ownCard(*call, now, delay); });
+    const bool alone = !venue_ || venue_->others().calls().empty();
+    if (!alone || !gridShowsOwn_ || change.kind == ListChange::Kind::Reset)
+        return showCards();
+    stack_->setCurrentIndex(ownCards_.empty() ? 0 : 1);
+    grid_->applyChange(change, ownCards_);
+}
+
+CallCardModel HomeContent::ownCard(const Cagri& call, qint64 now, int delay) {
+    CallCardModel card =
+        buildCallCard(translator_, call, callTimes_.epochMs(call.zaman()), now, delay);
+    if (venue_ && venue_->showsOwners())
+        card.owner = ownerText(venue_->consoleId(), false);
+    return card;
+}
+
+void HomeContent::showCards() {
+    const auto& calls = callController_.callList.value();
+    const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
     const std::vector<SharedCall> none;
     const auto& others = venue_ ? venue_->others().calls() : none;
-    const bool owners = venue_ && venue_->showsOwners();
     const QString me = venue_ ? venue_->consoleId() : QString();
-    callTimes_.forgetOthers(calls);
     std::vector<ShownCall> shown;
     shown.reserve(calls.size() + others.size());
-    for (const CagriPtr& call : calls) {
-        shown.push_back(
-            {&call->zaman(), &me,
-             buildCallCard(translator_, *call, callTimes_.epochMs(call->zaman()), now, delay)});
-        if (owners)
-            shown.back().card.owner = ownerText(me, false);
-    }
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        shown.push_back({&calls[i]->zaman(), &me, ownCards_[i]});
     for (const SharedCall& shared : others)
         shown.push_back({&shared.call->zaman(), &shared.owner, sharedCard(shared, now)});
     // Alone, the engine's order; with others, every console lists the venue's calls alike.
@@ -179,6 +198,7 @@ void HomeContent::refreshCards() {
     cards.reserve(shown.size());
     for (ShownCall& call : shown)
         cards.push_back(std::move(call.card));
+    gridShowsOwn_ = others.empty();
     stack_->setCurrentIndex(cards.empty() ? 0 : 1);
     grid_->setCards(std::move(cards));
 }

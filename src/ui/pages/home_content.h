@@ -25,9 +25,10 @@ struct SharedCall;
 
 /**
  * HomeContent: the monitoring screen. Shows every active call as a card, red once it has
- * waited past the delay setting, and a red strip while the receiver is not connected. Its
- * one-second timer refreshes the cards and drives automatic completion and reminders, so
- * those run only while this screen exists.
+ * waited past the delay setting, and a red strip while the receiver is not connected. A change
+ * of the engine's list draws only the cards it names; the one-second timer refreshes every
+ * card and drives automatic completion and reminders, so those run only while this screen
+ * exists.
  *
  * With other consoles in the venue it shows their open calls too, all in the order of their
  * first press; each card then names the console that holds it (and says when that console is
@@ -59,6 +60,9 @@ private:
     void openDialogFor(const QString& callKey);
     void showConfirmation(const QString& tableName, std::function<void()> close);
     void refreshCards();
+    void followCalls(const ListChange& change);
+    void showCards();
+    CallCardModel ownCard(const Cagri& call, qint64 now, int delay);
     CallCardModel sharedCard(const SharedCall& shared, qint64 now) const;
     QString ownerText(const QString& console, bool offline) const;
     void updateStrip();
@@ -75,6 +79,11 @@ private:
     QTimer refreshTimer_;
     QTimer othersChanged_; // a burst of the other consoles' news is drawn once
     CallTimes callTimes_;
+    // The cards of the engine's open calls, one for each, in its order; a change of the list
+    // builds only the cards it names.
+    std::vector<CallCardModel> ownCards_;
+    // The grid shows ownCards_ alone (no other console's calls): a change goes to it as it is.
+    bool gridShowsOwn_ = false;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
     CallGrid* grid_ = nullptr;

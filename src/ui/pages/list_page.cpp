@@ -2,6 +2,7 @@
 #include "ui/pages/list_page.h"
 
 #include "ui/page_header.h"
+#include "ui/table/delete_button_delegate.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
 
@@ -9,10 +10,13 @@
 #include <QVBoxLayout>
 
 ListTable makeListTable(QWidget* page, Translator& translator, ObservableList<Row>& list,
-                        std::vector<ColumnSpec> columns, QColor evenRows,
-                        const char* emptyTextKey) {
-    auto* model = new RowListTableModel(list, translator, std::move(columns), evenRows, page);
-    return {model, new TablePane(translator, emptyTextKey, *model, page)};
+                        TablePage kind, std::function<void(qint64 id)> onDelete) {
+    const TablePageSpec& spec = tablePageSpec(kind);
+    auto* model = new RowListTableModel(list, translator, spec.columns, spec.evenRows, page);
+    auto* pane = new TablePane(translator, spec.emptyTextKey, *model, page);
+    if (spec.deleteIcon)
+        new DeleteButtonDelegate(*pane->view(), translator, *spec.deleteIcon, std::move(onDelete));
+    return {model, pane};
 }
 
 QVBoxLayout* stackListPage(QWidget* page, QLabel* header, QWidget* between, TablePane* pane) {

@@ -3,11 +3,11 @@
 
 #include "core/observable.h"
 #include "records/row.h"
-#include "ui/table/column_spec.h"
+#include "ui/pages/table_page_specs.h"
 
-#include <QColor>
+#include <QtGlobal>
 
-#include <vector>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -23,9 +23,12 @@ struct ListTable {
     TablePane* pane;
 };
 
-/** The table of `list` in `columns`, or `emptyTextKey`'s text while it is empty; on `page`. */
+/**
+ * The table of `list` as `kind`'s spec shows it, or its empty text while it has no rows; on
+ * `page`. Where the spec has delete buttons, a confirmed delete hands the row's id to `onDelete`.
+ */
 ListTable makeListTable(QWidget* page, Translator& translator, ObservableList<Row>& list,
-                        std::vector<ColumnSpec> columns, QColor evenRows, const char* emptyTextKey);
+                        TablePage kind, std::function<void(qint64 id)> onDelete = {});
 
 /**
  * Stacks a list page: its header on top, then `between` (a form line, or nullptr for none), then

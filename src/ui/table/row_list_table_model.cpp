@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/row_list_table_model.h"
 
+#include <functional>
+
 RowListTableModel::RowListTableModel(ObservableList<Row>& list, Translator& translator,
                                      std::vector<ColumnSpec> columns, QColor evenRows,
                                      QObject* parent)
     : TableModel(translator, std::move(columns), evenRows, parent)
     , list_(list)
     , rows_(list.value()) {
-    listSubscription_ = list_.subscribe([this] { rebuild(); });
+    listSubscription_ =
+        list_.subscribeChanges([this](const ListChange& change) { follow(change); });
 }
 
 int RowListTableModel::rowCount(const QModelIndex& parent) const {
@@ -24,8 +27,30 @@ QVariant RowListTableModel::rowId(int row) const {
     return rows_[std::size_t(row)].value(QStringLiteral("id"));
 }
 
-void RowListTableModel::rebuild() {
-    beginResetModel();
-    rows_ = list_.value();
-    endResetModel();
+void RowListTableModel::follow(const ListChange& change) {
+    const int last = change.first + change.count - 1;
+    switch (change.kind) {
+    case ListChange::Kind::Inserted:
+        beginInsertRows({}, change.first, last);
+        applyListChange(rows_, change, list_.value(), std::identity{});
+        endInsertRows();
+        break;
+    case ListChange::Kind::Removed:
+        beginRemoveRows({}, change.first, last);
+        applyListChange(rows_, change, list_.value(), std::identity{});
+        endRemoveRows();
+        break;
+    case ListChange::Kind::Replaced:
+        applyListChange(rows_, change, list_.value(), std::identity{});
+        emit dataChanged(index(change.first, 0), index(last, columnCount() - 1));
+        return;
+    case ListChange::Kind::Reset:
+        beginResetModel();
+        rows_ = list_.value();
+        endResetModel();
+        return;
+    }
+    // The rows after an odd number inserted or removed swap their stripe colours.
+    if (change.count % 2 != 0)
+        restripeFrom(change.first + (change.kind == ListChange::Kind::Inserted ? change.count : 0));
 }

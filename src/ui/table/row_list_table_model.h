@@ -8,9 +8,11 @@
 #include <vector>
 
 /**
- * RowListTableModel: a table of one observable list of row maps, a cell per column key. Every
- * change of the list rebuilds the whole table from it (a model reset); between changes the
- * model keeps its own copy, so a list changed in place is only seen at its refresh.
+ * RowListTableModel: a table of one observable list of row maps, a cell per column key. It
+ * follows each change the list names with the same rows inserted, removed or changed, so the
+ * view keeps its scroll position and current cell; only a reset of the list resets the table.
+ * Between changes the model keeps its own copy, so a list changed in place is only seen at its
+ * refresh.
  */
 class RowListTableModel : public TableModel {
     Q_OBJECT
@@ -26,7 +28,7 @@ protected:
     QVariant rowId(int row) const override;
 
 private:
-    void rebuild();
+    void follow(const ListChange& change);
 
     ObservableList<Row>& list_;
     std::vector<Row> rows_;

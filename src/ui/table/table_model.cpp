@@ -64,6 +64,12 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
+void TableModel::restripeFrom(int row) {
+    if (row < rowCount() && !columns_.empty())
+        emit dataChanged(index(row, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
+}
+
 void TableModel::retranslate() {
     if (columns_.empty())
         return;

@@ -56,6 +56,8 @@ protected:
      *  longer table keeps each row's colour as the window moves. */
     virtual qint64 stripePosition(int row) const { return row; }
     const Translator& translator() const { return translator_; }
+    /** Tells the view that the rows from `row` on have other stripe colours. */
+    void restripeFrom(int row);
 
 private:
     QVariant conventionData(const QModelIndex& index, int role) const;

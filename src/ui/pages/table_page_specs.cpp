@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "ui/pages/table_page_specs.h"
+
+#include "i18n/translation_keys.h"
+#include "ui/theme.h"
+
+namespace {
+
+ColumnSpec actions() {
+    return {"actions", trKey("actions"), actionsColumnWidth, ColumnKind::DeleteButton};
+}
+
+} // namespace
+
+const TablePageSpec& tablePageSpec(TablePage page) {
+    // In the order of TablePage; the history's columns in CallHistoryDataSource::Column's.
+    static const TablePageSpec specs[] = {
+        {{{"btncode", trKey("button_code")},
+          {"btnadi", trKey("button_name")},
+          {"button_a", trKey("button_a")},
+          {"button_b", trKey("button_b")},
+          {"button_c", trKey("button_c")},
+          {"button_d", trKey("button_d")},
+          actions()},
+         theme::greyRowsE6,
+         trKey("no_buttons"),
+         theme::deleteIcon},
+        {{{"btnadi", trKey("button_name")},
+          {"btncode", trKey("button_id")},
+          {"tus_id", trKey("key_id")},
+          actions()},
+         theme::greyRowsF0,
+         trKey("no_buttons"),
+         theme::deleteIconRed},
+        {{{"tarih", trKey("date")},
+          {"saat", trKey("time")},
+          {"btnadi", trKey("button_info")},
+          {"btncode", trKey("button_id")}},
+         theme::greyRowsF0,
+         trKey("no_call_history"),
+         std::nullopt},
+        {{{"butonkodu", trKey("button_code")},
+          {"masaadi", trKey("button_name")},
+          {"zaman", trKey("call_time")},
+          {"sure", trKey("duration")},
+          {"onaylayan", trKey("approval")}},
+         theme::greyRowsE6,
+         trKey("no_call_history"),
+         std::nullopt},
+    };
+    return specs[static_cast<int>(page)];
+}
