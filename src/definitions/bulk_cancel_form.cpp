@@ -2,8 +2,7 @@
 #include "definitions/bulk_cancel_form.h"
 
 #include "calls/call_controller.h"
-#include "definitions/failed_add.h"
-#include "i18n/translation_keys.h"
+#include "definitions/insert_banner.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
@@ -22,11 +21,9 @@ void BulkCancelForm::learn() {
 }
 
 void BulkCancelForm::add() {
-    const Status stored = databaseHelper.insertBulkCancelButton(
-        buttonName.value(), buttonId.value(), page_, keyId.value());
-    if (!stored.ok())
-        reportFailedAdd(QStringLiteral("Toplu iptal butonu eklenemedi: "),
-                        trKey("banner_bulk_cancel_not_added"), stored.error(), page_);
+    const InsertOutcome outcome =
+        databaseHelper.insertBulkCancelButton(buttonName.value(), buttonId.value(), keyId.value());
+    tellInsertOutcome(bulkCancelInsertTexts, outcome, page_);
     callController.loadBulkCancelButtonList();
     _clearFields();
 }

@@ -3,8 +3,7 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "definitions/failed_add.h"
-#include "i18n/translation_keys.h"
+#include "definitions/insert_banner.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
@@ -64,11 +63,9 @@ void ButtonAddForm::clear() {
 }
 
 void ButtonAddForm::_addButton() {
-    const Status stored = databaseHelper.insertButton(
+    const InsertOutcome outcome = databaseHelper.insertButton(
         buttonCode.value(), buttonName.value(), keys[0].value.value(), keys[1].value.value(),
-        keys[2].value.value(), keys[3].value.value(), page_);
-    if (!stored.ok())
-        reportFailedAdd(QStringLiteral("Buton eklenemedi: "), trKey("banner_button_not_added"),
-                        stored.error(), page_);
+        keys[2].value.value(), keys[3].value.value());
+    tellInsertOutcome(buttonInsertTexts, outcome, page_);
     callController.loadButtonList();
 }

@@ -43,7 +43,7 @@ inline const QString customMeaning = QStringLiteral("custom");
  * ButtonAddForm: the state of the button definition page, without its widgets. It learns the
  * transmitter from every change of `receivedData` (the code, and the row of the key that was
  * pressed), keeps the name and each key's meaning, and stores the button through
- * DatabaseHelper::insertButton, which decides and shows the outcome on `page`. Keys only ever
+ * DatabaseHelper::insertButton and shows its outcome on `page`. Keys only ever
  * unlock; only clear() locks them again. Creating it forgets any press received before.
  */
 class ButtonAddForm final : public DefinitionForm {
