@@ -3,21 +3,23 @@
 
 #include "calls/call_controller.h"
 #include "definitions/insert_banner.h"
-#include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
+
+namespace {
+// A bulk-cancel transmitter pressed just before the page was opened is the one to define.
+constexpr DefinitionForm::Learning learning{
+    .keepsEarlierPress = true, .logsUnreadable = false, .missingCode = ""};
+} // namespace
 
 BulkCancelForm::BulkCancelForm(PortManagerController& portManager, CallController& callController,
                                DatabaseHelper& databaseHelper, PageRef page)
-    : DefinitionForm(portManager, callController, databaseHelper, page) {
-    learn();
+    : DefinitionForm(portManager, callController, databaseHelper, page, learning) {
+    open();
 }
 
-void BulkCancelForm::learn() {
-    const ReceivedPress press = portManager.receivedPress();
-    if (press.kind != ReceivedPress::Kind::Press)
-        return;
-    buttonId.set(press.code.value_or(QString()));
-    keyId.set(press.tus);
+void BulkCancelForm::take(const QString& code, const QString& tus) {
+    buttonId.set(code);
+    keyId.set(tus);
 }
 
 void BulkCancelForm::add() {
@@ -28,9 +30,12 @@ void BulkCancelForm::add() {
     _clearFields();
 }
 
-void BulkCancelForm::_clearFields() {
+void BulkCancelForm::emptyFields() {
     buttonName.set(QString());
     buttonId.set(QString());
     keyId.set(QString());
-    portManager.receivedData.set(QString());
+}
+
+void BulkCancelForm::_clearFields() {
+    forget();
 }

@@ -22,8 +22,10 @@ public:
     Observable<QString> keyId;    // written only by learning
 
     void add();
+    /** Empties the form and forgets the press. */
     void _clearFields();
 
 private:
-    void learn() override;
+    void take(const QString& code, const QString& tus) override;
+    void emptyFields() override;
 };

@@ -7,25 +7,21 @@
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
+namespace {
+// The page shows a fresh transmitter: what was pressed before it opened is not its to learn.
+constexpr DefinitionForm::Learning learning{
+    .keepsEarlierPress = false, .logsUnreadable = true, .missingCode = "Boş"};
+} // namespace
+
 ButtonAddForm::ButtonAddForm(PortManagerController& portManager, CallController& callController,
                              DatabaseHelper& databaseHelper, PageRef page)
-    : DefinitionForm(portManager, callController, databaseHelper, page) {
-    _resetFields();
+    : DefinitionForm(portManager, callController, databaseHelper, page, learning) {
+    open();
 }
 
-void ButtonAddForm::learn() {
-    const ReceivedPress press = portManager.receivedPress();
-    switch (press.kind) {
-    case ReceivedPress::Kind::Nothing:
-        return;
-    case ReceivedPress::Kind::Unreadable:
-        consolelog::line(QStringLiteral("JSON çözümleme hatası: ") + press.error);
-        return;
-    case ReceivedPress::Kind::Press:
-        buttonCode.set(press.code.value_or(QStringLiteral("Boş")));
-        _updateTusActive(press.tus);
-        return;
-    }
+void ButtonAddForm::take(const QString& code, const QString& tus) {
+    buttonCode.set(code);
+    _updateTusActive(tus);
 }
 
 void ButtonAddForm::_updateTusActive(const QString& pattern) {
@@ -45,16 +41,18 @@ void ButtonAddForm::choose(std::size_t index, const QString& value) {
     key.selected.set(value);
 }
 
-void ButtonAddForm::_resetFields() {
+void ButtonAddForm::emptyFields() {
     buttonName.set(QString());
-    for (Key& key : keys)
-        key.value.set(QString());
-    portManager.receivedData.set(QString());
     for (Key& key : keys) {
+        key.value.set(QString());
         key.isCustom.set(false);
         key.tusActive.set(false);
         key.selected.set(QString());
     }
+}
+
+void ButtonAddForm::_resetFields() {
+    forget();
 }
 
 void ButtonAddForm::clear() {

@@ -41,10 +41,11 @@ inline const QString customMeaning = QStringLiteral("custom");
 
 /**
  * ButtonAddForm: the state of the button definition page, without its widgets. It learns the
- * transmitter from every change of `receivedData` (the code, and the row of the key that was
- * pressed), keeps the name and each key's meaning, and stores the button through
- * DatabaseHelper::insertButton and shows its outcome on `page`. Keys only ever
- * unlock; only clear() locks them again. Creating it forgets any press received before.
+ * transmitter from every change of `receivedData` (the code, "Boş" when the press has none, and
+ * the row of the key that was pressed; text it cannot read is logged), keeps the name and each
+ * key's meaning, stores the button through DatabaseHelper::insertButton and shows its outcome
+ * on `page`. Keys only ever unlock; only clear() locks them again. Creating it forgets any press
+ * received before.
  */
 class ButtonAddForm final : public DefinitionForm {
 public:
@@ -69,9 +70,11 @@ public:
     /** The "add" action: stores the fields as they stand and reloads the button list. */
     void _addButton();
 
+    /** Empties and locks every row and forgets the press. */
     void _resetFields();
     void _updateTusActive(const QString& pattern);
 
 private:
-    void learn() override;
+    void take(const QString& code, const QString& tus) override;
+    void emptyFields() override;
 };
