@@ -29,7 +29,7 @@ void ButtonAddForm::_updateTusActive(const QString& pattern) {
     if (pattern.size() != 4)
         return;
     for (std::size_t i = 0; i < keys.size(); ++i)
-        if (pattern == QLatin1String(transmitterKeyRows[i].pattern))
+        if (pattern == QLatin1String(transmitterKeys[i].pattern))
             keys[i].tusActive.set(true);
 }
 
