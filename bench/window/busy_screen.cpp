@@ -129,11 +129,11 @@ QString runBusyScreen(ConsoleStack& stack, QTextStream& out) {
     DatabaseHelper& db = DatabaseHelper::instance();
     for (int i = 0; i < 500; ++i) {
         const QString code = QString::number(firstCode + i);
-        const Status defined = db.insertButton(
-            code, QStringLiteral("Masa %1").arg(code), QStringLiteral("Servis"),
-            QStringLiteral("Hesap"), QStringLiteral("Çağrı"), QStringLiteral("Su"), PageRef{});
-        if (!defined.ok())
-            return defined.error();
+        const InsertOutcome defined =
+            db.insertButton(code, QStringLiteral("Masa %1").arg(code), QStringLiteral("Servis"),
+                            QStringLiteral("Hesap"), QStringLiteral("Çağrı"), QStringLiteral("Su"));
+        if (defined.kind == InsertOutcome::Kind::StorageError)
+            return defined.error;
     }
     stack.calls->loadButtonList();
     auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());

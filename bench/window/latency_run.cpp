@@ -48,21 +48,18 @@ LatencyRun measureBareReader(FakeReceiver& receiver, int presses, double rate) {
 QString defineButtons(ConsoleStack& stack) {
     DatabaseHelper& db = DatabaseHelper::instance();
     for (int code = 1; code <= PressPlan::callButtons; ++code) {
-        const Status defined = db.insertButton(
+        const InsertOutcome defined = db.insertButton(
             QString::number(code), PressPlan::tableName(code), QStringLiteral("Servis"),
-            QStringLiteral("Hesap"), QStringLiteral("Çağrı"), QStringLiteral("cancel"), PageRef{});
-        if (!defined.ok())
-            return QStringLiteral("cannot define button %1: %2").arg(code).arg(defined.error());
+            QStringLiteral("Hesap"), QStringLiteral("Çağrı"), QStringLiteral("cancel"));
+        if (defined.kind == InsertOutcome::Kind::StorageError)
+            return QStringLiteral("cannot define button %1: %2").arg(code).arg(defined.error);
     }
     for (int i = 0; i < PressPlan::bulkButtons; ++i) {
         const int code = PressPlan::firstBulkCode + i;
-        const Status defined =
-            db.insertBulkCancelButton(QStringLiteral("Kasa %1").arg(code), QString::number(code),
-                                      PageRef{}, QStringLiteral("1000"));
-        if (!defined.ok())
-            return QStringLiteral("cannot define bulk button %1: %2")
-                .arg(code)
-                .arg(defined.error());
+        const InsertOutcome defined = db.insertBulkCancelButton(
+            QStringLiteral("Kasa %1").arg(code), QString::number(code), QStringLiteral("1000"));
+        if (defined.kind == InsertOutcome::Kind::StorageError)
+            return QStringLiteral("cannot define bulk button %1: %2").arg(code).arg(defined.error);
     }
     stack.calls->loadButtonList();
     stack.calls->loadBulkCancelButtonList();

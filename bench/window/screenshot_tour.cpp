@@ -130,11 +130,11 @@ private:
     void defineButtons() {
         const QStringList& m = language_.meanings;
         for (const Table& table : language_.tables) {
-            const Status defined = DatabaseHelper::instance().insertButton(
-                QString::number(table.code), table.name, m[0], m[1], m[2], QStringLiteral("cancel"),
-                PageRef{});
-            if (!defined.ok())
-                fail(QStringLiteral("cannot define a button: ") + defined.error());
+            const InsertOutcome defined =
+                DatabaseHelper::instance().insertButton(QString::number(table.code), table.name,
+                                                        m[0], m[1], m[2], QStringLiteral("cancel"));
+            if (defined.kind == InsertOutcome::Kind::StorageError)
+                fail(QStringLiteral("cannot define a button: ") + defined.error);
         }
         stack_.calls->loadButtonList();
     }
@@ -152,8 +152,7 @@ private:
         for (int code = 8; code < 14; ++code) // six more: a dozen in all
             (void)DatabaseHelper::instance().insertButton(
                 QString::number(code), language_.tables[code % 7].name + QStringLiteral(" B"),
-                m[code % 3], code % 2 ? m[1] : QString(), m[2], QStringLiteral("cancel"),
-                PageRef{});
+                m[code % 3], code % 2 ? m[1] : QString(), m[2], QStringLiteral("cancel"));
         stack_.calls->loadButtonList();
 
         window_->homePage()->select(1);
@@ -174,7 +173,7 @@ private:
         for (const auto& [code, key] : {std::pair{30, "1000"}, std::pair{30, "0100"}})
             (void)DatabaseHelper::instance().insertBulkCancelButton(
                 language_.tables[6].name + QStringLiteral(" ") + key, QString::number(code),
-                PageRef{}, QString::fromLatin1(key));
+                QString::fromLatin1(key));
         stack_.calls->loadBulkCancelButtonList();
         window_->homePage()->select(4);
         auto* bulk = qobject_cast<BulkCancelPage*>(window_->homePage()->currentPage());
@@ -238,7 +237,7 @@ private:
         const QString cashier = language_.tag == QStringLiteral("tr") ? QStringLiteral("Kasa")
                                                                       : QStringLiteral("Cashier");
         (void)DatabaseHelper::instance().insertBulkCancelButton(cashier, QStringLiteral("90"),
-                                                                PageRef{}, QStringLiteral("1000"));
+                                                                QStringLiteral("1000"));
         stack_.calls->loadBulkCancelButtonList();
         CallController& calls = *stack_.calls;
         calls.triggerBulkCancel(QStringLiteral("90"), cashier); // the six calls of the tour

@@ -6,6 +6,7 @@
 #include "core/navigator.h"
 #include "i18n/translation_keys.h"
 #include "records/stored_request.h"
+#include "records/transmitter_keys.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 
@@ -28,18 +29,6 @@ BannerText callBannerText(const QString& key, const QString& name, const QString
     else
         text.args.insert(QStringLiteral("request"), request);
     return text;
-}
-
-std::optional<QString> meaningColumn(const QString& tus) {
-    static const QHash<QString, QString> columns{
-        {QStringLiteral("1000"), QStringLiteral("button_a")},
-        {QStringLiteral("0100"), QStringLiteral("button_b")},
-        {QStringLiteral("0010"), QStringLiteral("button_c")},
-        {QStringLiteral("0001"), QStringLiteral("button_d")},
-        {QStringLiteral("1111"), QStringLiteral("button_d")},
-    };
-    const auto it = columns.find(tus);
-    return it == columns.end() ? std::nullopt : std::optional<QString>(*it);
 }
 
 bool isUndefined(const QVariant& meaning) {
@@ -97,12 +86,12 @@ void CallController::handleSignal(const DecodedSignal& signal, const QDateTime& 
         consolelog::line(QStringLiteral("Buton kodu veritabanında bulunamadı: ") + code);
         return;
     }
-    const std::optional<QString> column = meaningColumn(tus);
-    if (!column) {
+    const TransmitterKey* key = keyPressedBy(tus);
+    if (!key) {
         consolelog::line(QStringLiteral("Bilinmeyen tuş sinyali (Sinyal Karışması): ") + tus);
         return;
     }
-    const QVariant meaning = (*button)->value(*column);
+    const QVariant meaning = (*button)->value(QString::fromLatin1(key->column));
     if (isUndefined(meaning)) {
         consolelog::line(QStringLiteral("Tanımsız tuş fonksiyonu: ") + tus);
         return;

@@ -2,38 +2,40 @@
 #include "definitions/bulk_cancel_form.h"
 
 #include "calls/call_controller.h"
-#include "definitions/failed_add.h"
-#include "i18n/translation_keys.h"
-#include "receiver/port_manager_controller.h"
+#include "definitions/insert_banner.h"
 #include "storage/database_helper.h"
+
+namespace {
+// A bulk-cancel transmitter pressed just before the page was opened is the one to define.
+constexpr DefinitionForm::Learning learning{
+    .keepsEarlierPress = true, .logsUnreadable = false, .missingCode = ""};
+} // namespace
 
 BulkCancelForm::BulkCancelForm(PortManagerController& portManager, CallController& callController,
                                DatabaseHelper& databaseHelper, PageRef page)
-    : DefinitionForm(portManager, callController, databaseHelper, page) {
-    learn();
+    : DefinitionForm(portManager, callController, databaseHelper, page, learning) {
+    open();
 }
 
-void BulkCancelForm::learn() {
-    const ReceivedPress press = portManager.receivedPress();
-    if (press.kind != ReceivedPress::Kind::Press)
-        return;
-    buttonId.set(press.code.value_or(QString()));
-    keyId.set(press.tus);
+void BulkCancelForm::take(const QString& code, const QString& tus) {
+    buttonId.set(code);
+    keyId.set(tus);
 }
 
 void BulkCancelForm::add() {
-    const Status stored = databaseHelper.insertBulkCancelButton(
-        buttonName.value(), buttonId.value(), page_, keyId.value());
-    if (!stored.ok())
-        reportFailedAdd(QStringLiteral("Toplu iptal butonu eklenemedi: "),
-                        trKey("banner_bulk_cancel_not_added"), stored.error(), page_);
+    const InsertOutcome outcome =
+        databaseHelper.insertBulkCancelButton(buttonName.value(), buttonId.value(), keyId.value());
+    tellInsertOutcome(bulkCancelInsertTexts, outcome, page_);
     callController.loadBulkCancelButtonList();
     _clearFields();
 }
 
-void BulkCancelForm::_clearFields() {
+void BulkCancelForm::emptyFields() {
     buttonName.set(QString());
     buttonId.set(QString());
     keyId.set(QString());
-    portManager.receivedData.set(QString());
+}
+
+void BulkCancelForm::_clearFields() {
+    forget();
 }

@@ -9,8 +9,8 @@
  * BulkCancelForm: the learning form of the bulk-cancel buttons page, without its widgets. Every
  * change of `receivedData` copies the press's code and key pattern unchanged (text it cannot
  * read is passed over in silence); a press received before the form existed is copied at once.
- * add() stores through DatabaseHelper::insertBulkCancelButton, which decides and shows the
- * outcome on `page`, and empties the form after success and refusal alike.
+ * add() stores through DatabaseHelper::insertBulkCancelButton, shows its outcome on `page`, and
+ * empties the form after success and refusal alike.
  */
 class BulkCancelForm final : public DefinitionForm {
 public:
@@ -22,8 +22,10 @@ public:
     Observable<QString> keyId;    // written only by learning
 
     void add();
+    /** Empties the form and forgets the press. */
     void _clearFields();
 
 private:
-    void learn() override;
+    void take(const QString& code, const QString& tus) override;
+    void emptyFields() override;
 };

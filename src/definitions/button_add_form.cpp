@@ -3,30 +3,25 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "definitions/failed_add.h"
-#include "i18n/translation_keys.h"
+#include "definitions/insert_banner.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
+namespace {
+// The page shows a fresh transmitter: what was pressed before it opened is not its to learn.
+constexpr DefinitionForm::Learning learning{
+    .keepsEarlierPress = false, .logsUnreadable = true, .missingCode = "Boş"};
+} // namespace
+
 ButtonAddForm::ButtonAddForm(PortManagerController& portManager, CallController& callController,
                              DatabaseHelper& databaseHelper, PageRef page)
-    : DefinitionForm(portManager, callController, databaseHelper, page) {
-    _resetFields();
+    : DefinitionForm(portManager, callController, databaseHelper, page, learning) {
+    open();
 }
 
-void ButtonAddForm::learn() {
-    const ReceivedPress press = portManager.receivedPress();
-    switch (press.kind) {
-    case ReceivedPress::Kind::Nothing:
-        return;
-    case ReceivedPress::Kind::Unreadable:
-        consolelog::line(QStringLiteral("JSON çözümleme hatası: ") + press.error);
-        return;
-    case ReceivedPress::Kind::Press:
-        buttonCode.set(press.code.value_or(QStringLiteral("Boş")));
-        _updateTusActive(press.tus);
-        return;
-    }
+void ButtonAddForm::take(const QString& code, const QString& tus) {
+    buttonCode.set(code);
+    _updateTusActive(tus);
 }
 
 void ButtonAddForm::_updateTusActive(const QString& pattern) {
@@ -34,7 +29,7 @@ void ButtonAddForm::_updateTusActive(const QString& pattern) {
     if (pattern.size() != 4)
         return;
     for (std::size_t i = 0; i < keys.size(); ++i)
-        if (pattern == QLatin1String(transmitterKeyRows[i].pattern))
+        if (pattern == QLatin1String(transmitterKeys[i].pattern))
             keys[i].tusActive.set(true);
 }
 
@@ -46,16 +41,18 @@ void ButtonAddForm::choose(std::size_t index, const QString& value) {
     key.selected.set(value);
 }
 
-void ButtonAddForm::_resetFields() {
+void ButtonAddForm::emptyFields() {
     buttonName.set(QString());
-    for (Key& key : keys)
-        key.value.set(QString());
-    portManager.receivedData.set(QString());
     for (Key& key : keys) {
+        key.value.set(QString());
         key.isCustom.set(false);
         key.tusActive.set(false);
         key.selected.set(QString());
     }
+}
+
+void ButtonAddForm::_resetFields() {
+    forget();
 }
 
 void ButtonAddForm::clear() {
@@ -64,11 +61,9 @@ void ButtonAddForm::clear() {
 }
 
 void ButtonAddForm::_addButton() {
-    const Status stored = databaseHelper.insertButton(
+    const InsertOutcome outcome = databaseHelper.insertButton(
         buttonCode.value(), buttonName.value(), keys[0].value.value(), keys[1].value.value(),
-        keys[2].value.value(), keys[3].value.value(), page_);
-    if (!stored.ok())
-        reportFailedAdd(QStringLiteral("Buton eklenemedi: "), trKey("banner_button_not_added"),
-                        stored.error(), page_);
+        keys[2].value.value(), keys[3].value.value());
+    tellInsertOutcome(buttonInsertTexts, outcome, page_);
     callController.loadButtonList();
 }

@@ -3,24 +3,11 @@
 
 #include "definitions/definition_form.h"
 #include "i18n/translation_keys.h"
+#include "records/transmitter_keys.h"
 
 #include <QString>
 
 #include <array>
-
-/** One key row of a transmitter: its label and the pattern whose press unlocks it. */
-struct TransmitterKeyRow {
-    const char* labelKey;
-    const char* pattern;
-};
-
-/** A, B, C and D, in the order of the page. Key D is unlocked by "1111", not by "0001". */
-inline constexpr std::array<TransmitterKeyRow, 4> transmitterKeyRows{{
-    {trKey("a_button_name"), "1000"},
-    {trKey("b_button_name"), "0100"},
-    {trKey("c_button_name"), "0010"},
-    {trKey("d_button_name"), "1111"},
-}};
 
 /** One entry of a key's list of meanings: its label and the value stored for the key. */
 struct KeyMeaning {
@@ -41,10 +28,11 @@ inline const QString customMeaning = QStringLiteral("custom");
 
 /**
  * ButtonAddForm: the state of the button definition page, without its widgets. It learns the
- * transmitter from every change of `receivedData` (the code, and the row of the key that was
- * pressed), keeps the name and each key's meaning, and stores the button through
- * DatabaseHelper::insertButton, which decides and shows the outcome on `page`. Keys only ever
- * unlock; only clear() locks them again. Creating it forgets any press received before.
+ * transmitter from every change of `receivedData` (the code, "Boş" when the press has none, and
+ * the row of the key that was pressed; text it cannot read is logged), keeps the name and each
+ * key's meaning, stores the button through DatabaseHelper::insertButton and shows its outcome
+ * on `page`. Keys only ever unlock; only clear() locks them again. Creating it forgets any press
+ * received before.
  */
 class ButtonAddForm final : public DefinitionForm {
 public:
@@ -59,8 +47,8 @@ public:
     };
 
     Observable<QString> buttonName;
-    Observable<QString> buttonCode; // written only by learning
-    std::array<Key, 4> keys;
+    Observable<QString> buttonCode;               // written only by learning
+    std::array<Key, transmitterKeys.size()> keys; // in the order of transmitterKeys
 
     /** The list's choice for key `index` (0 = A): a meaning's value, or "custom". */
     void choose(std::size_t index, const QString& value);
@@ -69,9 +57,11 @@ public:
     /** The "add" action: stores the fields as they stand and reloads the button list. */
     void _addButton();
 
+    /** Empties and locks every row and forgets the press. */
     void _resetFields();
     void _updateTusActive(const QString& pattern);
 
 private:
-    void learn() override;
+    void take(const QString& code, const QString& tus) override;
+    void emptyFields() override;
 };

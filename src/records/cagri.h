@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "records/call_state.h"
 #include "records/row.h"
 
 #include <QDateTime>
@@ -9,19 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-/**
- * The state of a call, stored as its number in the `durum` column. A file brought in from
- * elsewhere may hold any other number: the record keeps it as read, and the history shows it
- * as unknown.
- */
-enum class Durum : int {
-    Active = 0,         // waiting for the staff
-    ClosedByStaff = 1,  // closed on the console
-    CancelledByKey = 2, // the button's own cancel key
-    Automatic = 3,      // completed after the auto-completion time
-    BulkCancelled = 4,  // a bulk-cancel button
-};
 
 /**
  * Cagri: one call, a value that is never changed in place; a renewal or a closing builds a

@@ -2,14 +2,10 @@
 #pragma once
 
 #include "core/local_stamp.h"
+#include "records/call_state.h"
 #include "storage/closed_call_reader.h"
 
 #include <optional>
-
-/** How a call was closed, by its stored state. */
-enum class Outcome { ClosedByStaff, Cancelled, CompletedAutomatically, BulkCancelled, Other };
-
-Outcome outcomeOf(std::optional<qint64> durum);
 
 /**
  * ClosedCall: what a report reads from one stored closed call: its call time, when that can be

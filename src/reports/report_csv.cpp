@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reports/report_csv.h"
 
-#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "reports/closed_call.h"
 #include "reports/csv_file.h"
@@ -31,19 +30,10 @@ QByteArray secondsText(std::optional<double> ms) {
 } // namespace
 
 const char* outcomeKey(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::ClosedByStaff:
-        return trKey("approved_by_app");
-    case Outcome::Cancelled:
-        return trKey("canceled");
-    case Outcome::CompletedAutomatically:
-        return trKey("automatic");
-    case Outcome::BulkCancelled:
-        return trKey("bulk_cancel");
-    case Outcome::Other:
-        break;
-    }
-    return trKey("unknown");
+    for (const CallState& state : callStates)
+        if (state.outcome == outcome)
+            return state.labelKey;
+    return unknownCallState.labelKey;
 }
 
 CallCsvTexts CallCsvTexts::from(const Translator& t) {

@@ -2,16 +2,13 @@
 // DatabaseHelper: the call buttons and the bulk-cancel buttons.
 #include "storage/database_helper.h"
 
-#include "i18n/translation_keys.h"
-
 namespace {
 
-Banner insertBanner(const QString& title, const QString& message, BannerKind kind) {
-    return Banner{{title}, {message}, kind, BannerPlace::TopRight, false};
-}
+using Kind = InsertOutcome::Kind;
 
-const QString additionTitle = trKey("banner_addition");
-const QString conflictTitle = trKey("banner_conflict");
+InsertOutcome failed(const QString& error) {
+    return {Kind::StorageError, error};
+}
 
 Result<std::optional<Row>> firstRow(const Result<Rows>& rows) {
     if (!rows.ok())
@@ -35,37 +32,28 @@ Status DatabaseHelper::deleteButton(qint64 id) {
     return db_.exec(QStringLiteral("DELETE FROM butonlar WHERE id = ?"), {id});
 }
 
-Status DatabaseHelper::insertButton(const QString& code, const QString& name, const QString& a,
-                                    const QString& b, const QString& c, const QString& d,
-                                    PageRef page) {
-    if (code.trimmed().isEmpty() || name.trimmed().isEmpty()) {
-        page.show(
-            insertBanner(additionTitle, trKey("banner_code_and_name_empty"), BannerKind::Error));
-        return {};
-    }
+InsertOutcome DatabaseHelper::insertButton(const QString& code, const QString& name,
+                                           const QString& a, const QString& b, const QString& c,
+                                           const QString& d) {
+    if (code.trimmed().isEmpty() || name.trimmed().isEmpty())
+        return {Kind::EmptyField};
     const Result<std::optional<Row>> sameCode = getButtonByCode(code);
     if (!sameCode.ok())
-        return Status::failure(sameCode.error());
-    if (sameCode->has_value()) {
-        page.show(insertBanner(additionTitle, trKey("banner_button_exists"), BannerKind::Error));
-        return {};
-    }
+        return failed(sameCode.error());
+    if (sameCode->has_value())
+        return {Kind::CodeIsCallButton};
     const Result<bool> inBulkCancel = isCodeUsedInBulkCancel(code);
     if (!inBulkCancel.ok())
-        return Status::failure(inBulkCancel.error());
-    if (*inBulkCancel) {
-        page.show(
-            insertBanner(conflictTitle, trKey("banner_code_is_bulk_cancel"), BannerKind::Error));
-        return {};
-    }
+        return failed(inBulkCancel.error());
+    if (*inBulkCancel)
+        return {Kind::CodeIsBulkCancelButton};
     const Status inserted =
         db_.exec(QStringLiteral("INSERT INTO butonlar(btncode, btnadi, button_a, button_b, "
                                 "button_c, button_d, butontip) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {code, name, a, b, c, d, QString()});
     if (!inserted.ok())
-        return inserted;
-    page.show(insertBanner(additionTitle, trKey("banner_button_added"), BannerKind::Success));
-    return {};
+        return failed(inserted.error());
+    return {Kind::Stored};
 }
 
 Result<bool> DatabaseHelper::isCodeUsedInBulkCancel(const QString& code) {
@@ -91,35 +79,25 @@ Status DatabaseHelper::deleteBulkCancelButton(qint64 id) {
     return db_.exec(QStringLiteral("DELETE FROM toplu_iptal_butonlar WHERE id = ?"), {id});
 }
 
-Status DatabaseHelper::insertBulkCancelButton(const QString& name, const QString& code,
-                                              PageRef page, const QString& tus) {
-    if (code.trimmed().isEmpty() || name.trimmed().isEmpty()) {
-        page.show(
-            insertBanner(additionTitle, trKey("banner_id_and_name_empty"), BannerKind::Error));
-        return {};
-    }
+InsertOutcome DatabaseHelper::insertBulkCancelButton(const QString& name, const QString& code,
+                                                     const QString& tus) {
+    if (code.trimmed().isEmpty() || name.trimmed().isEmpty())
+        return {Kind::EmptyField};
     const Result<std::optional<Row>> callButton = getButtonByCode(code);
     if (!callButton.ok())
-        return Status::failure(callButton.error());
-    if (callButton->has_value()) {
-        page.show(
-            insertBanner(conflictTitle, trKey("banner_code_is_call_button"), BannerKind::Error));
-        return {};
-    }
+        return failed(callButton.error());
+    if (callButton->has_value())
+        return {Kind::CodeIsCallButton};
     const Result<std::optional<Row>> samePair = getBulkCancelButtonByCode(code, tus);
     if (!samePair.ok())
-        return Status::failure(samePair.error());
-    if (samePair->has_value()) {
-        page.show(
-            insertBanner(additionTitle, trKey("banner_bulk_cancel_exists"), BannerKind::Error));
-        return {};
-    }
+        return failed(samePair.error());
+    if (samePair->has_value())
+        return {Kind::PairTaken};
     const Status inserted =
         db_.exec(QStringLiteral(
                      "INSERT INTO toplu_iptal_butonlar(btncode, btnadi, tus_id) VALUES (?, ?, ?)"),
                  {code, name, tus});
     if (!inserted.ok())
-        return inserted;
-    page.show(insertBanner(additionTitle, trKey("banner_bulk_cancel_added"), BannerKind::Success));
-    return {};
+        return failed(inserted.error());
+    return {Kind::Stored};
 }

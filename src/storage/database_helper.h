@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/banner.h"
 #include "core/observable.h"
 #include "core/result.h"
 #include "records/cagri.h"
 #include "records/console_settings.h"
 #include "records/row.h"
 #include "storage/background_task.h"
+#include "storage/insert_outcome.h"
 #include "storage/open_call_rows.h"
 #include "storage/sqlite_backup.h"
 #include "storage/sqlite_db.h"
@@ -55,16 +55,22 @@ public:
     Result<Rows> getButtonList();
     Result<std::optional<Row>> getButtonByCode(const QString& code);
     Status deleteButton(qint64 id);
-    Status insertButton(const QString& code, const QString& name, const QString& a,
-                        const QString& b, const QString& c, const QString& d, PageRef page);
+    /** Stores a call button unless the code or name is blank or the code is taken in either table.
+     */
+    InsertOutcome insertButton(const QString& code, const QString& name, const QString& a,
+                               const QString& b, const QString& c, const QString& d);
 
     // bulk-cancel buttons
     Result<bool> isCodeUsedInBulkCancel(const QString& code);
     Result<Rows> getBulkCancelButtonList();
     Result<std::optional<Row>> getBulkCancelButtonByCode(const QString& code, const QString& tus);
     Status deleteBulkCancelButton(qint64 id);
-    Status insertBulkCancelButton(const QString& name, const QString& code, PageRef page,
-                                  const QString& tus);
+    /**
+     * Stores a bulk-cancel button unless the code or name is blank, the code is a call
+     * button's, or this code and key pattern are stored already.
+     */
+    InsertOutcome insertBulkCancelButton(const QString& name, const QString& code,
+                                         const QString& tus);
 
     // calls
     Result<std::vector<Cagri>> getCallList();
@@ -109,6 +115,12 @@ public:
     Status insertBulkCancelLog(const QString& code, const QString& name, const QDateTime& now);
 
     // export and import of the whole file (database_transfer.cpp)
+    /** Why an export or import did not happen; `reason` is the error's text where there is one. */
+    struct TransferFailure {
+        enum class Kind { ExportFailed, ImportFailed, NotADatabase, AlreadyRunning };
+        Kind kind;
+        QString reason = {};
+    };
     struct TransferCallbacks {
         /** The outcome: true when the copy was written, or the file replaced and reopened. */
         std::function<void(bool)> done = {};
@@ -118,7 +130,7 @@ public:
          * Why the transfer was refused or failed, for the staff to read; called before done(false),
          * and never for a cancelled dialog.
          */
-        std::function<void(const BannerText& reason)> failed = {};
+        std::function<void(const TransferFailure& failure)> failed = {};
     };
     /**
      * Copies the file byte for byte to "exported_app_data.db" in a folder the operator

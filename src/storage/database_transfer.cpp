@@ -4,7 +4,6 @@
 
 #include "core/console_log.h"
 #include "core/file_dialogs.h"
-#include "i18n/translation_keys.h"
 #include "storage/backup_folder.h"
 #include "storage/dated_backup.h"
 #include "storage/file_copy.h"
@@ -23,11 +22,13 @@ QString native(const QString& path) {
 }
 
 // Writes the console line of a failed transfer and tells the staff why, then the outcome.
+using Failure = DatabaseHelper::TransferFailure;
+
 void fail(const DatabaseHelper::TransferCallbacks& callbacks, const QString& linePrefix,
-          const QString& messageKey, const QString& reason) {
+          Failure::Kind kind, const QString& reason) {
     consolelog::line(linePrefix + reason);
     if (callbacks.failed)
-        callbacks.failed(BannerText{messageKey, {{QStringLiteral("reason"), reason}}});
+        callbacks.failed(Failure{kind, reason});
     if (callbacks.done)
         callbacks.done(false);
 }
@@ -51,7 +52,7 @@ void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks call
     // A file left in write-ahead mode by an import keeps recent rows beside it: put them in.
     if (Status flushed = db_.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         !flushed.ok()) {
-        fail(callbacks, exportFailedLine, trKey("banner_export_failed"), flushed.error());
+        fail(callbacks, exportFailedLine, Failure::Kind::ExportFailed, flushed.error());
         return;
     }
     const QString source = path_;
@@ -65,7 +66,7 @@ void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks call
         [this, callbacks](const Status& copied) {
             endTransfer();
             if (!copied.ok()) {
-                fail(callbacks, exportFailedLine, trKey("banner_export_failed"), copied.error());
+                fail(callbacks, exportFailedLine, Failure::Kind::ExportFailed, copied.error());
                 return;
             }
             callbacks.done(true);
@@ -87,7 +88,7 @@ void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallba
     if (QFileInfo(*chosen).suffix() != QStringLiteral("db")) {
         consolelog::line(QStringLiteral("Seçilen dosya bir .db dosyası değil."));
         if (callbacks.failed)
-            callbacks.failed(BannerText{trKey("banner_import_not_db")});
+            callbacks.failed(Failure{Failure::Kind::NotADatabase});
         done(false);
         return;
     }
@@ -112,7 +113,7 @@ void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallba
             const Status replaced = ready.ok() ? replaceWith(incoming) : ready;
             endTransfer();
             if (!replaced.ok()) {
-                fail(callbacks, importFailedLine, trKey("banner_import_failed"), replaced.error());
+                fail(callbacks, importFailedLine, Failure::Kind::ImportFailed, replaced.error());
                 return;
             }
             consolelog::line(QStringLiteral("Veritabanı başarıyla içe aktarıldı."));
@@ -125,7 +126,7 @@ bool DatabaseHelper::refuseSecondTransfer(const TransferCallbacks& callbacks) {
         return false;
     consolelog::line(QStringLiteral("Veritabanı aktarımı zaten sürüyor."));
     if (callbacks.failed)
-        callbacks.failed(BannerText{trKey("banner_transfer_running")});
+        callbacks.failed(Failure{Failure::Kind::AlreadyRunning});
     callbacks.done(false);
     return true;
 }

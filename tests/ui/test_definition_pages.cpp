@@ -43,9 +43,8 @@ class TestDefinitionPages : public QObject {
             PortManagerController::decode((code << 5) | QString(keys).toLongLong(nullptr, 2)));
     }
     void define(const QString& code, const QString& name, const QString& d = "cancel") {
-        QVERIFY(DatabaseHelper::instance()
-                    .insertButton(code, name, "Servis", "", "Çağrı", d, PageRef{})
-                    .ok());
+        QVERIFY(
+            DatabaseHelper::instance().insertButton(code, name, "Servis", "", "Çağrı", d).stored());
         console->calls.loadButtonList();
     }
     QStringList bannerMessages() {
@@ -177,7 +176,7 @@ private slots:
         QFETCH(bool, bulk);
         QFETCH(QString, question);
         define("5", "Masa 5");
-        QVERIFY(DatabaseHelper::instance().insertBulkCancelButton("Kasa", "9", {}, "1000").ok());
+        QVERIFY(DatabaseHelper::instance().insertBulkCancelButton("Kasa", "9", "1000").stored());
         console->calls.loadBulkCancelButtonList();
         TablePane* pane = bulk ? open<BulkCancelPage>(BulkCancelPosition).pane()
                                : open<ButtonListPage>(ButtonListPosition).pane();

@@ -347,8 +347,8 @@ private slots:
     void importingAnExportBringsEveryListAndTheSettingsBackAtOnce() {
         DatabaseHelper& db = DatabaseHelper::instance();
         CallController& calls = console->calls;
-        QVERIFY(db.insertButton("1", "Masa 1", "Servis", "-", "-", "-", {}).ok());
-        QVERIFY(db.insertBulkCancelButton("Kasa", "90", {}, "1000").ok());
+        QVERIFY(db.insertButton("1", "Masa 1", "Servis", "-", "-", "-").stored());
+        QVERIFY(db.insertBulkCancelButton("Kasa", "90", "1000").stored());
         QVERIFY(
             db.insertBulkCancelLog("90", "Kasa", QDateTime(QDate(2025, 3, 5), QTime(9, 0))).ok());
         calls.reloadAllLists();
@@ -364,12 +364,12 @@ private slots:
 
         calls.closeCall("1", "1000");
         console->openCall("3", "Masa 3");
-        QVERIFY(db.insertButton("3", "Masa 3", "Hesap", "-", "-", "-", {}).ok());
+        QVERIFY(db.insertButton("3", "Masa 3", "Hesap", "-", "-", "-").stored());
         // The exported bulk-cancel button goes and two others come: new row ids.
         calls.deleteBulkCancelButton(calls.bulkCancelButtonList().front().value("id").toLongLong(),
                                      {});
-        QVERIFY(db.insertBulkCancelButton("Bar", "91", {}, "1000").ok());
-        QVERIFY(db.insertBulkCancelButton("Kapı", "92", {}, "1000").ok());
+        QVERIFY(db.insertBulkCancelButton("Bar", "91", "1000").stored());
+        QVERIFY(db.insertBulkCancelButton("Kapı", "92", "1000").stored());
         QVERIFY(
             db.insertBulkCancelLog("91", "Bar", QDateTime(QDate(2025, 3, 6), QTime(9, 0))).ok());
         calls.reloadAllLists();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "i18n/translation_keys.h"
 #include "records/cagri.h"
 
 #include <QTest>
@@ -64,6 +65,39 @@ private slots:
         QCOMPARE(closed.count(), 2);
         QCOMPARE(closed.zaman(), fresh.zaman());
         QCOMPARE(closed.onaylayan(), QString("Otomatik"));
+    }
+
+    // A stored state reads back as itself, and the one table says how the history shows it and
+    // how the reports count it; a number this console never writes stays as read and is unknown.
+    void everyStateRoundTrips_data() {
+        QTest::addColumn<qlonglong>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<quint32>("rgb");
+        QTest::addColumn<int>("outcome");
+        const auto row = [](const char* name, qlonglong stored, const char* label, quint32 rgb,
+                            Outcome outcome) {
+            QTest::newRow(name) << stored << QString(label) << rgb << int(outcome);
+        };
+        row("0 open has no outcome", 0, "unknown", 0x323130, Outcome::Other);
+        row("1 closed by the staff", 1, "approved_by_app", 0x107C10, Outcome::ClosedByStaff);
+        row("2 cancelled by its key", 2, "canceled", 0xE81123, Outcome::Cancelled);
+        row("3 completed automatically", 3, "automatic", 0xF7630C, Outcome::CompletedAutomatically);
+        row("4 bulk-cancelled", 4, "bulk_cancel", 0x744DA9, Outcome::BulkCancelled);
+        row("5 from elsewhere", 5, "unknown", 0x323130, Outcome::Other);
+        row("-1 from elsewhere", -1, "unknown", 0x323130, Outcome::Other);
+    }
+    void everyStateRoundTrips() {
+        QFETCH(qlonglong, stored);
+        Row row = fullRow();
+        row["durum"] = stored;
+        const auto call = Cagri::fromMap(row);
+        QVERIFY2(call.ok(), qPrintable(call.error()));
+        QCOMPARE(qlonglong(call->durum()), stored);
+        const CallState& state = callStateOf(call->durum());
+        QTEST(QString(state.labelKey), "label");
+        QTEST(state.rgb, "rgb");
+        QTEST(int(state.outcome), "outcome");
+        QVERIFY(translationKeys().contains(QString(state.labelKey)));
     }
 
     void isoText_data() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "definitions/insert_banner.h"
 #include "i18n/banner_text.h"
 #include "storage/database_helper.h"
 #include "support/fresh_database.h"
@@ -81,10 +82,12 @@ private slots:
             addBulkButton(db, bulkCode, "1000");
         const qint64 before = count(db, "butonlar");
 
+        // What storage decides, as the button definition form tells it.
         RecordingBannerPresenter banners;
-        QVERIFY(DatabaseHelper::instance()
-                    .insertButton(code, name, "a", "b", "c", "d", banners.ref())
-                    .ok());
+        const InsertOutcome outcome =
+            DatabaseHelper::instance().insertButton(code, name, "a", "b", "c", "d");
+        QVERIFY(outcome.kind != InsertOutcome::Kind::StorageError);
+        tellInsertOutcome(buttonInsertTexts, outcome, banners.ref());
         QCOMPARE(banners.banners.size(), std::size_t(1));
         const Banner& shown = banners.banners.front();
         QCOMPARE(turkish(shown.title), title);
@@ -132,8 +135,10 @@ private slots:
         const qint64 before = count(db, "toplu_iptal_butonlar");
 
         RecordingBannerPresenter banners;
-        QVERIFY(
-            DatabaseHelper::instance().insertBulkCancelButton(name, code, banners.ref(), tus).ok());
+        const InsertOutcome outcome =
+            DatabaseHelper::instance().insertBulkCancelButton(name, code, tus);
+        QVERIFY(outcome.kind != InsertOutcome::Kind::StorageError);
+        tellInsertOutcome(bulkCancelInsertTexts, outcome, banners.ref());
         QCOMPARE(banners.banners.size(), std::size_t(1));
         QCOMPARE(turkish(banners.banners.front().title), title);
         QCOMPARE(turkish(banners.banners.front().message), message);
@@ -145,7 +150,9 @@ private slots:
         RecordingBannerPresenter banners;
         PageRef leftPage = banners.ref();
         banners.page = PageId{2};
-        QVERIFY(DatabaseHelper::instance().insertButton("5", "M", "", "", "", "", leftPage).ok());
+        const InsertOutcome outcome =
+            DatabaseHelper::instance().insertButton("5", "M", "", "", "", "");
+        tellInsertOutcome(buttonInsertTexts, outcome, leftPage);
         QVERIFY(banners.banners.empty());
         QCOMPARE(count(db, "butonlar"), 1);
     }
@@ -163,8 +170,8 @@ private slots:
         QFETCH(QString, text);
         FreshDatabase db;
         DatabaseHelper& helper = DatabaseHelper::instance();
-        QVERIFY(helper.insertButton(text, text, text, text, text, text, {}).ok());
-        QVERIFY(helper.insertBulkCancelButton(text, text + "b", {}, text).ok());
+        QVERIFY(helper.insertButton(text, text, text, text, text, text).stored());
+        QVERIFY(helper.insertBulkCancelButton(text, text + "b", text).stored());
 
         const auto button = helper.getButtonByCode(text);
         QVERIFY(button.ok() && button->has_value());

@@ -137,18 +137,7 @@ QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
 }
 
 QString CallHistoryDataSource::_getOnaylamaString(const Translator& translator, Durum durum) {
-    switch (durum) {
-    case Durum::ClosedByStaff:
-        return translator.text(QStringLiteral("approved_by_app"));
-    case Durum::CancelledByKey:
-        return translator.text(QStringLiteral("canceled"));
-    case Durum::Automatic:
-        return translator.text(QStringLiteral("automatic"));
-    case Durum::BulkCancelled:
-        return translator.text(QStringLiteral("bulk_cancel"));
-    default:
-        return translator.text(QStringLiteral("unknown"));
-    }
+    return translator.text(QString::fromLatin1(callStateOf(durum).labelKey));
 }
 
 int CallHistoryDataSource::neededWidth(int column) const {
@@ -159,8 +148,8 @@ int CallHistoryDataSource::neededWidth(int column) const {
     if (column == Zaman)
         samples = {QStringLiteral("00-00 00:00")};
     if (column == Onaylayan) // every outcome and the unknown one
-        for (int durum = 1; durum <= 5; ++durum)
-            samples << _getOnaylamaString(translator_, static_cast<Durum>(durum));
+        for (const CallState& state : callStates)
+            samples << _getOnaylamaString(translator_, state.durum);
     int widest = 0;
     for (const QString& sample : samples)
         widest = std::max(widest, metrics.horizontalAdvance(sample));
@@ -168,18 +157,7 @@ int CallHistoryDataSource::neededWidth(int column) const {
 }
 
 QColor CallHistoryDataSource::_getOnaylamaColor(Durum durum) {
-    switch (durum) {
-    case Durum::ClosedByStaff:
-        return QColor(0x10, 0x7C, 0x10);
-    case Durum::CancelledByKey:
-        return QColor(0xE8, 0x11, 0x23);
-    case Durum::Automatic:
-        return QColor(0xF7, 0x63, 0x0C);
-    case Durum::BulkCancelled:
-        return QColor(0x74, 0x4D, 0xA9);
-    default:
-        return QColor(0x32, 0x31, 0x30);
-    }
+    return QColor(QRgb(callStateOf(durum).rgb));
 }
 
 void CallHistoryDataSource::follow(const HistoryChange& change) {

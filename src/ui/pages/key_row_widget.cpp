@@ -73,7 +73,7 @@ void KeyRowWidget::nameList() {
 
 void KeyRowWidget::retranslate() {
     const QString label =
-        translator_.text(QString::fromLatin1(transmitterKeyRows.at(index_).labelKey));
+        translator_.text(QString::fromLatin1(transmitterKeys.at(index_).labelKey));
     label_->setText(label);
     for (int item = 0; item < list_->count(); ++item)
         list_->setItemText(

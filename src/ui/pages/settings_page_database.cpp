@@ -6,6 +6,7 @@
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
+#include "storage/database_helper.h"
 #include "ui/pages/transfer_progress_dialog.h"
 
 #include <QPointer>
@@ -51,10 +52,28 @@ Banner databaseBanner(BannerText message, BannerKind kind = BannerKind::Success)
         {trKey("banner_database")}, std::move(message), kind, BannerPlace::TopRight, false};
 }
 
+using TransferFailure = DatabaseHelper::TransferFailure;
+
+BannerText failureText(const TransferFailure& failure) {
+    const QHash<QString, QString> reason{{QStringLiteral("reason"), failure.reason}};
+    switch (failure.kind) {
+    case TransferFailure::Kind::ExportFailed:
+        return {trKey("banner_export_failed"), reason};
+    case TransferFailure::Kind::ImportFailed:
+        return {trKey("banner_import_failed"), reason};
+    case TransferFailure::Kind::NotADatabase:
+        return {trKey("banner_import_not_db")};
+    case TransferFailure::Kind::AlreadyRunning:
+        break;
+    }
+    return {trKey("banner_transfer_running")};
+}
+
 // A refused or failed transfer is told on screen: a venue never reads the console.
-std::function<void(const BannerText&)> showFailure(PageRef page) {
-    return
-        [page](const BannerText& reason) { page.show(databaseBanner(reason, BannerKind::Error)); };
+std::function<void(const TransferFailure&)> showFailure(PageRef page) {
+    return [page](const TransferFailure& failure) {
+        page.show(databaseBanner(failureText(failure), BannerKind::Error));
+    };
 }
 
 } // namespace
