@@ -122,7 +122,7 @@ private slots:
 
     // Cards that only moved keep their images, and are drawn at their new places.
     void cardsMovedByARemovalOrAnInsertionAreDrawnAtTheirNewPlaces() {
-        console->settings.updateSelectedGecikme(QStringLiteral("60"));
+        console->settings.updateSelectedGecikme(std::chrono::seconds(60));
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"));
         const CagriPtr late =
