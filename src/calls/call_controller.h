@@ -112,8 +112,9 @@ private:
                           const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,
                     const QString& meaning, const QDateTime& at);
-    bool renewCall(const CagriPtr& found, const QString& buttonName, const QString& meaning,
-                   int presses);
+    // `found` by value: the caller's may be the list's own pointer, which this replaces, and
+    // `meaning` one of that call's fields; this copy keeps the call alive until the banner.
+    bool renewCall(CagriPtr found, const QString& buttonName, const QString& meaning, int presses);
     bool anyWaiting(qint64 nowMs, qint64 seconds);
 
     const Translator& translator_;

@@ -201,8 +201,8 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
     return true;
 }
 
-bool CallController::renewCall(const CagriPtr& found, const QString& buttonName,
-                               const QString& meaning, int presses) {
+bool CallController::renewCall(CagriPtr found, const QString& buttonName, const QString& meaning,
+                               int presses) {
     auto renewed =
         std::make_shared<const Cagri>(found->copyWith({{}, {}, {}, found->count() + presses}));
     if (const Status updated = databaseHelper.updateCagri(*renewed); !updated.ok()) {
