@@ -51,8 +51,7 @@ EngineFigures measureInChild(const QString& home) {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(measureFlag)});
     child.waitForFinished(-1);
-    const QString output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-    return EngineFigures::fromLine(output.section(QLatin1Char('\n'), -1));
+    return EngineFigures::read(child.readAllStandardOutput());
 }
 
 /** Each figure's median over the rounds. */
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
         qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String(measureFlag)) {
-        std::printf("%s\n", qPrintable(measureEngine(repeats).toLine()));
+        measureEngine(repeats).print();
         return 0;
     }
     if (args.value(0) == QLatin1String("--write")) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine_run.h"
 
+#include "figures_line.h"
+
 #include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
@@ -13,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int historyRowsShown = 50;
+const char* const figuresTag = "engine-figures";
 
 /** Sound is not what is measured here: the player starts nothing. */
 class SilentPlayer : public AudioPlayer {
@@ -84,29 +86,23 @@ double timeWithTenActive(CallController& engine, ManualClock& clock, int repeats
 
 } // namespace
 
-QString EngineFigures::toLine() const {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-        .arg(startupMs)
-        .arg(baselineRssKb)
-        .arg(rssKb)
-        .arg(closeCallMs)
-        .arg(cancelCallsMs)
-        .arg(bulkCancelMs)
-        .arg(historyFirstWindowMs);
+void EngineFigures::print() const {
+    printFigures(figuresTag, {startupMs, double(baselineRssKb), double(rssKb), closeCallMs,
+                              cancelCallsMs, bulkCancelMs, historyFirstWindowMs});
 }
 
-EngineFigures EngineFigures::fromLine(const QString& line) {
-    const QStringList parts = line.split(QLatin1Char(' '));
+EngineFigures EngineFigures::read(const QByteArray& output) {
+    const QList<double> parts = readFigures(output, figuresTag, 7);
     EngineFigures f;
-    if (parts.size() != 7)
+    if (parts.isEmpty())
         return f;
-    f.startupMs = parts[0].toDouble();
-    f.baselineRssKb = parts[1].toLongLong();
-    f.rssKb = parts[2].toLongLong();
-    f.closeCallMs = parts[3].toDouble();
-    f.cancelCallsMs = parts[4].toDouble();
-    f.bulkCancelMs = parts[5].toDouble();
-    f.historyFirstWindowMs = parts[6].toDouble();
+    f.startupMs = parts[0];
+    f.baselineRssKb = qint64(parts[1]);
+    f.rssKb = qint64(parts[2]);
+    f.closeCallMs = parts[3];
+    f.cancelCallsMs = parts[4];
+    f.bulkCancelMs = parts[5];
+    f.historyFirstWindowMs = parts[6];
     return f;
 }
 

@@ -13,8 +13,10 @@ struct EngineFigures {
     double bulkCancelMs = 0;
     double historyFirstWindowMs = 0; // opening the history page: count and the first rows
 
-    QString toLine() const;
-    static EngineFigures fromLine(const QString& line);
+    /** The figures as the measuring child's line of output. */
+    void print() const;
+    /** The figures of that line in a child's `output`; all zero when it has none. */
+    static EngineFigures read(const QByteArray& output);
 };
 
 /**

@@ -2,6 +2,7 @@
 #include "history_run.h"
 
 #include "console_stack.h"
+#include "figures_line.h"
 #include "frame_probe.h"
 #include "press_writer.h"
 #include "resident_memory.h"
@@ -29,6 +30,7 @@
 namespace {
 
 const char* const childFlag = "--history-child";
+const char* const figuresTag = "history-figures";
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty())
@@ -147,9 +149,8 @@ int runHistoryChild(const QString& home) {
         return 1;
     }
     const HistoryFigures f = HistoryRun(stack).run();
-    std::printf("history-figures %.3f %.3f %.3f %.3f %d %.2f %.2f %.3f\n", f.openMs, f.lastRowMs,
-                f.pageP50Ms, f.pageP99Ms, f.pages, f.rssBeforeMiB, f.rssAfterMiB, f.closeMs);
-    std::fflush(stdout);
+    printFigures(figuresTag, {f.openMs, f.lastRowMs, f.pageP50Ms, f.pageP99Ms, double(f.pages),
+                              f.rssBeforeMiB, f.rssAfterMiB, f.closeMs});
     return 0;
 }
 
@@ -162,20 +163,18 @@ HistoryFigures measureHistory(const QString& home) {
         f.error = QStringLiteral("the measuring process failed");
         return f;
     }
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> v = line.split(' ');
-        if (v.size() != 9 || v[0] != "history-figures")
-            continue;
-        f.openMs = v[1].toDouble();
-        f.lastRowMs = v[2].toDouble();
-        f.pageP50Ms = v[3].toDouble();
-        f.pageP99Ms = v[4].toDouble();
-        f.pages = v[5].toInt();
-        f.rssBeforeMiB = v[6].toDouble();
-        f.rssAfterMiB = v[7].toDouble();
-        f.closeMs = v[8].toDouble();
+    const QList<double> v = readFigures(child.readAllStandardOutput(), figuresTag, 8);
+    if (v.isEmpty()) {
+        f.error = QStringLiteral("the measuring process printed no figures");
         return f;
     }
-    f.error = QStringLiteral("the measuring process printed no figures");
+    f.openMs = v[0];
+    f.lastRowMs = v[1];
+    f.pageP50Ms = v[2];
+    f.pageP99Ms = v[3];
+    f.pages = int(v[4]);
+    f.rssBeforeMiB = v[5];
+    f.rssAfterMiB = v[6];
+    f.closeMs = v[7];
     return f;
 }

@@ -2,6 +2,7 @@
 #include "startup_run.h"
 
 #include "console_stack.h"
+#include "figures_line.h"
 #include "frame_probe.h"
 #include "press_writer.h"
 #include "resident_memory.h"
@@ -23,6 +24,7 @@
 namespace {
 
 const char* const childFlag = "--startup-child";
+const char* const figuresTag = "startup-figures";
 
 /** The window's card grid once it shows cards; none before. */
 QWidget* shownCards(QWidget* window) {
@@ -81,10 +83,8 @@ private:
 
     void report() {
         const auto ms = [this](std::int64_t ns) { return double(ns - spawnedNs_) / 1e6; };
-        std::printf("startup-figures %.3f %.3f %.3f %.2f\n", ms(*firstFrameNs_),
-                    answerNs_ ? ms(*answerNs_) : -1.0, double(longestStallNs_) / 1e6,
-                    residentMiB());
-        std::fflush(stdout);
+        printFigures(figuresTag, {ms(*firstFrameNs_), answerNs_ ? ms(*answerNs_) : -1.0,
+                                  double(longestStallNs_) / 1e6, residentMiB()});
         QCoreApplication::exit(0); // quit() would ask the window, which asks the user
     }
 
@@ -145,17 +145,14 @@ StartupFigures measureStartup(const QString& what, const QString& home) {
         figures.error = QStringLiteral("the %1 start-up child failed").arg(what);
         return figures;
     }
-    QList<QByteArray> fields;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("startup-figures "))
-            fields = line.mid(16).split(' ');
-    if (fields.size() != 4) {
+    const QList<double> fields = readFigures(child.readAllStandardOutput(), figuresTag, 4);
+    if (fields.isEmpty()) {
         figures.error = QStringLiteral("the %1 start-up child printed nothing").arg(what);
         return figures;
     }
-    figures.firstFrameMs = fields[0].toDouble();
-    figures.answerMs = fields[1].toDouble();
-    figures.longestStallMs = fields[2].toDouble();
-    figures.rssMiB = fields[3].toDouble();
+    figures.firstFrameMs = fields[0];
+    figures.answerMs = fields[1];
+    figures.longestStallMs = fields[2];
+    figures.rssMiB = fields[3];
     return figures;
 }

@@ -5,6 +5,7 @@
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "rig_session.h"
+#include "serial_link_start.h"
 #include "support/engine_fixture.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
@@ -49,16 +50,11 @@ private slots:
     }
 
     void init() {
-        engine = std::make_unique<EngineFixture>();
-        engine->start();
-        QCoreApplication::processEvents();
-        receiver = std::make_unique<FakeReceiver>();
-        const QString error = receiver->plugIn();
+        LibSerialportManagerController* link = nullptr;
+        const QString error = startEngineAndSerialLink(engine, receiver, link);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto& link = Registry::instance().put(std::make_unique<LibSerialportManagerController>(
-            engine->graph().ports, engine->engine()));
         engine->graph().ports.selectedPort.set(QString::fromLatin1(FakeReceiver::portName));
-        QVERIFY(link.isPortOpen());
+        QVERIFY(link->isPortOpen());
     }
 
     void cleanup() {

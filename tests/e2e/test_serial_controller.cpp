@@ -4,6 +4,7 @@
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "rig_session.h"
+#include "serial_link_start.h"
 #include "support/engine_fixture.h"
 
 #include "core/registry.h"
@@ -55,16 +56,10 @@ private slots:
     }
 
     void init() {
-        engine = std::make_unique<EngineFixture>();
-        engine->start();
-        QCoreApplication::processEvents(); // the settings load that start-up posts
-        engine->addButton("5", "Masa 5", "Servis");
-        receiver = std::make_unique<FakeReceiver>();
-        const QString error = receiver->plugIn();
+        const QString error = startEngineAndSerialLink(engine, receiver, link);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        engine->addButton("5", "Masa 5", "Servis");
         ports = &engine->graph().ports;
-        link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>(
-            engine->graph().ports, engine->engine()));
     }
 
     void cleanup() {
