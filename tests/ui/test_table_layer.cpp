@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::vector<ColumnSpec> columns{
+const std::vector<TableColumn> columns{
     {"btncode", "button_code"},
     {"btnadi", "button_name"},
     {"actions", "actions", actionsColumnWidth, ColumnKind::DeleteButton},

@@ -9,7 +9,7 @@ namespace {
 
 enum Column { NameColumn, CallsColumn, MedianColumn, P90Column };
 
-std::vector<ColumnSpec> groupColumns(const char* nameHeaderKey) {
+std::vector<TableColumn> groupColumns(const char* nameHeaderKey) {
     return {{"name", nameHeaderKey},
             {"calls", trKey("report_calls")},
             {"median", trKey("report_median")},
@@ -37,7 +37,7 @@ int CallGroupModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(groups_.size());
 }
 
-QVariant CallGroupModel::cellData(int row, const ColumnSpec& column, int role) const {
+QVariant CallGroupModel::cellData(int row, const TableColumn& column, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     const CallGroup& group = groups_[std::size_t(row)];

@@ -18,7 +18,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
 
 protected:
-    QVariant cellData(int row, const ColumnSpec& column, int role) const override;
+    QVariant cellData(int row, const TableColumn& column, int role) const override;
     QVariant rowId(int row) const override;
 
 private:

@@ -3,7 +3,7 @@
 
 #include "i18n/duration_text.h"
 #include "i18n/translator.h"
-#include "ui/pages/table_page_specs.h"
+#include "ui/pages/table_page_layouts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -32,8 +32,8 @@ std::optional<std::chrono::milliseconds> waitingTime(const Cagri& call) {
 
 CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& translator,
                                              QObject* parent)
-    : TableModel(translator, tablePageSpec(TablePage::CallHistory).columns,
-                 tablePageSpec(TablePage::CallHistory).evenRows, parent)
+    : TableModel(translator, tablePageLayout(TablePage::CallHistory).columns,
+                 tablePageLayout(TablePage::CallHistory).evenRows, parent)
     , history_(history)
     , translator_(translator)
     , rows_(history.size())
@@ -97,7 +97,7 @@ void CallHistoryDataSource::resetWindow() {
     emit windowChanged();
 }
 
-QVariant CallHistoryDataSource::cellData(int row, const ColumnSpec& column, int role) const {
+QVariant CallHistoryDataSource::cellData(int row, const TableColumn& column, int role) const {
     const int at = static_cast<int>(&column - columns().data());
     const bool styled = at == Onaylayan && (role == Qt::ForegroundRole || role == Qt::FontRole);
     if (role != Qt::DisplayRole && !styled)

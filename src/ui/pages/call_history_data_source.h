@@ -50,7 +50,7 @@ public:
     static QColor _getOnaylamaColor(Durum durum);
 
 protected:
-    QVariant cellData(int row, const ColumnSpec& column, int role) const override;
+    QVariant cellData(int row, const TableColumn& column, int role) const override;
     QVariant rowId(int row) const override;
     qint64 stripePosition(int row) const override { return start_ + row; }
 

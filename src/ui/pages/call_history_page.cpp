@@ -6,7 +6,7 @@
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/pages/call_history_data_source.h"
-#include "ui/pages/table_page_specs.h"
+#include "ui/pages/table_page_layouts.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
 
@@ -29,7 +29,7 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     , callController_(context.services.calls)
     , title_(makePageHeader(this))
     , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator_, this))
-    , pane_(new TablePane(translator_, tablePageSpec(TablePage::CallHistory).emptyTextKey,
+    , pane_(new TablePane(translator_, tablePageLayout(TablePage::CallHistory).emptyTextKey,
                           *dataSource_, this))
     , scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     auto* column = new QVBoxLayout(this);

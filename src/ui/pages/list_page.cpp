@@ -11,11 +11,12 @@
 
 ListTable makeListTable(QWidget* page, Translator& translator, ObservableList<Row>& list,
                         TablePage kind, std::function<void(qint64 id)> onDelete) {
-    const TablePageSpec& spec = tablePageSpec(kind);
-    auto* model = new RowListTableModel(list, translator, spec.columns, spec.evenRows, page);
-    auto* pane = new TablePane(translator, spec.emptyTextKey, *model, page);
-    if (spec.deleteIcon)
-        new DeleteButtonDelegate(*pane->view(), translator, *spec.deleteIcon, std::move(onDelete));
+    const TablePageLayout& layout = tablePageLayout(kind);
+    auto* model = new RowListTableModel(list, translator, layout.columns, layout.evenRows, page);
+    auto* pane = new TablePane(translator, layout.emptyTextKey, *model, page);
+    if (layout.deleteIcon)
+        new DeleteButtonDelegate(*pane->view(), translator, *layout.deleteIcon,
+                                 std::move(onDelete));
     return {model, pane};
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/observable.h"
 #include "records/row.h"
-#include "ui/pages/table_page_specs.h"
+#include "ui/pages/table_page_layouts.h"
 
 #include <QtGlobal>
 
@@ -24,8 +24,8 @@ struct ListTable {
 };
 
 /**
- * The table of `list` as `kind`'s spec shows it, or its empty text while it has no rows; on
- * `page`. Where the spec has delete buttons, a confirmed delete hands the row's id to `onDelete`.
+ * The table of `list` as `kind`'s layout shows it, or its empty text while it has no rows; on
+ * `page`. Where the layout has delete buttons, a confirmed delete hands the row's id to `onDelete`.
  */
 ListTable makeListTable(QWidget* page, Translator& translator, ObservableList<Row>& list,
                         TablePage kind, std::function<void(qint64 id)> onDelete = {});

@@ -4,7 +4,7 @@
 #include <functional>
 
 RowListTableModel::RowListTableModel(ObservableList<Row>& list, Translator& translator,
-                                     std::vector<ColumnSpec> columns, QColor evenRows,
+                                     std::vector<TableColumn> columns, QColor evenRows,
                                      QObject* parent)
     : TableModel(translator, std::move(columns), evenRows, parent)
     , list_(list)
@@ -17,7 +17,7 @@ int RowListTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
-QVariant RowListTableModel::cellData(int row, const ColumnSpec& column, int role) const {
+QVariant RowListTableModel::cellData(int row, const TableColumn& column, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     return rows_[std::size_t(row)].value(QLatin1String(column.key)).toString();

@@ -18,13 +18,13 @@ class RowListTableModel : public TableModel {
     Q_OBJECT
 public:
     RowListTableModel(ObservableList<Row>& list, Translator& translator,
-                      std::vector<ColumnSpec> columns, QColor evenRows, QObject* parent = nullptr);
+                      std::vector<TableColumn> columns, QColor evenRows, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     const Row& rowAt(int row) const { return rows_.at(std::size_t(row)); }
 
 protected:
-    QVariant cellData(int row, const ColumnSpec& column, int role) const override;
+    QVariant cellData(int row, const TableColumn& column, int role) const override;
     QVariant rowId(int row) const override;
 
 private:

@@ -3,7 +3,7 @@
 
 #include "i18n/translator.h"
 
-TableModel::TableModel(Translator& translator, std::vector<ColumnSpec> columns, QColor evenRows,
+TableModel::TableModel(Translator& translator, std::vector<TableColumn> columns, QColor evenRows,
                        QObject* parent)
     : QAbstractTableModel(parent)
     , translator_(translator)
@@ -37,7 +37,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (const QVariant value = conventionData(index, role); value.isValid())
         return value;
-    const ColumnSpec& column = columns_[std::size_t(index.column())];
+    const TableColumn& column = columns_[std::size_t(index.column())];
     if (column.kind == ColumnKind::DeleteButton) {
         const bool named = role == Qt::AccessibleTextRole || role == Qt::ToolTipRole;
         return named ? QVariant(translator_.text(QStringLiteral("delete_button"))) : QVariant();

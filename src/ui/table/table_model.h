@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/observable.h"
-#include "ui/table/column_spec.h"
+#include "ui/table/table_column.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -14,7 +14,7 @@ class Translator;
 /**
  * The table layer shared by the table pages (button list, bulk-cancel buttons, bulk-cancel log,
  * call history). Its contract:
- * - TableModel (this class) gives every page the same conventions: the columns of a ColumnSpec
+ * - TableModel (this class) gives every page the same conventions: the columns of a TableColumn
  *   table, translated headers (refreshed when the language changes), text centred, the page's
  *   grey behind the rows at even positions (0, 2, ...) and white behind the others, nothing
  *   editable or selectable. A page's model only says how many rows there are and what a cell
@@ -31,7 +31,7 @@ class TableModel : public QAbstractTableModel {
 public:
     static constexpr int RowIdRole = Qt::UserRole + 1;
 
-    TableModel(Translator& translator, std::vector<ColumnSpec> columns, QColor evenRows,
+    TableModel(Translator& translator, std::vector<TableColumn> columns, QColor evenRows,
                QObject* parent = nullptr);
 
     int columnCount(const QModelIndex& parent = {}) const final;
@@ -39,7 +39,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const final;
     Qt::ItemFlags flags(const QModelIndex& index) const final;
 
-    const std::vector<ColumnSpec>& columns() const { return columns_; }
+    const std::vector<TableColumn>& columns() const { return columns_; }
     /** The grey of the rows at even positions. */
     QColor evenRowColour() const { return evenRows_; }
 
@@ -49,7 +49,7 @@ protected:
      * a page styles itself (ForegroundRole, FontRole); an invalid value for anything else.
      * Called only for valid cells of Text columns.
      */
-    virtual QVariant cellData(int row, const ColumnSpec& column, int role) const = 0;
+    virtual QVariant cellData(int row, const TableColumn& column, int role) const = 0;
     /** The database id of the row, for RowIdRole. */
     virtual QVariant rowId(int row) const = 0;
     /** The row's place in the whole table, for its stripe: a model showing a window of a
@@ -64,7 +64,7 @@ private:
     void retranslate();
 
     Translator& translator_;
-    std::vector<ColumnSpec> columns_;
+    std::vector<TableColumn> columns_;
     QColor evenRows_;
     Subscription localeSubscription_;
 };

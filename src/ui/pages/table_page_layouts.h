@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/table/column_spec.h"
+#include "ui/table/table_column.h"
 
 #include <QColor>
 
@@ -16,11 +16,11 @@ enum class TablePage { Buttons, BulkCancelButtons, BulkCancelLog, CallHistory };
  * text while it has none, and, where its rows can be deleted, the colour of their delete
  * buttons (the last column). One table for every such page keeps them alike.
  */
-struct TablePageSpec {
-    std::vector<ColumnSpec> columns;
+struct TablePageLayout {
+    std::vector<TableColumn> columns;
     QColor evenRows;
     const char* emptyTextKey;
     std::optional<QColor> deleteIcon;
 };
 
-const TablePageSpec& tablePageSpec(TablePage page);
+const TablePageLayout& tablePageLayout(TablePage page);

@@ -8,7 +8,7 @@ enum class ColumnKind { Text, DeleteButton };
  * One column of a table page: the row's key it shows, its header's translation key, and its
  * width: `fixedWidth` logical pixels, or with 0 an equal share of what the fixed ones leave.
  */
-struct ColumnSpec {
+struct TableColumn {
     const char* key;
     const char* headerKey;
     int fixedWidth = 0;

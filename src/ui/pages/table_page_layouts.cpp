@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "ui/pages/table_page_specs.h"
+#include "ui/pages/table_page_layouts.h"
 
 #include "i18n/translation_keys.h"
 #include "ui/theme.h"
 
 namespace {
 
-ColumnSpec actions() {
+TableColumn actions() {
     return {"actions", trKey("actions"), actionsColumnWidth, ColumnKind::DeleteButton};
 }
 
 } // namespace
 
-const TablePageSpec& tablePageSpec(TablePage page) {
+const TablePageLayout& tablePageLayout(TablePage page) {
     // In the order of TablePage; the history's columns in CallHistoryDataSource::Column's.
-    static const TablePageSpec specs[] = {
+    static const TablePageLayout layouts[] = {
         {{{"btncode", trKey("button_code")},
           {"btnadi", trKey("button_name")},
           {"button_a", trKey("button_a")},
@@ -48,5 +48,5 @@ const TablePageSpec& tablePageSpec(TablePage page) {
          trKey("no_call_history"),
          std::nullopt},
     };
-    return specs[static_cast<int>(page)];
+    return layouts[static_cast<int>(page)];
 }
