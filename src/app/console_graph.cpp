@@ -24,18 +24,16 @@ BackupController* backupsIf(Registry& registry, DatabaseHelper& database, const 
 } // namespace
 
 ConsoleGraph::ConsoleGraph(DatabaseHelper& databaseHelper, ConsoleSeams seams)
-    : database(databaseHelper)
+    : registry_(Registry::instance())
+    , database(databaseHelper)
     , dialogs(orNone(std::move(seams.dialogs)))
-    , ports(Registry::instance().put(std::make_unique<PortManagerController>()))
-    , settings(Registry::instance().put(std::make_unique<SettingsController>(
+    , ports(registry_.put(std::make_unique<PortManagerController>()))
+    , settings(registry_.put(std::make_unique<SettingsController>(
           database, ports.selectedPort, *dialogs, std::move(seams.previewSound))))
-    , calls(Registry::instance().put(std::make_unique<CallController>(
-          database, settings, navigator, seams.clock ? *seams.clock : Clock::system(),
-          std::move(seams.alertSound))))
-    , backups(backupsIf(Registry::instance(), database,
-                        seams.clock ? *seams.clock : Clock::system(), seams.backups, navigator))
-    , links(Registry::instance(), ports, calls, settings, std::move(seams.bleClients))
-    , registry_(Registry::instance()) {
+    , calls(registry_.put(std::make_unique<CallController>(
+          database, settings, navigator, *seams.clock, std::move(seams.alertSound))))
+    , backups(backupsIf(registry_, database, *seams.clock, seams.backups, navigator))
+    , links(registry_, ports, calls, settings, std::move(seams.bleClients)) {
     links.follow();
 }
 

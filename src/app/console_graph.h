@@ -19,7 +19,7 @@ class SettingsController;
 
 /** What a test, a benchmark or the platform puts in; each has the console's own default. */
 struct ConsoleSeams {
-    const Clock* clock = nullptr;               // none: the system's
+    const Clock* clock = &Clock::system();
     std::unique_ptr<AudioPlayer> previewSound;  // the settings page's; none: the platform's
     std::unique_ptr<AudioPlayer> alertSound;    // the call engine's; none: the platform's
     std::unique_ptr<FileDialogs> dialogs;       // none: every dialog is cancelled
@@ -41,6 +41,10 @@ public:
     ConsoleGraph(const ConsoleGraph&) = delete;
     ConsoleGraph& operator=(const ConsoleGraph&) = delete;
 
+private:
+    Registry& registry_; // first: every member below is registered in it
+
+public:
     DatabaseHelper& database;
     Navigator navigator;
     const std::unique_ptr<FileDialogs> dialogs;
@@ -49,7 +53,4 @@ public:
     CallController& calls;
     BackupController* const backups;
     ReceiverLinks links;
-
-private:
-    Registry& registry_;
 };
