@@ -33,6 +33,7 @@ const QStringList& translationKeys() {
         QStringLiteral("call_updated"),
         QStringLiteral("call_completed"),
         QStringLiteral("all_calls_canceled"),
+        QStringLiteral("key_without_meaning"),
         QStringLiteral("auto_completion"),
 
         // Button definition page
@@ -53,6 +54,8 @@ const QStringList& translationKeys() {
         QStringLiteral("button_press_instruction"),
         QStringLiteral("add"),
         QStringLiteral("clear"),
+        QStringLiteral("same_name_title"),
+        QStringLiteral("same_name_question"),
 
         // Button list page
         QStringLiteral("no_buttons"),
@@ -63,10 +66,19 @@ const QStringList& translationKeys() {
         QStringLiteral("actions"),
         QStringLiteral("delete_button"),
         QStringLiteral("confirm_delete"),
+        QStringLiteral("edit"),
+        QStringLiteral("edit_button"),
+        QStringLiteral("edit_save"),
+        QStringLiteral("edit_cancel"),
+        QStringLiteral("banner_editing"),
+        QStringLiteral("banner_button_saved"),
+        QStringLiteral("banner_button_not_saved"),
 
         // Bulk-cancel buttons page
         QStringLiteral("button_id"),
         QStringLiteral("key_id"),
+        QStringLiteral("last_press_is_call_button"),
+        QStringLiteral("last_press_is_bulk_cancel"),
 
         // Bulk-cancel log page
         QStringLiteral("no_call_history"),
@@ -253,6 +265,7 @@ const QStringList& translationKeys() {
         QStringLiteral("banner_call_renewed"),
         QStringLiteral("banner_call_completed"),
         QStringLiteral("banner_calls_canceled"),
+        QStringLiteral("banner_key_without_meaning"),
         QStringLiteral("banner_bulk_canceled"),
         QStringLiteral("banner_auto_completed"),
         QStringLiteral("banner_reminder_title"),

@@ -59,6 +59,12 @@ public:
      */
     InsertOutcome insertButton(const QString& code, const QString& name, const QString& a,
                                const QString& b, const QString& c, const QString& d);
+    /**
+     * Gives the call button `id` another name and meanings; its code stays. A blank name is
+     * refused; a button that is gone is a storage error.
+     */
+    InsertOutcome updateButton(qint64 id, const QString& name, const QString& a, const QString& b,
+                               const QString& c, const QString& d);
 
     // bulk-cancel buttons
     Result<bool> isCodeUsedInBulkCancel(const QString& code);

@@ -342,7 +342,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 265); // with the 4 names of the caption buttons, 32 of phones
+        QCOMPARE(catalogue.size(), 278); // with the 4 names of the caption buttons, 32 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -385,7 +385,13 @@ private slots:
                 {"duration_hours", {"{hours}", "{minutes}"}},
                 {"key_name_hint", {"{key}"}},
                 {"banner_detail", {"{reason}"}},
-                {"confirm_delete_named", {"{code}", "{name}"}}};
+                {"confirm_delete_named", {"{code}", "{name}"}},
+                {"banner_calls_canceled", {"{name}"}},
+                {"banner_key_without_meaning", {"{key}", "{name}", "{page}"}},
+                {"same_name_question", {"{code}", "{name}"}},
+                {"banner_button_not_saved", {"{reason}"}},
+                {"last_press_is_call_button", {"{key}", "{name}"}},
+                {"last_press_is_bulk_cancel", {"{key}", "{name}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }
