@@ -41,8 +41,10 @@ void BulkCancelPage::showPress() {
     keyShown_.set(key);
     const std::optional<BulkCancelForm::KnownKey> known = form_.knownAs();
     known_->setVisible(known.has_value());
-    if (!known)
+    if (!known) {
+        known_->clear();
         return;
+    }
     const bool callButton = known->kind == BulkCancelForm::KnownKey::Kind::CallButton;
     known_->setText(
         translator_.text(callButton ? QStringLiteral("last_press_is_call_button")
@@ -64,6 +66,8 @@ QWidget* BulkCancelPage::buildFormLine() {
     known_ = new QLabel(line);
     known_->setObjectName(QStringLiteral("ProblemText"));
     known_->setWordWrap(true);
+    // A name of any length wraps or is cut at the page's edge; it never widens the page.
+    known_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     known_->hide();
 
     auto* row = new QHBoxLayout;
