@@ -19,6 +19,8 @@
 #include "ui/nav_items.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
+#include "ui/pages/button_edit_dialog.h"
+#include "ui/pages/button_list_page.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/labelled_field.h"
 #include "ui/pages/reports_page.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -166,9 +169,15 @@ private:
                                           : QStringLiteral("Su"));
         add->form().buttonName.set(language_.tables[4].name + QStringLiteral(" B"));
         shootWideAndNarrow("12-add-button");
+        add->form().buttonName.set(language_.tables[4].name); // another transmitter's name
+        add->addButton()->click();
+        settle(200);
+        shoot("12-add-button-same-name");
+        answerDialogs();
 
         window_->homePage()->select(2);
         shootWideAndNarrow("13-button-list");
+        buttonListScenes();
 
         for (const auto& [code, key] : {std::pair{30, "1000"}, std::pair{30, "0100"}})
             (void)DatabaseHelper::instance().insertBulkCancelButton(
@@ -180,6 +189,33 @@ private:
         publishPress(31, 1);
         bulk->form().buttonName.set(language_.tables[5].name);
         shootWideAndNarrow("14-bulk-cancel");
+        publishPress(5, 3); // a call button's key D
+        settle(200);
+        shoot("14-bulk-cancel-call-button");
+    }
+
+    /** A button opened for editing; the banners of a key without a meaning and of a cancel key. */
+    void buttonListScenes() {
+        auto* list = qobject_cast<ButtonListPage*>(window_->homePage()->currentPage());
+        if (!list) {
+            fail(QStringLiteral("the button list is not shown"));
+            return;
+        }
+        ButtonEditDialog* dialog =
+            list->edit(stack_.calls->buttonList.value().front().value("id").toLongLong());
+        settle(300);
+        shoot("13-button-edit", true);
+        if (dialog)
+            dialog->reject();
+        settle(100);
+        pressAt(8, 0);
+        pressAt(8, 3); // its cancel key: the banner names the table
+        settle(900);
+        shoot("13-button-list-cancel-key");
+        pressAt(10, 1); // key B of 10 has no meaning
+        settle(900);
+        shoot("13-button-list-key-without-meaning");
+        window_->banners().removeAll();
     }
 
     void shootWideAndNarrow(const QString& scene) {
@@ -357,15 +393,19 @@ private:
         settle(400);
     }
 
-    QPixmap capture() {
-        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+    /** The window as the X server shows it; `withDialogs` keeps the dialogs above it too. */
+    QPixmap capture(bool withDialogs) {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            return window_->grab();
+        if (!withDialogs)
             return window_->screen()->grabWindow(window_->winId());
-        return window_->grab();
+        const QRect area = window_->frameGeometry();
+        return window_->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     }
 
-    void shoot(const QString& scene) {
+    void shoot(const QString& scene, bool withDialogs = false) {
         const QString path = out_.filePath(scene + QLatin1Char('-') + language_.tag + ".png");
-        if (!capture().save(path))
+        if (!capture(withDialogs).save(path))
             fail(QStringLiteral("cannot write ") + path);
         else
             std::printf("%s\n", qPrintable(path));

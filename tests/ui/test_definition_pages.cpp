@@ -217,6 +217,9 @@ private slots:
         QCOMPARE(page.model()->rowCount(), 2);
         QCOMPARE(console->calls.bulkCancelButtonList.value()[1].value("tus_id"), "0100"); // stored
         QCOMPARE(page.model()->index(1, 2).data().toString(), QStringLiteral("Key B"));   // shown
+        console->translator.changeLocale("tr-TR"); // the names follow the language on screen
+        QCOMPARE(page.model()->index(1, 2).data().toString(), QStringLiteral("B Tuşu"));
+        console->translator.changeLocale("en-US");
         QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsF0);
         QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
         QCOMPARE(iconColour(*page.pane(), 3), theme::deleteIconRed);
