@@ -21,8 +21,10 @@ ButtonAddForm::ButtonAddForm(PortManagerController& portManager, CallController&
 }
 
 void ButtonAddForm::take(const QString& code, const QString& tus) {
-    if (code != buttonCode.value() &&
-        codeNamed(callController.buttonList(), buttonName.value(), code))
+    // A transmitter that follows another must not take on the name of a table already stored
+    // (the one just added): its name is typed anew. A name typed before the first press stays.
+    const bool follows = !buttonCode.value().isEmpty() && code != buttonCode.value();
+    if (follows && codeNamed(callController.buttonList(), buttonName.value(), code))
         buttonName.set(QString());
     buttonCode.set(code);
     _updateTusActive(tus);

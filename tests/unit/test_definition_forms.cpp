@@ -219,6 +219,9 @@ private slots:
             {"press 5 1000", "name Masa 5", "add", "press 5 0100"},
             "code=5 name=Masa 5 unlocked=AB custom= values=|||", {"Buton Başarıyla Eklendi"},
             {"5|Masa 5||||"});
+        row("a stored name typed before the first press is kept, to be asked about at add",
+            {"button 5", "name Masa", "press 6 1000"},
+            "code=6 name=Masa unlocked=A custom= values=|||", {}, {"5|Masa|Servis|-|-|-"});
         row("a new name typed before another press is kept",
             {"press 5 1000", "name Yeni", "press 6 0100"},
             "code=6 name=Yeni unlocked=AB custom= values=|||");
