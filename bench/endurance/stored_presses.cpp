@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "stored_presses.h"
+
+#include <algorithm>
+
+qint64 StoredPresses::look(const PressStream& stream) {
+    const Result<Rows> rows = db.query(QStringLiteral("SELECT total(count) AS n FROM cagri"));
+    if (!rows.ok()) {
+        ++failedLooks;
+        return qint64(latencyMs.size());
+    }
+    const qint64 stored = rows->first().value(QStringLiteral("n")).toLongLong();
+    const auto now = PressStream::Clock::now();
+    while (qint64(latencyMs.size()) < std::min<qint64>(stored, stream.callPressesSent()))
+        latencyMs.push_back(
+            std::chrono::duration<double, std::milli>(now - stream.sentAt(int(latencyMs.size())))
+                .count());
+    return stored;
+}
+
+double StoredPresses::percentileMs(double p, int from, int to) const {
+    const auto size = int(latencyMs.size());
+    const int end = to < 0 ? size : std::min(to, size);
+    if (from >= end)
+        return 0;
+    return percentile(std::vector<double>(latencyMs.begin() + from, latencyMs.begin() + end), p);
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
