@@ -2,7 +2,8 @@
 // bench-endurance: the console binary at a busy venue, on the serial rig.
 //
 //   bench-endurance [--minutes M] [--rate N] [--cycles C] [--disk]
-//   bench-endurance --hostile [--seconds S] [--rate N] [--flood-rate F] [--idle I] [--disk]
+//   bench-endurance --hostile [--seconds S] [--rate N] [--flood-rate F] [--idle I]
+//                   [--foreign-tables] [--drain D] [--disk]
 //
 // Presses at N per second (96 by default: what a 9600-baud line carries of short lines) over
 // 200 transmitters for M minutes (10), a bulk cancel every 10 seconds. Meanwhile a second
@@ -21,8 +22,11 @@
 //
 // --hostile: the same venue under attack, beside it in peace (hostile_run.h): S seconds (30) of
 // presses, and from the 10th second for 10 s, I (1,000) idle connections to the phones' page and
-// a flood of F (10,000) messages a second from another console login of the venue's broker.
-// Needs mosquitto too.
+// a flood of F (10,000) messages a second from another console login of the venue's broker:
+// open calls under its own name for this console's tables (--foreign-tables: for tables no
+// receiver here hears, the flood's load without its takeover), and presses and closes for calls
+// this console does not hold. A press not stored D seconds (60) after the last was sent is
+// lost. Needs mosquitto too.
 #include "fake_receiver.h"
 #include "hostile_run.h"
 #include "press_stream.h"
@@ -60,6 +64,8 @@ Options parse(const QStringList& args) {
             options.disk = true;
         else if (args[i] == QStringLiteral("--hostile"))
             options.hostile = true;
+        else if (args[i] == QStringLiteral("--foreign-tables"))
+            options.attack.foreignTables = true;
         else if (i + 1 == args.size())
             break;
         else if (args[i] == QStringLiteral("--minutes"))
@@ -74,6 +80,8 @@ Options parse(const QStringList& args) {
             options.attack.floodRate = args[++i].toDouble();
         else if (args[i] == QStringLiteral("--idle"))
             options.attack.idle = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--drain"))
+            options.attack.drainSeconds = args[++i].toInt();
     }
     return options;
 }

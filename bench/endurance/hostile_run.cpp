@@ -16,6 +16,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -28,7 +30,7 @@ const QString intruder = QStringLiteral("intruder");
 const QString phoneCode = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
 constexpr rlim_t desktopFileLimit = 1024;
 constexpr int lookMs = 20;
-constexpr auto drainLimit = std::chrono::seconds(60);
+constexpr int foreignOffset = 5000;
 
 struct FloodFigures {
     double published = 0;
@@ -48,7 +50,20 @@ struct RunFigures {
     FloodFigures flood;
     IdleConnections::Figures idle;
     int logLines = 0;
+    int portClosed = 0; // times the console let go of the receiver's port
+    int toIntruder = 0; // presses heard here that the console handed to the intruder
 };
+
+/** What the console's log tells of the run: its size, port closings, presses handed away. */
+void readLog(const QStringList& log, RunFigures& run) {
+    run.logLines = int(log.size());
+    const QString handed = QStringLiteral("Basış çağrının sahibine gönderildi: ");
+    const QString intruderMark = QStringLiteral("(%1)").arg(intruder);
+    for (const QString& line : log) {
+        run.portClosed += line.startsWith(QStringLiteral("Port kapatıldı: ")) ? 1 : 0;
+        run.toIntruder += line.startsWith(handed) && line.endsWith(intruderMark) ? 1 : 0;
+    }
+}
 
 /** Sets this process's soft limit of open files (children inherit it); the one it had. */
 rlim_t setSoftFileLimit(rlim_t soft) {
@@ -99,7 +114,7 @@ public:
                       broker_.writeFile(intruder + ".password", benchPassword(intruder)),
                       QString::fromLatin1(MosquittoBroker::venue), victim,
                       QString::number(hostile_.floodRate), QString::number(hostile_.attackSeconds),
-                      QString::number(presses_.firstCode), QString::number(presses_.transmitters)});
+                      QString::number(floodFirstCode()), QString::number(presses_.transmitters)});
         return flood_.waitForStarted(5000)
                    ? QString()
                    : QStringLiteral("venue-flood did not start: ") + flood_.errorString();
@@ -118,6 +133,11 @@ public:
     }
 
 private:
+    /** The intruder's calls name this console's tables, or as many that no receiver here hears. */
+    int floodFirstCode() const {
+        return hostile_.foreignTables ? presses_.firstCode + foreignOffset : presses_.firstCode;
+    }
+
     const MosquittoBroker& broker_;
     const HostilePlan& hostile_;
     const PressStream::Plan& presses_;
@@ -161,7 +181,7 @@ QString follow(RigSession& session, const HostilePlan& hostile, PressStream& str
             }
         }
         if (stream.finished() && !drainedBy)
-            drainedBy = Clock::now() + drainLimit;
+            drainedBy = Clock::now() + std::chrono::seconds(hostile.drainSeconds);
         if (stream.finished() &&
             (run.stored >= stream.callPressesSent() || Clock::now() > *drainedBy))
             break;
@@ -170,7 +190,7 @@ QString follow(RigSession& session, const HostilePlan& hostile, PressStream& str
         return QStringLiteral("the console ended during the run: ") + session.console.errors();
     run.sent = stream.callPressesSent();
     run.after = ProcessFigures::of(pid);
-    run.logLines = int(session.console.log().size());
+    readLog(session.console.log(), run);
     return attack ? attack->finish(run.flood) : QString();
 }
 
@@ -205,96 +225,119 @@ QString num(double value, int decimals = 1) {
     return QString::number(value, 'f', decimals);
 }
 
+/** Press to row of the run's presses, or of the attack's; a press never stored is infinitely late.
+ */
+double pressToRow(const RunFigures& r, double p, bool attackOnly) {
+    return attackOnly ? r.presses.percentileMs(p, r.attackFrom, r.attackTo)
+                      : r.presses.percentileMs(p, 0, r.sent);
+}
+
+QString ms(double value) {
+    return std::isinf(value) ? QStringLiteral("not stored") : num(value);
+}
+
+double perSecond(double count, double seconds) {
+    return seconds > 0 ? count / seconds : 0;
+}
+
+struct Figure {
+    QString name;
+    std::function<QString(const RunFigures&)> value;
+    QString target;
+};
+
+QList<Figure> figures(const HostilePlan& plan) {
+    const QString looks = QStringLiteral(" (%1 ms looks)").arg(lookMs);
+    const QString window =
+        QStringLiteral(" (presses sent in the attack's %1 s)").arg(plan.attackSeconds);
+    const auto count = [](int RunFigures::*field) {
+        return [field](const RunFigures& r) { return QString::number(r.*field); };
+    };
+    return {
+        {"call presses sent", count(&RunFigures::sent), ""},
+        {"call presses stored (sum of count)",
+         [](const RunFigures& r) { return QString::number(r.stored); }, "all sent"},
+        {QStringLiteral("presses lost (not stored %1 s after the last was sent)")
+             .arg(plan.drainSeconds),
+         [](const RunFigures& r) { return QString::number(r.sent - r.stored); }, "0"},
+        {"press to row p50, ms" + looks,
+         [](const RunFigures& r) { return ms(pressToRow(r, 0.5, false)); }, ""},
+        {"press to row p99, ms", [](const RunFigures& r) { return ms(pressToRow(r, 0.99, false)); },
+         ""},
+        {"press to row p50, ms" + window,
+         [](const RunFigures& r) { return ms(pressToRow(r, 0.5, true)); }, ""},
+        {"press to row p99, ms" + window,
+         [](const RunFigures& r) { return ms(pressToRow(r, 0.99, true)); }, ""},
+        {"RSS before the attack's time, MiB",
+         [](const RunFigures& r) { return num(r.before.rssMiB); }, ""},
+        {"RSS peak during it, MiB", [](const RunFigures& r) { return num(r.peakMiB); }, ""},
+        {"RSS after (presses drained), MiB",
+         [](const RunFigures& r) { return num(r.after.rssMiB); }, ""},
+        {"RSS after vs before",
+         [](const RunFigures& r) {
+             return num(100.0 * (r.after.rssMiB / r.before.rssMiB - 1)) + " %";
+         },
+         "< 10 %"},
+        {"flood: messages written / s (heard back from the broker / s)",
+         [](const RunFigures& r) {
+             return r.flood.seconds > 0
+                        ? num(perSecond(r.flood.written, r.flood.seconds), 0) + " (" +
+                              num(perSecond(r.flood.heard, r.flood.seconds), 0) + ")"
+                        : QStringLiteral("-");
+         },
+         num(plan.floodRate, 0)},
+        {"idle connections held at the end (closed by the console; failed connects)",
+         [](const RunFigures& r) {
+             return QStringLiteral("%1 (%2; %3)")
+                 .arg(r.idle.held)
+                 .arg(r.idle.closedByServer)
+                 .arg(r.idle.failedConnects);
+         },
+         QString::number(plan.idle)},
+        {"times the receiver's port was closed", count(&RunFigures::portClosed), "0"},
+        {"presses handed to the intruder's calls (console log)", count(&RunFigures::toIntruder),
+         "0"},
+        {"console log lines", count(&RunFigures::logLines), ""},
+        {"descriptors at the end",
+         [](const RunFigures& r) { return QString::number(r.after.descriptors); }, ""},
+    };
+}
+
 void printTable(const RunFigures& quiet, const RunFigures& hostile, const HostilePlan& plan,
                 QTextStream& out) {
-    const auto row = [&out](const QString& figure, const QString& a, const QString& b,
-                            const QString& target) {
-        out << "| " << figure << " | " << a << " | " << b << " | " << target << " |\n";
-    };
-    const auto both = [&](const QString& figure, const auto& value, const QString& target) {
-        row(figure, value(quiet), value(hostile), target);
-    };
-    const QString window =
-        QStringLiteral(" (presses sent during the %1 s)").arg(plan.attackSeconds);
     out << "\n| figure | quiet | hostile | target |\n|---|---|---|---|\n";
-    both(
-        "call presses sent", [](const RunFigures& r) { return QString::number(r.sent); }, "");
-    both(
-        "call presses stored (sum of count)",
-        [](const RunFigures& r) { return QString::number(r.stored); }, "all sent");
-    both(
-        "presses lost", [](const RunFigures& r) { return QString::number(r.sent - r.stored); },
-        "0");
-    both(
-        QStringLiteral("press to row p50, ms (%1 ms looks)").arg(lookMs),
-        [](const RunFigures& r) { return num(r.presses.percentileMs(0.5)); }, "");
-    both(
-        "press to row p99, ms",
-        [](const RunFigures& r) { return num(r.presses.percentileMs(0.99)); }, "");
-    both(
-        "press to row p50, ms" + window,
-        [](const RunFigures& r) {
-            return num(r.presses.percentileMs(0.5, r.attackFrom, r.attackTo));
-        },
-        "");
-    both(
-        "press to row p99, ms" + window,
-        [](const RunFigures& r) {
-            return num(r.presses.percentileMs(0.99, r.attackFrom, r.attackTo));
-        },
-        "");
-    both(
-        "RSS before, MiB", [](const RunFigures& r) { return num(r.before.rssMiB); }, "");
-    both(
-        "RSS peak during, MiB", [](const RunFigures& r) { return num(r.peakMiB); }, "");
-    both(
-        "RSS after (presses drained), MiB", [](const RunFigures& r) { return num(r.after.rssMiB); },
-        "");
-    both(
-        "RSS after vs before",
-        [](const RunFigures& r) {
-            return num(100.0 * (r.after.rssMiB / r.before.rssMiB - 1)) + " %";
-        },
-        "< 10 %");
-    const FloodFigures& f = hostile.flood;
-    row("flood: messages written / s (heard back from the broker / s)", "-",
-        num(f.written / f.seconds, 0) + " (" + num(f.heard / f.seconds, 0) + ")",
-        num(plan.floodRate, 0));
-    row("idle connections held at the end (closed by the console; failed connects)", "-",
-        QStringLiteral("%1 (%2; %3)")
-            .arg(hostile.idle.held)
-            .arg(hostile.idle.closedByServer)
-            .arg(hostile.idle.failedConnects),
-        QString::number(plan.idle));
-    both(
-        "console log lines", [](const RunFigures& r) { return QString::number(r.logLines); }, "");
-    both(
-        "descriptors at the end",
-        [](const RunFigures& r) { return QString::number(r.after.descriptors); }, "");
+    for (const Figure& figure : figures(plan))
+        out << "| " << figure.name << " | " << figure.value(quiet) << " | " << figure.value(hostile)
+            << " | " << figure.target << " |\n";
     out.flush();
 }
 
+/** The run's figures line; a press-to-row figure that lands on a press never stored is -1. */
 void printFiguresLine(const char* tag, const RunFigures& r) {
-    printFigures(
-        tag,
-        {double(r.sent), double(r.stored), double(r.sent - r.stored), r.presses.percentileMs(0.5),
-         r.presses.percentileMs(0.99), r.presses.percentileMs(0.5, r.attackFrom, r.attackTo),
-         r.presses.percentileMs(0.99, r.attackFrom, r.attackTo), r.before.rssMiB, r.peakMiB,
-         r.after.rssMiB, r.flood.seconds > 0 ? r.flood.written / r.flood.seconds : 0,
-         r.flood.seconds > 0 ? r.flood.heard / r.flood.seconds : 0, double(r.idle.held)});
+    const auto finite = [](double value) { return std::isinf(value) ? -1.0 : value; };
+    printFigures(tag, {double(r.sent), double(r.stored), double(r.sent - r.stored),
+                       finite(pressToRow(r, 0.5, false)), finite(pressToRow(r, 0.99, false)),
+                       finite(pressToRow(r, 0.5, true)), finite(pressToRow(r, 0.99, true)),
+                       r.before.rssMiB, r.peakMiB, r.after.rssMiB,
+                       perSecond(r.flood.written, r.flood.seconds),
+                       perSecond(r.flood.heard, r.flood.seconds), double(r.idle.held)});
 }
 
 } // namespace
 
 int runHostile(const HostilePlan& plan, QTextStream& out) {
     setSoftFileLimit(RLIM_INFINITY); // the idle connections come from this process
+    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
+        qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE); // the README's ACL is read there
     out << "Hostile venue: " << plan.rate << " presses/s for " << plan.seconds
         << " s into the console on the serial rig (broker login \"" << victim
         << "\", phones' page on, soft limit of " << desktopFileLimit
         << " open files); in the hostile run, from " << plan.attackAt << " s for "
         << plan.attackSeconds << " s: " << plan.idle
         << " idle connections to the phones' page and a flood of " << plan.floodRate
-        << " messages/s from the broker login \"" << intruder << "\"\n";
+        << " messages/s from the broker login \"" << intruder << "\" (its calls for "
+        << (plan.foreignTables ? "tables no receiver here hears" : "this console's tables")
+        << ", presses and closes for calls this console does not hold)\n";
     out.flush();
     RunFigures quiet, hostile;
     for (auto [figures, attacked] : {std::pair{&quiet, false}, std::pair{&hostile, true}}) {

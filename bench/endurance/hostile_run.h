@@ -11,7 +11,9 @@
  * limit of 1,024 open files as on a desktop; presses go in at `rate` for `seconds`. In the hostile
  * run, from `attackAt` for `attackSeconds`: `idle` connections to the phones' page that send half
  * a request (reopened when the console closes one), and the intruder, logged in as an ordinary
- * console, floods the broker at `floodRate` messages a second (venue-flood).
+ * console, floods the broker at `floodRate` messages a second (venue-flood): open calls under
+ * its own name for this console's tables (or, `foreignTables`, for tables it never hears),
+ * presses to count and closes for calls this console does not hold.
  */
 struct HostilePlan {
     double rate = 96;
@@ -20,6 +22,8 @@ struct HostilePlan {
     int attackSeconds = 10;
     double floodRate = 10000;
     int idle = 1000;
+    int drainSeconds = 60;      // how long the backlog may take after the last press, at most
+    bool foreignTables = false; // the intruder's calls name tables that no receiver here hears
     QString platform;
 };
 

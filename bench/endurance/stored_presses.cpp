@@ -2,6 +2,7 @@
 #include "stored_presses.h"
 
 #include <algorithm>
+#include <limits>
 
 qint64 StoredPresses::look(const PressStream& stream) {
     const Result<Rows> rows = db.query(QStringLiteral("SELECT total(count) AS n FROM cagri"));
@@ -20,10 +21,13 @@ qint64 StoredPresses::look(const PressStream& stream) {
 
 double StoredPresses::percentileMs(double p, int from, int to) const {
     const auto size = int(latencyMs.size());
-    const int end = to < 0 ? size : std::min(to, size);
+    const int end = to < 0 ? size : to;
     if (from >= end)
         return 0;
-    return percentile(std::vector<double>(latencyMs.begin() + from, latencyMs.begin() + end), p);
+    std::vector<double> values(std::size_t(end - from), std::numeric_limits<double>::infinity());
+    for (int i = from; i < std::min(end, size); ++i)
+        values[std::size_t(i - from)] = latencyMs[std::size_t(i)];
+    return percentile(std::move(values), p);
 }
 
 double percentile(std::vector<double> values, double p) {

@@ -18,7 +18,10 @@ struct StoredPresses {
 
     /** Looks once; the presses stored so far. */
     qint64 look(const PressStream& stream);
-    /** The p-th fraction of the press-to-row times of the presses `from` .. `to` - 1 (all: -1). */
+    /**
+     * The p-th fraction of the press-to-row times of the call presses `from` .. `to` - 1; a
+     * press not stored counts as infinitely late. `to` -1: up to the last press stored.
+     */
     double percentileMs(double p, int from = 0, int to = -1) const;
 };
 
