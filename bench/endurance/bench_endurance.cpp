@@ -25,8 +25,8 @@
 // a flood of F (10,000) messages a second from another console login of the venue's broker:
 // open calls under its own name for this console's tables (--foreign-tables: for tables no
 // receiver here hears, the flood's load without its takeover), and presses and closes for calls
-// this console does not hold. A press not stored D seconds (60) after the last was sent is
-// lost. Needs mosquitto too.
+// this console does not hold. --flood-rate 0 or --idle 0 leaves that part of the attack out. A
+// press not stored D seconds (60) after the last was sent is lost. Needs mosquitto too.
 #include "fake_receiver.h"
 #include "hostile_run.h"
 #include "press_stream.h"

@@ -40,6 +40,7 @@ struct FloodFigures {
 };
 
 struct RunFigures {
+    bool attacked = false;
     int sent = 0;
     qint64 stored = 0;
     int attackFrom = 0; // the call presses sent while the attack lasted: attackFrom .. attackTo-1
@@ -106,8 +107,11 @@ public:
         , presses_(presses)
         , idle_(phonePort, hostile.idle) {}
 
+    /** Starts both; a rate of 0 leaves the flood out (to tell its cost from the connections'). */
     QString start() {
         idle_.start();
+        if (hostile_.floodRate <= 0)
+            return {};
         const QString tool = QCoreApplication::applicationDirPath() + "/venue-flood";
         flood_.start(tool,
                      {QStringLiteral("127.0.0.1"), QString::number(broker_.port()), intruder,
@@ -122,6 +126,8 @@ public:
     IdleConnections::Figures stopIdle() { return idle_.stop(); }
     /** Waits for the flood's figures; "" or why there are none. */
     QString finish(FloodFigures& figures) {
+        if (hostile_.floodRate <= 0)
+            return {};
         if (!flood_.waitForFinished(30000))
             flood_.kill();
         const QList<double> v = readFigures(flood_.readAllStandardOutput(), "flood-figures", 4);
@@ -196,6 +202,7 @@ QString follow(RigSession& session, const HostilePlan& hostile, PressStream& str
 
 /** One run, quiet or hostile, on a broker and a console of its own. */
 QString measure(const HostilePlan& hostile, bool attacked, RunFigures& run) {
+    run.attacked = attacked;
     MosquittoBroker broker;
     if (QString error =
             broker.start({{victim, benchPassword(victim)}, {intruder, benchPassword(intruder)}});
@@ -280,18 +287,18 @@ QList<Figure> figures(const HostilePlan& plan) {
          "< 10 %"},
         {"flood: messages written / s (heard back from the broker / s)",
          [](const RunFigures& r) {
-             return r.flood.seconds > 0
-                        ? num(perSecond(r.flood.written, r.flood.seconds), 0) + " (" +
-                              num(perSecond(r.flood.heard, r.flood.seconds), 0) + ")"
-                        : QStringLiteral("-");
+             return r.attacked ? num(perSecond(r.flood.written, r.flood.seconds), 0) + " (" +
+                                     num(perSecond(r.flood.heard, r.flood.seconds), 0) + ")"
+                               : QStringLiteral("-");
          },
          num(plan.floodRate, 0)},
         {"idle connections held at the end (closed by the console; failed connects)",
          [](const RunFigures& r) {
-             return QStringLiteral("%1 (%2; %3)")
-                 .arg(r.idle.held)
-                 .arg(r.idle.closedByServer)
-                 .arg(r.idle.failedConnects);
+             return r.attacked ? QStringLiteral("%1 (%2; %3)")
+                                     .arg(r.idle.held)
+                                     .arg(r.idle.closedByServer)
+                                     .arg(r.idle.failedConnects)
+                               : QStringLiteral("-");
          },
          QString::number(plan.idle)},
         {"times the receiver's port was closed", count(&RunFigures::portClosed), "0"},
