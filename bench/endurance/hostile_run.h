@@ -24,6 +24,9 @@ struct HostilePlan {
     int idle = 1000;
     int drainSeconds = 60;      // how long the backlog may take after the last press, at most
     bool foreignTables = false; // the intruder's calls name tables that no receiver here hears
+    int lookMs = 20;            // how often the outside reader looks at the stored presses
+    QString victim = QStringLiteral("bar");
+    QString intruder = QStringLiteral("intruder");
     QString platform;
 };
 
