@@ -60,27 +60,28 @@ private slots:
         const QString at = "2025-01-03T09:05:00.000";
         QTest::newRow("closed by the staff after 42 s")
             << 1 << at << "2025-01-03T09:05:42.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "42s", "Console"} << QColor(0xFF107C10);
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "42s", "Console"}
+            << QColor(0xFF107C10);
         QTest::newRow("completed automatically at 61 s")
             << 3 << "2025-06-10T14:30:00.000"
             << "2025-06-10T14:31:01.000"
-            << QStringList{"7", "Masa 7", "06-10 14:30", "1m 1s", "Automatic"}
+            << QStringList{"7", "Masa 7", "Service", "06-10 14:30", "1m 1s", "Automatic"}
             << QColor(0xFFF7630C);
         QTest::newRow("bulk cancel shows the outcome, not the button")
             << 4 << at << "2025-01-03T10:05:00.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "60+ min", "Bulk Cancel"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "60+ min", "Bulk Cancel"}
             << QColor(0xFF744DA9);
         QTest::newRow("cancel key")
             << 2 << at << "2025-01-03T09:06:15.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "1m 15s", "Canceled"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "1m 15s", "Canceled"}
             << QColor(0xFFE81123);
         QTest::newRow("a state from a file made elsewhere")
             << 7 << at << ""
-            << QStringList{"7", "Masa 7", "01-03 09:05", "Not completed", "Unknown"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "Not completed", "Unknown"}
             << QColor(0xFF323130);
         QTest::newRow("an unreadable closing time")
             << 1 << at << "soon"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "Not completed", "Console"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "Not completed", "Console"}
             << QColor(0xFF107C10);
     }
     void oneClosedCallAsARow() {
@@ -120,10 +121,11 @@ private slots:
         }
         QCOMPARE(codes, QStringList({"3", "2", "1"})); // closing order plays no part
         QCOMPARE(backgrounds, QList<QColor>({QColor(0xFFE6E6E6), Qt::white, QColor(0xFFE6E6E6)}));
-        QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration");
+        QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration");
         console->translator.changeLocale("tr-TR");
-        QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
-        QCOMPARE(model.index(0, 4).data().toString(), "Konsol");
+        QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
+        QCOMPARE(model.index(0, 5).data().toString(), "Konsol");
+        QCOMPARE(model.index(0, CallHistoryDataSource::Istek).data().toString(), "Servis");
     }
 
     /** `rows` closed calls created a minute apart: code 0 the oldest, the last row. */
