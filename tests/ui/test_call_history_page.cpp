@@ -3,6 +3,7 @@
 
 #include "ui/pages/call_history_data_source.h"
 #include "ui/pages/call_history_page.h"
+#include "ui/pages/history_filter_bar.h"
 #include "ui/table/table_pane.h"
 
 #include <QAbstractItemModelTester>
@@ -20,6 +21,21 @@ void storeClosed(const FreshDatabase& db, const QString& code, int durum, const 
     db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
             "onaylayan, count) VALUES (?, ?, ?, ?, '1000', 'Servis', ?, ?, 1)",
             {code, "Masa " + code, zaman, durum, completetime, closer});
+}
+
+void storeNamed(const FreshDatabase& db, const QString& name, const QString& day,
+                const QString& istek = "Servis") {
+    const QString at = day + "T12:00:00.000";
+    db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
+            "onaylayan, count) VALUES ('1', ?, ?, 1, '1000', ?, ?, 'YourName', 1)",
+            {name, at, istek, at});
+}
+
+QStringList shownNames(const CallHistoryDataSource& model) {
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, CallHistoryDataSource::Masaadi).data().toString();
+    return names;
 }
 
 } // namespace
@@ -126,6 +142,89 @@ private slots:
         QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
         QCOMPARE(model.index(0, 5).data().toString(), "Konsol");
         QCOMPARE(model.index(0, CallHistoryDataSource::Istek).data().toString(), "Servis");
+    }
+
+    // The request is shown in the language on screen; a custom one as typed.
+    void theRequestInTheLanguageOnScreen() {
+        storeNamed(console->database, "Bar", "2025-01-02", "Hesap");
+        storeNamed(console->database, "Bar", "2025-01-02", "Su lütfen");
+        const auto page = openPage();
+        const CallHistoryDataSource& model = *page->dataSource();
+        const auto requests = [&] {
+            return QStringList{model.index(0, CallHistoryDataSource::Istek).data().toString(),
+                               model.index(1, CallHistoryDataSource::Istek).data().toString()};
+        };
+        QCOMPARE(requests(), QStringList({"Su lütfen", "Bill"}));
+        console->translator.changeLocale("tr-TR");
+        QCOMPARE(requests(), QStringList({"Su lütfen", "Hesap"}));
+    }
+
+    // A manager narrows the history by a part of a table's name (any case, Turkish letters
+    // too) and by days; what is left keeps the history's order.
+    void theFilterNarrowsTheHistory_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QDate>("from"); // invalid: every day
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("names");
+        const QDate none;
+        QTest::newRow("no filter: every call")
+            << "" << none << none
+            << QStringList{"Işık 3", "Teras 1", "BAHÇE 10", "Bahçe 2", "Bar"};
+        QTest::newRow("a part of the name, in another case")
+            << "bahçe" << none << none << QStringList{"BAHÇE 10", "Bahçe 2"};
+        QTest::newRow("dotted and dotless i are one letter")
+            << "IŞIK" << none << none << QStringList{"Işık 3"};
+        QTest::newRow("one day") << "" << QDate(2025, 1, 4) << QDate(2025, 1, 4)
+                                 << QStringList{"Teras 1", "BAHÇE 10"};
+        QTest::newRow("a range given backwards")
+            << "" << QDate(2025, 1, 3) << QDate(2025, 1, 2) << QStringList{"Bahçe 2", "Bar"};
+        QTest::newRow("a name and a day") << "ba" << QDate(2025, 1, 4) << QDate(2025, 1, 5)
+                                          << QStringList{"BAHÇE 10"};
+        QTest::newRow("characters SQL would read as patterns")
+            << "%_" << none << none << QStringList{};
+    }
+    void theFilterNarrowsTheHistory() {
+        QFETCH(QString, search);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, names);
+        storeNamed(console->database, "Bar", "2025-01-02");
+        storeNamed(console->database, "Bahçe 2", "2025-01-03");
+        storeNamed(console->database, "BAHÇE 10", "2025-01-04");
+        storeNamed(console->database, "Teras 1", "2025-01-04");
+        storeNamed(console->database, "Işık 3", "2025-01-05");
+        const auto page = openPage();
+        if (from.isValid())
+            page->filterBar()->chooseRange(from, to);
+        page->filterBar()->searchFor(search);
+        QTRY_VERIFY(!page->dataSource()->history().searching());
+        QCOMPARE(shownNames(*page->dataSource()), names);
+        const bool filtered = !search.isEmpty() || from.isValid();
+        QCOMPARE(page->statusText(),
+                 filtered ? QString("%1 calls found").arg(names.size()) : QString());
+        QCOMPARE(page->pane()->showsEmptyText(), names.isEmpty());
+        if (names.isEmpty())
+            QCOMPARE(page->pane()->emptyText(), "No calls match the search");
+        page->filterBar()->searchFor("");
+        page->filterBar()->chooseDays(HistoryFilterBar::AllDays);
+        QCOMPARE(page->dataSource()->historyRows(), 5);
+        QCOMPARE(page->statusText(), QString());
+    }
+
+    // While a filter is on, a close comes in when it matches, and only then.
+    void aFilteredHistoryTakesInTheClosesThatMatch() {
+        storeNamed(console->database, "Bahçe 2", "2025-01-03");
+        const auto page = openPage();
+        page->filterBar()->searchFor("bahçe");
+        QTRY_VERIFY(!page->dataSource()->history().searching());
+        (void)console->openCall("10", "Bahçe 10");
+        (void)console->openCall("11", "Bar");
+        console->calls.closeCall("10", "1000");
+        console->calls.closeCall("11", "1000");
+        QCOMPARE(shownNames(*page->dataSource()), QStringList({"Bahçe 10", "Bahçe 2"}));
+        QCOMPARE(page->statusText(), "2 calls found");
+        console->translator.changeLocale("tr-TR");
+        QCOMPARE(page->statusText(), "2 çağrı bulundu");
     }
 
     /** `rows` closed calls created a minute apart: code 0 the oldest, the last row. */
