@@ -80,6 +80,10 @@ public:
         f.openMs = timeToFrame([&] { app.window().homePage()->select(CallHistoryPosition); });
         auto* page = qobject_cast<CallHistoryPage*>(app.window().homePage()->currentPage());
         bar_ = page->scrollBar();
+        // The day of the newest call the file holds, before the closes below add today's.
+        const CagriPtr newest = page->dataSource()->history().at(0);
+        newestDay_ = newest ? QDateTime::fromString(newest->zaman(), Qt::ISODate).date()
+                            : QDate::currentDate();
         settle(100);
         f.lastRowMs = timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMaximum); });
         timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMinimum); });
@@ -98,10 +102,7 @@ private:
     // the days were chosen before (a manager sets them, then types).
     void filterAndScroll(CallHistoryPage& page, HistoryFigures& f) {
         CallHistoryDataSource& rows = *page.dataSource();
-        const CagriPtr newest = rows.history().at(0);
-        const QDate last = newest ? QDateTime::fromString(newest->zaman(), Qt::ISODate).date()
-                                  : QDate::currentDate();
-        page.filterBar()->chooseRange(last.addDays(-364), last);
+        page.filterBar()->chooseRange(newestDay_.addDays(-364), newestDay_);
         while (rows.history().searching())
             QCoreApplication::processEvents();
         settle(100);
@@ -169,6 +170,7 @@ private:
 
     ConsoleStack& stack_;
     QScrollBar* bar_ = nullptr;
+    QDate newestDay_;
 };
 
 } // namespace
