@@ -10,9 +10,9 @@ namespace {
 
 // About a millisecond of reading on an ordinary PC: presses arriving meanwhile wait no longer.
 constexpr int idsPerSlice = 20000;
-// A filtered slice reads every row of its id range, table name and call time included: a few
-// milliseconds.
-constexpr qint64 rowsPerFilteredSlice = 20000;
+// A filtered slice reads every row of its id range, table name and call time included: about
+// four milliseconds on an ordinary PC.
+constexpr qint64 rowsPerFilteredSlice = 10000;
 // The ids wait this long after a (re)start, so start-up (or an import) first shows the open
 // calls and answers the staff; a history page opened sooner reads them at once.
 constexpr int idsReadAfterMs = 3000;

@@ -45,8 +45,9 @@ constexpr std::size_t idsPerStatement = 500;
 
 Result<std::optional<std::pair<qint64, qint64>>> DatabaseHelper::getCallIdRange() {
     using Range = std::optional<std::pair<qint64, qint64>>;
-    const Result<Rows> rows = db_.query(QStringLiteral("SELECT min(id) AS low, max(id) AS high "
-                                                       "FROM cagri"));
+    // Each on its own: together in one SELECT, SQLite would read the whole table for them.
+    const Result<Rows> rows = db_.query(QStringLiteral("SELECT (SELECT min(id) FROM cagri) AS low, "
+                                                       "(SELECT max(id) FROM cagri) AS high"));
     if (!rows.ok())
         return Result<Range>::failure(rows.error());
     const Row& row = rows->first();

@@ -147,7 +147,7 @@ private slots:
             QCOMPARE(median->name(), "Median wait (s)");
             QVERIFY(median->pen().widthF() >= 3);
             QVERIFY(median->pointsVisible());
-            QVERIFY(median->markerSize() >= 8);
+            QVERIFY(median->markerSize() >= 6);
             QCOMPARE(chart->chart()->series().last(), median); // drawn last, over the bars
         }
     }

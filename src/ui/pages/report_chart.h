@@ -26,7 +26,7 @@ public:
 
     /** The median line's width and its markers' size, in pixels. */
     static constexpr double medianLineWidth = 3.5;
-    static constexpr double medianMarkerSize = 10;
+    static constexpr double medianMarkerSize = 6;
 
     explicit ReportChart(QWidget* parent = nullptr);
 
