@@ -168,8 +168,7 @@ private slots:
         QTest::addColumn<QStringList>("names");
         const QDate none;
         QTest::newRow("no filter: every call")
-            << "" << none << none
-            << QStringList{"Işık 3", "Teras 1", "BAHÇE 10", "Bahçe 2", "Bar"};
+            << "" << none << none << QStringList{"Işık 3", "Teras 1", "BAHÇE 10", "Bahçe 2", "Bar"};
         QTest::newRow("a part of the name, in another case")
             << "bahçe" << none << none << QStringList{"BAHÇE 10", "Bahçe 2"};
         QTest::newRow("dotted and dotless i are one letter")
@@ -178,8 +177,8 @@ private slots:
                                  << QStringList{"Teras 1", "BAHÇE 10"};
         QTest::newRow("a range given backwards")
             << "" << QDate(2025, 1, 3) << QDate(2025, 1, 2) << QStringList{"Bahçe 2", "Bar"};
-        QTest::newRow("a name and a day") << "ba" << QDate(2025, 1, 4) << QDate(2025, 1, 5)
-                                          << QStringList{"BAHÇE 10"};
+        QTest::newRow("a name and a day")
+            << "ba" << QDate(2025, 1, 4) << QDate(2025, 1, 5) << QStringList{"BAHÇE 10"};
         QTest::newRow("characters SQL would read as patterns")
             << "%_" << none << none << QStringList{};
     }
