@@ -21,6 +21,9 @@
 #include "ui/pages/button_add_page.h"
 #include "ui/pages/button_edit_dialog.h"
 #include "ui/pages/button_list_page.h"
+#include "ui/pages/call_history_data_source.h"
+#include "ui/pages/call_history_page.h"
+#include "ui/pages/history_filter_bar.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/labelled_field.h"
 #include "ui/pages/reports_page.h"
@@ -125,6 +128,7 @@ public:
         historyScenes();
         showReports();
         shoot("15-reports");
+        exportCallsScene();
         showBluetoothDevices(); // last: the link it starts stays
         return failures_;
     }
@@ -254,8 +258,38 @@ private:
     void historyScenes() {
         makeHistory();
         shootWideAndNarrow(CallHistoryPosition, "30-call-history", "31-call-history-narrow");
+        searchHistory();
         shootWideAndNarrow(BulkCancelLogPosition, "32-bulk-cancel-log",
                            "33-bulk-cancel-log-narrow");
+    }
+
+    /** The history narrowed to one table's name, typed in lower case. */
+    void searchHistory() {
+        window_->homePage()->select(CallHistoryPosition);
+        auto* page = qobject_cast<CallHistoryPage*>(window_->homePage()->currentPage());
+        if (!page) {
+            fail(QStringLiteral("the history page is not shown"));
+            return;
+        }
+        page->filterBar()->searchFor(language_.tables[1].name.toLower().left(5));
+        for (int waited = 0; page->dataSource()->history().searching() && waited < 5000;
+             waited += 50)
+            settle(50);
+        settle(300);
+        shoot("34-call-history-search");
+    }
+
+    /** The period's calls saved as CSV: the file named, its folder a click away. */
+    void exportCallsScene() {
+        auto* page = qobject_cast<ReportsPage*>(window_->homePage()->currentPage());
+        if (!page)
+            return;
+        page->exportCalls();
+        for (int waited = 0; page->savedFile().isEmpty() && waited < 5000; waited += 50)
+            settle(50);
+        settle(300);
+        shoot("17-reports-saved");
+        window_->banners().removeAll();
     }
 
     void shootWideAndNarrow(NavPosition page, const char* wide, const char* narrow) {
@@ -434,6 +468,17 @@ void useHome(const QString& home) {
 
 } // namespace
 
+/** Answers a save dialog with one path, and cancels the others. */
+class SavingDialogs : public NoFileDialogs {
+public:
+    explicit SavingDialogs(QString path)
+        : path_(std::move(path)) {}
+    std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: screenshot-tour <en-US|tr-TR> <output folder>\n");
@@ -447,7 +492,10 @@ int main(int argc, char** argv) {
     out.mkpath(QStringLiteral("."));
 
     ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
-    ConsoleStack stack({locale, &clock});
+    const QString saved =
+        QDir(home.path()).filePath(QStringLiteral("calls-2024-04-07_2024-05-06.csv"));
+    ConsoleStack stack(
+        {locale, &clock, false, true, [saved] { return std::make_unique<SavingDialogs>(saved); }});
     if (!stack.error().isEmpty()) {
         std::fprintf(stderr, "screenshot-tour: %s\n", qPrintable(stack.error()));
         return 1;

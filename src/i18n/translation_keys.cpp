@@ -96,6 +96,14 @@ const QStringList& translationKeys() {
         QStringLiteral("canceled"),
         QStringLiteral("approved_by_app"),
         QStringLiteral("unknown"),
+        QStringLiteral("history_request"),
+        QStringLiteral("history_search"),
+        QStringLiteral("history_days"),
+        QStringLiteral("history_all_days"),
+        QStringLiteral("history_searching"),
+        QStringLiteral("history_searching_found"),
+        QStringLiteral("history_found"),
+        QStringLiteral("history_no_match"),
 
         // Settings page
         QStringLiteral("bluetooth"),
@@ -182,6 +190,9 @@ const QStringList& translationKeys() {
         QStringLiteral("report_other_outcome"),
         QStringLiteral("report_failed"),
         QStringLiteral("report_export_done"),
+        QStringLiteral("report_export_saved"),
+        QStringLiteral("report_export_open_folder"),
+        QStringLiteral("report_export_folder_failed"),
         QStringLiteral("report_export_failed"),
         QStringLiteral("report_median_wait_seconds"),
         QStringLiteral("report_p90_wait_seconds"),
@@ -240,6 +251,7 @@ const QStringList& translationKeys() {
         QStringLiteral("phones_qr"),
         QStringLiteral("phones_sign_out"),
         QStringLiteral("phones_signed_out"),
+        QStringLiteral("phones_sign_out_question"),
         QStringLiteral("phones_off"),
         QStringLiteral("phones_listening"),
         QStringLiteral("phones_failed"),
@@ -258,6 +270,8 @@ const QStringList& translationKeys() {
         QStringLiteral("phone_close_failed"),
         QStringLiteral("phone_paired_out"),
         QStringLiteral("phone_done"),
+        QStringLiteral("phone_new_call_below"),
+        QStringLiteral("phone_new_calls_below"),
         QStringLiteral("phone_pair_hint"),
 
         // Banners, durations and hints in the language on screen

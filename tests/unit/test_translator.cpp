@@ -342,7 +342,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 278); // with the 4 names of the caption buttons, 32 of phones
+        QCOMPARE(catalogue.size(), 292); // with the 4 names of the caption buttons, 34 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -368,6 +368,11 @@ private slots:
                 {"console_offline", {"{name}"}},
                 {"phones_listening", {"{count}"}},
                 {"phone_others", {"{count}"}},
+                {"phone_new_calls_below", {"{count}"}},
+                {"history_searching_found", {"{count}"}},
+                {"history_found", {"{count}"}},
+                {"report_export_saved", {"{file}"}},
+                {"report_export_folder_failed", {"{folder}"}},
                 {"banner_new_call", {"{name}", "{request}"}},
                 {"banner_call_renewed", {"{name}", "{request}"}},
                 {"banner_bulk_canceled", {"{name}"}},

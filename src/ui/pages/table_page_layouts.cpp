@@ -42,6 +42,7 @@ const TablePageLayout& tablePageLayout(TablePage page) {
          std::nullopt},
         {{{"butonkodu", trKey("button_code")},
           {"masaadi", trKey("button_name")},
+          {"istek", trKey("history_request")},
           {"zaman", trKey("call_time")},
           {"sure", trKey("duration")},
           {"onaylayan", trKey("approval")}},
