@@ -39,6 +39,15 @@ void CallController::onInit() {
             replayHeldSignals();
     });
     reloadAllLists();
+    expiryTimer_.setInterval(1000);
+    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_,
+                     [this] { checkAndCloseExpiredCalls(); });
+    expiryTimer_.start();
+}
+
+void CallController::onClose() {
+    expiryTimer_.stop();
+    Controller::onClose();
 }
 
 void CallController::loadCallList() {

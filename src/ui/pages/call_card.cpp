@@ -116,10 +116,6 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& ca
         paintLateMark(painter, box);
 }
 
-int badgeClearance(const CardFonts& fonts) {
-    return fonts.badgeDiameter * 2 / 3 - 4;
-}
-
 // The console that holds the call, small in the top-left corner, clear of the badge.
 void paintOwner(QPainter& painter, const QRect& card, const QString& owner, int pad,
                 const CardFonts& fonts) {
@@ -142,6 +138,22 @@ void paintBadge(QPainter& painter, const QRect& card, int count, const CardFonts
 }
 
 } // namespace
+
+int badgeClearance(const CardFonts& fonts) {
+    return fonts.badgeDiameter * 2 / 3 - 4;
+}
+
+int cardPadding(int cardWidth) {
+    return qMax(6, cardWidth / 18);
+}
+
+CardFonts CardFonts::scaled(qreal factor) const {
+    CardFonts fonts = *this;
+    for (QFont* font : {&fonts.name, &fonts.request, &fonts.small, &fonts.badge, &fonts.owner})
+        font->setPixelSize(qMax(1, qRound(font->pixelSize() * factor)));
+    fonts.badgeDiameter = qMax(1, qRound(badgeDiameter * factor));
+    return fonts;
+}
 
 CardFonts CardFonts::forSizing(const Sizing& sizing) {
     CardFonts fonts;
@@ -168,7 +180,7 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& car
         painter.drawRoundedRect(QRectF(box).adjusted(2, 2, -2, -2), 7, 7);
     }
 
-    const int pad = qMax(6, box.width() / 18);
+    const int pad = cardPadding(box.width());
     // The name starts below the badge, so it can use the card's whole width.
     const QRect inner = box.adjusted(pad, qMax(pad, badgeClearance(fonts)), -pad, -pad);
     const QFont name = shrunkToFit(fonts.name, card.name, inner.width(), 0.6);

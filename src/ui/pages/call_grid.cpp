@@ -16,6 +16,11 @@
 namespace {
 // How far the focus ring reaches beyond a card.
 constexpr int focusReach = 6;
+// A table name on a wall, in pixels at 1920 x 1080, that is still read across the room.
+constexpr qreal wallNamePixels = 28;
+// The longest lines a wall card must hold unshrunk: a table's name and the bottom row.
+const QString wallNameSample = QStringLiteral("Terrace 12");
+const QString wallRowSample = QStringLiteral("00:00  0 59dk 59sn");
 } // namespace
 
 CallGrid::CallGrid(QWidget* parent)
@@ -62,9 +67,68 @@ void CallGrid::applyChange(const ListChange& change, const std::vector<CallCardM
     afterChange(was);
 }
 
+void CallGrid::fitToArea(std::function<QString(int hidden)> moreText) {
+    moreText_ = std::move(moreText);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    refit();
+}
+
+int CallGrid::shownCount() const {
+    return fitsToArea() ? std::min(fit_.shown, int(cards_.size())) : int(cards_.size());
+}
+
+QRect CallGrid::moreTileRect() const {
+    return fit_.hidden > 0 ? cardRect(fit_.shown) : QRect();
+}
+
+QString CallGrid::moreText() const {
+    return fit_.hidden > 0 ? moreText_(fit_.hidden) : QString();
+}
+
+void CallGrid::retranslate() {
+    setAccessibleDescription(moreText());
+    update(moreTileRect());
+}
+
+CardMeasure CallGrid::measure() const {
+    // The console's own card at this width is the largest; the least holds a table's name and
+    // the bottom row at full size, the request on one and a half lines.
+    const Geometry largest = scrollGeometryFor(width());
+    const int textWidth =
+        qMax(QFontMetrics(fonts_.name).horizontalAdvance(wallNameSample),
+             QFontMetrics(fonts_.small).horizontalAdvance(wallRowSample) * 3 / 4);
+    const int leastWidth = textWidth + 2 * qMax(6, textWidth / 16);
+    const int leastHeight = badgeClearance(fonts_) + QFontMetrics(fonts_.name).height() +
+                            QFontMetrics(fonts_.request).height() * 3 / 2 +
+                            QFontMetrics(fonts_.small).height() + cardPadding(leastWidth);
+    const qreal screenScale = qMin(sizing_.width / 1920.0, sizing_.height / 1080.0);
+    const qreal leastName = qMax(16.0, wallNamePixels * screenScale);
+    return {QSize(leastWidth, leastHeight),
+            QSize(largest.cardWidth, largest.cardHeight),
+            margin(),
+            spacing(),
+            qMin(1.0, leastName / fonts_.name.pixelSize())};
+}
+
+void CallGrid::refit() {
+    const CardFit was = fit_;
+    fit_ = fitsToArea() ? fitCards(size(), int(cards_.size()), measure()) : CardFit{};
+    fitFonts_ = fonts_.scaled(fit_.scale);
+    if (fit_.columns != was.columns || fit_.card != was.card || fit_.scale != was.scale) {
+        std::fill(images_.begin(), images_.end(), QPixmap());
+        update();
+    } else if (fit_.hidden != was.hidden) {
+        redraw(fit_.shown, fit_.shown + 1);
+    }
+    if (fit_.hidden != was.hidden)
+        setAccessibleDescription(moreText());
+}
+
 void CallGrid::afterChange(const Before& was) {
-    const auto rows = [](std::size_t count) { return (count + columns - 1) / columns; };
-    if (rows(cards_.size()) != rows(was.count))
+    if (fitsToArea())
+        refit();
+    const auto rows = [](std::size_t count) { return (count + scrollColumns - 1) / scrollColumns; };
+    if (!fitsToArea() && rows(cards_.size()) != rows(was.count))
         updateGeometry();
     // The focused call went away: the focus stays where it was, on the card now there.
     if (was.current >= 0 && currentIndex() < 0)
@@ -98,14 +162,17 @@ void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
 }
 
 void CallGrid::setSizing(const Sizing& sizing) {
+    sizing_ = sizing;
     fonts_ = CardFonts::forSizing(sizing);
     std::fill(images_.begin(), images_.end(), QPixmap());
+    refit();
     updateGeometry();
     update();
 }
 
 void CallGrid::resizeEvent(QResizeEvent* event) {
     std::fill(images_.begin(), images_.end(), QPixmap());
+    refit();
     QWidget::resizeEvent(event);
 }
 
@@ -120,6 +187,13 @@ int CallGrid::margin() const {
 }
 
 CallGrid::Geometry CallGrid::geometryFor(int width) const {
+    if (fitsToArea())
+        return {margin(), margin(), fit_.card.width(), fit_.card.height(), spacing()};
+    return scrollGeometryFor(width);
+}
+
+CallGrid::Geometry CallGrid::scrollGeometryFor(int width) const {
+    const int columns = scrollColumns;
     const int m = margin();
     const int gap = spacing();
     const int cardWidth = qMax(60, (width - 2 * m - (columns - 1) * gap) / columns);
@@ -133,19 +207,19 @@ CallGrid::Geometry CallGrid::geometryFor(int width) const {
 
 QRect CallGrid::cardRect(int index) const {
     const Geometry g = geometryFor(width());
-    const int row = index / columns;
-    const int column = index % columns;
+    const int row = index / columns();
+    const int column = index % columns();
     return {g.left + column * (g.cardWidth + g.gap), g.top + row * (g.cardHeight + g.gap),
             g.cardWidth, g.cardHeight};
 }
 
 QRect CallGrid::paintedRect(int index) const {
-    const int reach = fonts_.badgeDiameter / 2 + 1;
+    const int reach = fitFonts_.badgeDiameter / 2 + 1;
     return cardRect(index).adjusted(0, -reach, reach, 0);
 }
 
 int CallGrid::cardAt(QPoint point) const {
-    for (int i = 0; i < int(cards_.size()); ++i)
+    for (int i = 0; i < shownCount(); ++i)
         if (cardRect(i).contains(point))
             return i;
     return -1;
@@ -184,7 +258,7 @@ void CallGrid::activate(int index) {
 
 int CallGrid::heightForWidth(int width) const {
     const Geometry g = geometryFor(width);
-    const int rows = (int(cards_.size()) + columns - 1) / columns;
+    const int rows = (int(cards_.size()) + scrollColumns - 1) / scrollColumns;
     return 2 * g.top + rows * g.cardHeight + qMax(0, rows - 1) * g.gap;
 }
 
@@ -202,7 +276,7 @@ const QPixmap& CallGrid::imageOf(int index) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.translate(-area.topLeft());
-        paintCallCard(painter, cardRect(index), cards_[std::size_t(index)], fonts_);
+        paintCallCard(painter, cardRect(index), cards_[std::size_t(index)], fitFonts_);
     }
     return image;
 }
@@ -210,14 +284,35 @@ const QPixmap& CallGrid::imageOf(int index) {
 void CallGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect visible = visibleRegion().boundingRect();
-    for (int i = 0; i < int(cards_.size()); ++i) {
+    for (int i = 0; i < shownCount(); ++i) {
         const QRect area = paintedRect(i);
         if (event->region().intersects(area))
             painter.drawPixmap(area.topLeft(), imageOf(i));
         else if (!visible.intersects(area))
             images_[std::size_t(i)] = QPixmap(); // scrolled away: keep memory for the visible
     }
+    if (event->region().intersects(moreTileRect()))
+        paintMoreTile(painter);
     paintFocus(painter);
+}
+
+void CallGrid::paintMoreTile(QPainter& painter) const {
+    const QRect tile = moreTileRect();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::moreTile);
+    painter.drawRoundedRect(tile, 8, 8);
+    painter.setPen(Qt::white);
+    QFont font = fitFonts_.name;
+    const QString text = moreText();
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    const int room = tile.width() - 2 * cardPadding(tile.width());
+    if (natural > room && natural > 0)
+        font.setPixelSize(qMax(8, font.pixelSize() * room / natural));
+    painter.setFont(font);
+    painter.drawText(tile, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 void CallGrid::paintFocus(QPainter& painter) const {
@@ -255,9 +350,9 @@ void CallGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right:
         return moveCurrent(1);
     case Qt::Key_Up:
-        return moveCurrent(-columns);
+        return moveCurrent(-columns());
     case Qt::Key_Down:
-        return moveCurrent(columns);
+        return moveCurrent(columns());
     case Qt::Key_Home:
         return setCurrentIndex(0);
     case Qt::Key_End:
@@ -273,12 +368,13 @@ void CallGrid::keyPressEvent(QKeyEvent* event) {
 
 void CallGrid::moveCurrent(int step) {
     const int current = currentIndex();
-    const int last = int(cards_.size()) - 1;
+    const int last = shownCount() - 1;
     if (current < 0)
         return setCurrentIndex(0);
     // Up in the first row and down in the last keep the focus where it is.
     const int next = current + step;
-    if (next >= 0 && (next <= last || (step == columns && current / columns < last / columns)))
+    const int across = columns();
+    if (next >= 0 && (next <= last || (step == across && current / across < last / across)))
         setCurrentIndex(std::min(next, last));
 }
 

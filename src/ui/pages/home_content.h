@@ -27,8 +27,7 @@ struct SharedCall;
  * HomeContent: the monitoring screen. Shows every active call as a card, red once it has
  * waited past the delay setting, and a red strip while the receiver is not connected. A change
  * of the engine's list draws only the cards it names; the one-second timer refreshes every
- * card and drives automatic completion and reminders, so those run only while this screen
- * exists.
+ * card's time and colour (completion and reminders run on the engine's own timer).
  *
  * With other consoles in the venue it shows their open calls too, all in the order of their
  * first press; each card then names the console that holds it (and says when that console is
@@ -57,6 +56,7 @@ protected:
 private:
     QWidget* buildDisconnectStrip();
     QWidget* buildGrid();
+    QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
     void showConfirmation(const QString& tableName, std::function<void()> close);
     void refreshCards();
@@ -66,7 +66,6 @@ private:
     CallCardModel sharedCard(const SharedCall& shared, qint64 now) const;
     QString ownerText(const QString& console, bool offline) const;
     void updateStrip();
-    void tick();
     void followConnection(bool connected);
     void retranslate();
 
