@@ -95,7 +95,8 @@ public:
 
 private:
     bool _shouldShowReminder(const QDateTime& now) const;
-    void _showSnackBar(BannerText title, BannerText message, BannerKind kind);
+    void _showSnackBar(BannerText title, BannerText message, BannerKind kind,
+                       BannerCause cause = BannerCause::Other);
     QString nowText() const;
 
     // closing

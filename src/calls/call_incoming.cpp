@@ -173,7 +173,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
         return false;
     }
     _showSnackBar({trKey("new_call")}, callBannerText(trKey("banner_new_call"), name, meaning),
-                  BannerKind::Success);
+                  BannerKind::Success, BannerCause::Press);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool CallController::renewCall(CagriPtr found, const QString& buttonName, const 
     publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar({trKey("call_updated")},
                   callBannerText(trKey("banner_call_renewed"), buttonName, meaning),
-                  BannerKind::Info);
+                  BannerKind::Info, BannerCause::Press);
     return true;
 }
 

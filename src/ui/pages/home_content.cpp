@@ -5,6 +5,7 @@
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "ui/banner_host.h"
 #include "ui/confirm_dialog.h"
 #include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
@@ -55,6 +56,13 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     stack_ = new QStackedWidget(this);
     stack_->addWidget(emptyText_);
     stack_->addWidget(buildGrid());
+    if (context.banners) {
+        // Banners lie in a strip of their own above the cards, never over one.
+        bannerStrip_ = new QWidget(this);
+        bannerStrip_->setObjectName(QStringLiteral("BannerStrip"));
+        bannerStrip_->setFixedHeight(BannerHost::stripHeight());
+        column->addWidget(bannerStrip_);
+    }
     column->addWidget(stack_, 1);
     column->addWidget(buildDisconnectStrip());
 
@@ -80,6 +88,8 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     updateStrip();
     refreshCards();
 
+    if (context.banners)
+        context.banners->setStrip(bannerStrip_);
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::refreshCards);
     refreshTimer_.start();

@@ -31,7 +31,8 @@ struct SharedCall;
  *
  * With other consoles in the venue it shows their open calls too, all in the order of their
  * first press; each card then names the console that holds it (and says when that console is
- * offline), and closing another console's call asks that console to close it. A console
+ * offline), and closing another console's call asks that console to close it. Banners lie in
+ * a strip above the cards, never over one. A console
  * without a receiver of its own that is fed by the broker shows no receiver strip.
  */
 class HomeContent : public QWidget {
@@ -44,6 +45,8 @@ public:
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
     CallGrid* grid() const { return grid_; }
+    /** Where the window's banners lie on this screen, kept free of cards; none in tests. */
+    QWidget* bannerStrip() const { return bannerStrip_; }
     bool showsEmptyText() const;
     bool showsDisconnectStrip() const;
 
@@ -87,6 +90,7 @@ private:
     QLabel* emptyText_ = nullptr;
     CallGrid* grid_ = nullptr;
     QLabel* strip_ = nullptr;
+    QWidget* bannerStrip_ = nullptr;
     Subscription callsSubscription_;
     Subscription connectionSubscription_;
     Subscription portSubscription_;
