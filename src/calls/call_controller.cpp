@@ -133,8 +133,8 @@ void CallController::playSound() {
 void CallController::_showSnackBar(BannerText title, BannerText message, BannerKind kind,
                                    BannerCause cause) {
     if (const std::optional<PageRef> page = navigator_.context())
-        page->show(Banner{std::move(title), std::move(message), kind, BannerPlace::TopRight,
-                          false, cause});
+        page->show(Banner{std::move(title), std::move(message), kind, BannerPlace::TopRight, false,
+                          cause});
 }
 
 QString CallController::nowText() const {

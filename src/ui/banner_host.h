@@ -39,7 +39,7 @@ public:
     /** Press banners shown at once in a strip; older ones fold. */
     static constexpr int pressesShown = 3;
     /** The narrowest a banner in a strip is drawn. */
-    static constexpr int stripBannerWidth = 280;
+    static constexpr int stripBannerWidth = 240;
 
     BannerHost(QWidget* window, const Translator& translator);
     ~BannerHost() override;

@@ -19,6 +19,18 @@ QString foldText(const Translator& translator, int count) {
                            {{QStringLiteral("count"), QString::number(count)}});
 }
 
+QFont foldFont() {
+    QFont font;
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// What the fold takes of the strip's width, the gap before the banners included.
+int foldRoom(const Translator& translator) {
+    return QFontMetrics(foldFont()).horizontalAdvance(foldText(translator, 99)) + 2 * 8;
+}
+
 } // namespace
 
 void BannerHost::setStrip(QWidget* strip) {
@@ -62,14 +74,12 @@ std::vector<BannerWidget*> BannerHost::stripChoice(int room) const {
     const auto places = [](int width) {
         return std::max(1, (width + gap) / (stripBannerWidth + gap));
     };
-    const int live = int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return e.widget && !e.leaving;
-    }));
+    const int live = int(std::count_if(entries_.begin(), entries_.end(),
+                                       [](const Entry& e) { return e.widget && !e.leaving; }));
     std::vector<BannerWidget*> chosen = choose(places(room));
     if (int(chosen.size()) == live)
         return chosen;
-    const int foldRoom = QFontMetrics(QFont()).horizontalAdvance(foldText(translator_, 99)) + gap;
-    return choose(places(room - foldRoom));
+    return choose(places(room - foldRoom(translator_)));
 }
 
 void BannerHost::restackInStrip(bool animated) {
@@ -77,7 +87,12 @@ void BannerHost::restackInStrip(bool animated) {
     const int room = area.width() - 2 * margin;
     const std::vector<BannerWidget*> chosen = stripChoice(room);
     const int count = std::max<int>(1, int(chosen.size()));
-    const int width = std::min(BannerWidget::bannerWidth, (room - (count - 1) * gap) / count);
+    const bool folds = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.widget && !e.leaving &&
+               std::find(chosen.begin(), chosen.end(), e.widget) == chosen.end();
+    });
+    const int free = room - (folds ? foldRoom(translator_) : 0) - (count - 1) * gap;
+    const int width = std::min(BannerWidget::bannerWidth, free / count);
     const int height = area.height() - 2 * stripPadding;
     int right = area.right() + 1 - margin;
     int folded = 0;
@@ -117,6 +132,7 @@ void BannerHost::showFold(int count, int right) {
         fold_ = new QLabel(window_);
         fold_->setObjectName(QStringLiteral("BannerFold"));
         fold_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fold_->setFont(foldFont());
     }
     fold_->setText(foldText(translator_, count));
     fold_->setAccessibleName(fold_->text());

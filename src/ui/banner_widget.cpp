@@ -48,7 +48,9 @@ QFont messageFont() {
 }
 
 int wrappedHeight(const QFont& font, const QString& text, int width) {
-    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text)
+        .height();
 }
 
 // `text` wrapped at `width`, cut to `lines` lines, the last one ending in an ellipsis.
@@ -106,7 +108,8 @@ void BannerWidget::fitTo(int width, int maxHeight) {
     messageLines_ = 0;
     int height = layoutHeight(width);
     if (maxHeight > 0 && height > maxHeight && !message_.isEmpty()) {
-        const int room = maxHeight - padding * 2 - wrappedHeight(titleFont(), title_, textWidth()) - 4;
+        const int room =
+            maxHeight - padding * 2 - wrappedHeight(titleFont(), title_, textWidth()) - 4;
         messageLines_ = qMax(1, room / QFontMetrics(messageFont()).lineSpacing());
         height = maxHeight;
     }

@@ -50,5 +50,5 @@ private:
     QString message_;
     PageId page_;
     int messageLines_ = 0; // the lines of the message shown; 0: all
-    QPixmap image_; // drawn once: the banner slides, its content never changes
+    QPixmap image_;        // drawn once: the banner slides, its content never changes
 };

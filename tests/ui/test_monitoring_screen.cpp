@@ -372,8 +372,10 @@ private slots:
         QStringList titles;
         for (const BannerWidget* banner : app->window().banners().shownBanners())
             titles << banner->title();
-        QVERIFY2(titles.contains(QStringLiteral("Completed Automatically")), qPrintable(titles.join('|')));
-        QVERIFY2(titles.contains(QStringLiteral("Calls Are Waiting!")), qPrintable(titles.join('|')));
+        QVERIFY2(titles.contains(QStringLiteral("Completed Automatically")),
+                 qPrintable(titles.join('|')));
+        QVERIFY2(titles.contains(QStringLiteral("Calls Are Waiting!")),
+                 qPrintable(titles.join('|')));
     }
 };
 

@@ -3,6 +3,8 @@
 // across a room, and past that the oldest that fit and a tile that counts the others.
 #include "console_fixture.h"
 
+#include "ui/banner_host.h"
+#include "ui/banner_widget.h"
 #include "ui/home_page.h"
 #include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
@@ -66,6 +68,27 @@ private slots:
         console->calls.closeCall(QStringLiteral("100"), QStringLiteral("1000"));
         openCalls(16);
         QVERIFY(grid().cardFonts().name.pixelSize() < at32);
+    }
+
+    void bannersLieAboveTheCardsThatAllStayInSight() {
+        openCalls(48);
+        BannerHost& host = app->window().banners();
+        for (int i = 0; i < 5; ++i)
+            host.show({{QStringLiteral("new_call")},
+                       {QStringLiteral("banner_reminder")},
+                       BannerKind::Success,
+                       BannerPlace::TopRight,
+                       false,
+                       BannerCause::Press},
+                      *host.currentPage());
+        QTRY_COMPARE(host.foldedCount(), 2);
+        QTest::qWait(450); // the slides end
+        QCOMPARE(grid().shownCount(), 48);
+        for (const BannerWidget* banner : host.shownBanners())
+            for (int i = 0; i < 48; ++i)
+                QVERIFY(!banner->geometry().intersects(
+                    QRect(grid().mapTo(&app->window(), grid().cardRect(i).topLeft()),
+                          grid().cardRect(i).size())));
     }
 
     void pastWhatFitsTheOldestShowAndATileCountsTheRest() {

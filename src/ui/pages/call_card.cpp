@@ -101,7 +101,8 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& ca
     // the late mark).
     const QFont font = shrunkToFit(small, QStringLiteral("00:00  0 59dk 59sn"), row.width(), 0.75);
     const QFontMetrics metrics(font);
-    const int clockWidth = metrics.horizontalAdvance(card.clockText);
+    // One pixel more than its advance: rounding must never elide the clock.
+    const int clockWidth = metrics.horizontalAdvance(card.clockText) + 1;
     drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
              Qt::AlignLeft | Qt::AlignVCenter, font, card.clockText);
     const QRect elapsed = row.adjusted(clockWidth, 0, 0, 0);

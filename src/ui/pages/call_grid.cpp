@@ -94,20 +94,16 @@ CardMeasure CallGrid::measure() const {
     // The console's own card at this width is the largest; the least holds a table's name and
     // the bottom row at full size, the request on one and a half lines.
     const Geometry largest = scrollGeometryFor(width());
-    const int textWidth =
-        qMax(QFontMetrics(fonts_.name).horizontalAdvance(wallNameSample),
-             QFontMetrics(fonts_.small).horizontalAdvance(wallRowSample) * 3 / 4);
+    const int textWidth = qMax(QFontMetrics(fonts_.name).horizontalAdvance(wallNameSample),
+                               QFontMetrics(fonts_.small).horizontalAdvance(wallRowSample) * 3 / 4);
     const int leastWidth = textWidth + 2 * qMax(6, textWidth / 16);
     const int leastHeight = badgeClearance(fonts_) + QFontMetrics(fonts_.name).height() +
                             QFontMetrics(fonts_.request).height() * 3 / 2 +
                             QFontMetrics(fonts_.small).height() + cardPadding(leastWidth);
     const qreal screenScale = qMin(sizing_.width / 1920.0, sizing_.height / 1080.0);
     const qreal leastName = qMax(16.0, wallNamePixels * screenScale);
-    return {QSize(leastWidth, leastHeight),
-            QSize(largest.cardWidth, largest.cardHeight),
-            margin(),
-            spacing(),
-            qMin(1.0, leastName / fonts_.name.pixelSize())};
+    return {QSize(leastWidth, leastHeight), QSize(largest.cardWidth, largest.cardHeight), margin(),
+            spacing(), qMin(1.0, leastName / fonts_.name.pixelSize())};
 }
 
 void CallGrid::refit() {

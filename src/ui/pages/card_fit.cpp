@@ -20,8 +20,8 @@ Cells cellsOf(QSize area, int columns, int rows, const CardMeasure& m) {
 qreal scaleIn(const Cells& cells, const CardMeasure& m) {
     if (cells.width <= 0 || cells.height <= 0)
         return 0;
-    return std::min({1.0, qreal(cells.width) / m.least.width(),
-                     qreal(cells.height) / m.least.height()});
+    return std::min(
+        {1.0, qreal(cells.width) / m.least.width(), qreal(cells.height) / m.least.height()});
 }
 
 // How many cells of the least scale fit along `length`.
@@ -31,10 +31,10 @@ int cellsAlong(int length, int least, const CardMeasure& m) {
 }
 
 CardFit fitOf(const Cells& cells, qreal scale, int shown, int hidden, const CardMeasure& m) {
-    return {cells.columns,
-            QSize(std::min(cells.width, m.largest.width()),
-                  std::min(cells.height, m.largest.height())),
-            scale, shown, hidden};
+    return {
+        cells.columns,
+        QSize(std::min(cells.width, m.largest.width()), std::min(cells.height, m.largest.height())),
+        scale, shown, hidden};
 }
 
 } // namespace

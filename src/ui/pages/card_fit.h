@@ -19,10 +19,10 @@ struct CardMeasure {
 /** How a wall lays out its cards: as many as fit, oldest first, then one "+N more" tile. */
 struct CardFit {
     int columns = 1;
-    QSize card;         // each card's size, gaps excluded
-    qreal scale = 1.0;  // the texts' scale against the console's own card
-    int shown = 0;      // cards drawn, from the first
-    int hidden = 0;     // cards the "+N more" tile stands for; 0: no tile
+    QSize card;        // each card's size, gaps excluded
+    qreal scale = 1.0; // the texts' scale against the console's own card
+    int shown = 0;     // cards drawn, from the first
+    int hidden = 0;    // cards the "+N more" tile stands for; 0: no tile
 
     bool operator==(const CardFit&) const = default;
 };
