@@ -108,7 +108,7 @@ void CallController::showKeyWithoutMeaning(const Row& button, const TransmitterK
                    {{QStringLiteral("name"), tableName(button)}},
                    {{QStringLiteral("key"), QString::fromLatin1(key.labelKey)},
                     {QStringLiteral("page"), QStringLiteral("button_list")}}},
-                  BannerKind::Warning);
+                  BannerKind::Warning, BannerCause::Press);
 }
 
 bool CallController::isDebounced(const QString& signalKey, const QDateTime& now) {
@@ -185,7 +185,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
         return false;
     }
     _showSnackBar({trKey("new_call")}, callBannerText(trKey("banner_new_call"), name, meaning),
-                  BannerKind::Success);
+                  BannerKind::Success, BannerCause::Press);
     return true;
 }
 
@@ -203,7 +203,7 @@ bool CallController::renewCall(CagriPtr found, const QString& buttonName, const 
     publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar({trKey("call_updated")},
                   callBannerText(trKey("banner_call_renewed"), buttonName, meaning),
-                  BannerKind::Info);
+                  BannerKind::Info, BannerCause::Press);
     return true;
 }
 

@@ -27,6 +27,8 @@ const QStringList& translationKeys() {
         QStringLiteral("disconnect_warning"),
         QStringLiteral("close_call"),
         QStringLiteral("close_call_confirmation"),
+        QStringLiteral("wall_more"),
+        QStringLiteral("banner_more"),
 
         // Notification titles of the call engine
         QStringLiteral("new_call"),
