@@ -65,6 +65,8 @@ void Startup::buildGraph() {
     seams.dialogs = std::make_unique<PlatformFileDialogs>(translator_);
     seams.backups = BackupOptions{};
     graph_ = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
+    // A wall only shows the venue's calls: no close starts there, from a card or elsewhere.
+    graph_->calls.board.setReadOnly(commandLine_.wall);
     // Both loads answer from the event loop, after the receiver link is registered, so that
     // the stored Bluetooth choice can still swap it.
     graph_->settings.loadSettings();

@@ -26,7 +26,7 @@ Result<CagriPtr> CallController::closeOne(const CagriPtr& call, Durum durum, con
     return CagriPtr(closed);
 }
 
-void CallController::closeCall(const QString& butonkodu, const QString& tus) {
+bool CallController::closeCall(const QString& butonkodu, const QString& tus) {
     const auto& calls = callList();
     const auto samePair = [&](const CagriPtr& call) {
         return call->butonkodu() == butonkodu && call->tus() == tus;
@@ -34,15 +34,16 @@ void CallController::closeCall(const QString& butonkodu, const QString& tus) {
     const auto found = std::find_if(calls.begin(), calls.end(), samePair);
     if (found == calls.end()) {
         consolelog::line(QStringLiteral("Çağrı bulunamadı!"));
-        return;
+        return false;
     }
     const Result<CagriPtr> closed = closeOne(*found, Durum::ClosedByStaff, staffCloser, nowText());
     if (!closed.ok())
-        return;
+        return false;
     callList.removeIf(samePair);
     publishClosed({*closed});
     loadCallHistory();
     _showSnackBar({trKey("call_completed")}, {trKey("banner_call_completed")}, BannerKind::Success);
+    return true;
 }
 
 bool CallController::withdrawCall(const QString& code, const QString& tus, const QString& zaman) {

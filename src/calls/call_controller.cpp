@@ -9,6 +9,7 @@
 #include "storage/database_helper.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -28,7 +29,15 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
     , databaseHelper(database)
     , settingsController(settings)
     , navigator_(navigator)
-    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
+    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {
+    // The board follows every change of the engine's list, in the same turn.
+    boardFeed_ = callList.subscribeChanges([this](const ListChange& change) {
+        followDelaySetting();
+        board.followOwn(change, callList());
+    });
+    board.setOwnCloser(
+        [this](const Cagri& call) { return closeCall(call.butonkodu(), call.tus()); });
+}
 
 CallController::~CallController() = default;
 
@@ -124,6 +133,12 @@ void CallController::deleteBulkCancelButton(qint64 id, PageRef page) {
     }
     loadBulkCancelButtonList();
     page.show(deletionBanner({trKey("banner_bulk_button_deleted")}, BannerKind::Success));
+}
+
+void CallController::followDelaySetting() {
+    // Clamped: a huge stored value must not wrap round into a small one.
+    board.setOwnLateSeconds(
+        int(std::clamp<qint64>(settingsController.selectedGecikme().count(), 0, INT_MAX)));
 }
 
 void CallController::playSound() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/call_board.h"
 #include "calls/call_history.h"
 #include "calls/call_times.h"
 #include "core/audio_player.h"
@@ -47,9 +48,15 @@ public:
     void onInit() override;
     void onClose() override;
 
+    /**
+     * The engine's own open calls, in the order it keeps them. Screens read `board`, which
+     * follows this list and holds the other consoles' calls beside these.
+     */
     ObservableList<CagriPtr> callList;
     /** Every call opened, renewed or closed, and every reload of callList, in order. */
     CallFeed callChanges;
+    /** The venue's open calls, this console's among them: what every screen shows. */
+    CallBoard board;
     /** The closed calls, newest row id first; read on demand (see CallHistory). */
     CallHistory callHistory;
     ObservableList<Row> buttonList;
@@ -67,7 +74,8 @@ public:
     void deleteBulkCancelButton(qint64 id, PageRef page);
     void playSound();
 
-    void closeCall(const QString& butonkodu, const QString& tus);
+    /** Closes the open call of the pair as the staff would; false when it was not closed. */
+    bool closeCall(const QString& butonkodu, const QString& tus);
     void cancelCalls(const QString& code, const QString& tableName);
     void triggerBulkCancel(const QString& code, const QString& name);
     void checkAndCloseExpiredCalls();
@@ -109,6 +117,7 @@ private:
     void removeCalls(const std::vector<CagriPtr>& calls);
     void publish(CallChange::Kind kind, const CagriPtr& call);
     void publishClosed(const std::vector<CagriPtr>& closed);
+    void followDelaySetting();
 
     // expiry and reminders
     bool completeExpiredCalls(const QDateTime& now, qint64 otomatik);
@@ -149,6 +158,7 @@ private:
     };
     std::vector<HeldSignal> heldSignals_;
     Subscription transferSubscription_;
+    Subscription boardFeed_;
     QTimer expiryTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;

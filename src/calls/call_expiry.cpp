@@ -21,6 +21,7 @@ void CallController::checkAndCloseExpiredCalls() {
     if (isCheckingExpiredCalls_ || databaseHelper.isTransferring())
         return;
     FlagGuard checking(isCheckingExpiredCalls_);
+    followDelaySetting();
     // A text that is not a whole number turns the limit off.
     const qint64 otomatik = settingsController.selectedOtomatik().count();
     const qint64 hatirlatma = settingsController.selectedHatirlatma().count();

@@ -99,6 +99,7 @@ void VenueLink::onInit() {
     delaySetting_ = settingsController_.selectedGecikme.subscribe(
         [this](std::chrono::seconds) { publishAllOwn(); });
     calls_.setOtherConsoles(this);
+    joinBoard();
     start();
 }
 
@@ -109,6 +110,7 @@ void VenueLink::onClose() {
     feed_.reset();
     delaySetting_.reset();
     stop();
+    leaveBoard();
 }
 
 std::optional<const char*> VenueLink::apply(const VenueSettings& next) {
@@ -171,6 +173,7 @@ void VenueLink::start() {
                     QStringLiteral("%1 bayt, sınır %2").arg(bytes).arg(venuemsg::maxMessageBytes));
             });
     publishAllOwn();
+    mirrorIntoBoard();
 }
 
 void VenueLink::stop() {
@@ -189,6 +192,8 @@ void VenueLink::stop() {
     retainedOwn_.clear();
     lastPress_.clear();
     followState(BrokerStatus{});
+    if (othersFeed_.active())
+        mirrorIntoBoard();
 }
 
 void VenueLink::followState(const BrokerStatus& next) {
@@ -223,16 +228,19 @@ void VenueLink::finishResync() {
             QStringLiteral("Başka konsollarda kapanmış %1 çağrı kaldırıldı.").arg(dropped));
     resyncOwn();
     resolveAllRaces();
+    calls_.board.resendKept();
     consolelog::line(QStringLiteral("Aracıyla eşitlendi: diğer konsollarda %1 açık çağrı.")
                          .arg(others_.calls().size()));
 }
 
-void VenueLink::askClose(const QString& owner, const QString& id) {
-    if (!client_ || !topics_) {
+bool VenueLink::askClose(const QString& owner, const QString& id) {
+    if (!client_ || !topics_ || !connected_) {
         consolelog::line(QStringLiteral("Kapatma isteği gönderilemedi, aracı bağlantısı kapalı: ") +
                          owner + QLatin1Char('/') + id);
-        return;
+        return false;
     }
-    client_->publish(topics_->close(owner, id), venuemsg::encodeClose(topics_->me()), false);
+    if (!client_->publish(topics_->close(owner, id), venuemsg::encodeClose(topics_->me()), false))
+        return false;
     consolelog::line(QStringLiteral("Kapatma isteği gönderildi: ") + owner + QLatin1Char('/') + id);
+    return true;
 }

@@ -79,8 +79,11 @@ public:
     QString consoleId() const;
     /** On, and another console heard of: cards then say which console holds them. */
     bool showsOwners() const;
-    /** Asks `owner` to close its call `id`, as a tap on its card there would. */
-    void askClose(const QString& owner, const QString& id);
+    /**
+     * Asks `owner` to close its call `id`, as a tap on its card there would; false when the
+     * broker cannot be reached now (the board keeps the close and asks again).
+     */
+    bool askClose(const QString& owner, const QString& id);
 
     PressRoute routePress(const QString& code, const QString& tus, bool openHere) override;
     std::vector<CagriPtr> openCalls() const override;
@@ -92,6 +95,11 @@ private:
     void followState(const BrokerStatus& next);
     void onConnected();
     void finishResync();
+
+    // the venue's call board (venue_board.cpp)
+    void joinBoard();
+    void leaveBoard();
+    void mirrorIntoBoard();
 
     // this console's calls (venue_link_own.cpp)
     void followFeed(const CallChange& change);
@@ -149,5 +157,6 @@ private:
     quint64 pressSerial_ = 0;
 
     Subscription feed_;
+    Subscription othersFeed_;
     Subscription delaySetting_;
 };

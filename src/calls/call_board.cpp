@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+#include "calls/call_board.h"
+
+#include "core/console_log.h"
+#include "records/call_change.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+bool shownBefore(const BoardCall& a, const BoardCall& b) {
+    return std::tie(a.call->zaman(), a.owner, a.id) < std::tie(b.call->zaman(), b.owner, b.id);
+}
+
+} // namespace
+
+const BoardCall* CallBoard::find(const QString& key) const {
+    const int at = indexOf(key);
+    return at < 0 ? nullptr : &calls()[std::size_t(at)];
+}
+
+int CallBoard::indexOf(const QString& key) const {
+    const auto& rows = calls();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const BoardCall& row) { return row.key() == key; });
+    return found == rows.end() ? -1 : int(found - rows.begin());
+}
+
+CloseOutcome CallBoard::close(const QString& key) {
+    const int at = indexOf(key);
+    if (at < 0)
+        return CloseOutcome::AlreadyClosed;
+    if (readOnly_)
+        return CloseOutcome::Refused;
+    const BoardCall row = calls()[std::size_t(at)];
+    if (row.own) {
+        const bool closed = ownCloser_ && ownCloser_(*row.call);
+        return closed ? CloseOutcome::ClosedHere : CloseOutcome::Failed;
+    }
+    if (!away_.contains(row.owner) && askOwner(at))
+        return CloseOutcome::SentToOwner;
+    BoardCall kept = row;
+    kept.closePending = true;
+    calls_.replace(at, std::move(kept));
+    consolelog::line(
+        QStringLiteral("Kapatma isteği bekletiliyor, %1 ulaşılamıyor: %2").arg(row.owner, row.id));
+    return CloseOutcome::OwnerAway;
+}
+
+bool CallBoard::askOwner(int at) {
+    BoardCall row = calls()[std::size_t(at)];
+    if (!ownerAsker_ || !ownerAsker_(row.owner, row.id))
+        return false;
+    row.closePending = false;
+    row.state = BoardState::ClosingAsked;
+    calls_.replace(at, std::move(row));
+    return true;
+}
+
+void CallBoard::setOwnName(const QString& name) {
+    if (name == ownName_)
+        return;
+    ownName_ = name;
+    rebuildOwn(ownMirror_);
+}
+
+void CallBoard::setNamesOwners(bool names) {
+    if (names == namesOwners_)
+        return;
+    namesOwners_ = names;
+    calls_.refresh();
+}
+
+void CallBoard::setOwnLateSeconds(int seconds) {
+    if (seconds == ownLateSeconds_)
+        return;
+    ownLateSeconds_ = seconds;
+    for (int at = 0; at < int(calls().size()); ++at) {
+        if (!calls()[std::size_t(at)].own)
+            continue;
+        BoardCall row = calls()[std::size_t(at)];
+        row.lateSeconds = seconds;
+        calls_.replace(at, std::move(row));
+    }
+}
+
+BoardCall CallBoard::ownRow(const CagriPtr& call) const {
+    BoardCall row;
+    row.owner = ownName_;
+    row.id = callId(*call);
+    row.call = call;
+    row.own = true;
+    row.lateSeconds = ownLateSeconds_;
+    return row;
+}
+
+void CallBoard::followOwn(const ListChange& change, const std::vector<CagriPtr>& list) {
+    const auto named = [&](const std::vector<CagriPtr>& from) {
+        return std::vector<CagriPtr>(from.begin() + change.first,
+                                     from.begin() + change.first + change.count);
+    };
+    switch (change.kind) {
+    case ListChange::Kind::Reset:
+        return rebuildOwn(list);
+    case ListChange::Kind::Removed:
+        for (const CagriPtr& gone : named(ownMirror_))
+            removeRow(callId(*gone));
+        break;
+    case ListChange::Kind::Replaced:
+        for (const CagriPtr& before : named(ownMirror_))
+            if (std::none_of(list.begin() + change.first,
+                             list.begin() + change.first + change.count,
+                             [&](const CagriPtr& now) { return callId(*now) == callId(*before); }))
+                removeRow(callId(*before));
+        [[fallthrough]];
+    case ListChange::Kind::Inserted:
+        for (const CagriPtr& call : named(list))
+            if (call->isActive())
+                putRow(ownRow(call));
+        break;
+    }
+    applyListChange(ownMirror_, change, list, [](const CagriPtr& call) { return call; });
+}
+
+void CallBoard::rebuildOwn(const std::vector<CagriPtr>& list) {
+    ownMirror_ = list;
+    std::vector<BoardCall> rows;
+    rows.reserve(calls().size() + list.size());
+    for (const BoardCall& row : calls())
+        if (!row.own)
+            rows.push_back(row);
+    for (const CagriPtr& call : list)
+        if (call->isActive())
+            rows.push_back(ownRow(call));
+    std::stable_sort(rows.begin(), rows.end(), shownBefore);
+    calls_.set(std::move(rows));
+}
+
+void CallBoard::putOther(const QString& owner, const CagriPtr& call, int lateSeconds) {
+    BoardCall row;
+    row.owner = owner;
+    row.id = callId(*call);
+    row.call = call;
+    row.lateSeconds = lateSeconds;
+    if (const BoardCall* before = find(row.key())) {
+        row.state = before->state;
+        row.closePending = before->closePending;
+    }
+    if (away_.contains(owner))
+        row.state = BoardState::OwnerAway;
+    else if (row.state == BoardState::OwnerAway)
+        row.state = BoardState::Open;
+    putRow(std::move(row));
+}
+
+bool CallBoard::removeOther(const QString& owner, const QString& id) {
+    return removeRow(owner + QLatin1Char('/') + id);
+}
+
+int CallBoard::removeOthersIf(const std::function<bool(const BoardCall&)>& drop) {
+    const int removed =
+        calls_.removeIf([&](const BoardCall& row) { return !row.own && drop(row); });
+    othersCount_ -= removed;
+    return removed;
+}
+
+void CallBoard::setOwnerAway(const QString& owner, bool away) {
+    if (away == away_.contains(owner))
+        return;
+    if (away)
+        away_.insert(owner);
+    else
+        away_.remove(owner);
+    for (int at = 0; at < int(calls().size()); ++at) {
+        BoardCall row = calls()[std::size_t(at)];
+        if (row.own || row.owner != owner)
+            continue;
+        row.state = away ? BoardState::OwnerAway : BoardState::Open;
+        calls_.replace(at, std::move(row));
+    }
+    if (!away)
+        resendKept(owner);
+}
+
+void CallBoard::resendKept(const QString& owner) {
+    for (int at = 0; at < int(calls().size()); ++at) {
+        const BoardCall& row = calls()[std::size_t(at)];
+        if (row.closePending && (owner.isEmpty() || row.owner == owner) &&
+            !away_.contains(row.owner))
+            askOwner(at);
+    }
+}
+
+void CallBoard::putRow(BoardCall row) {
+    const int at = indexOf(row.key());
+    if (at >= 0) {
+        // Same call, same first press: the place is the same; only the row is new.
+        if (calls()[std::size_t(at)] == row)
+            return;
+        calls_.replace(at, std::move(row));
+        return;
+    }
+    const auto& rows = calls();
+    const int place =
+        int(std::upper_bound(rows.begin(), rows.end(), row, shownBefore) - rows.begin());
+    if (!row.own)
+        ++othersCount_;
+    calls_.insert(place, {std::move(row)});
+}
+
+bool CallBoard::removeRow(const QString& key) {
+    const int at = indexOf(key);
+    if (at < 0)
+        return false;
+    if (!calls()[std::size_t(at)].own)
+        --othersCount_;
+    calls_.removeAt(at);
+    return true;
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// VenueLink: what the link knows of the other consoles, written into the venue's call board.
+#include "venue/venue_link.h"
+
+#include "calls/call_controller.h"
+
+#include <QSet>
+
+void VenueLink::mirrorIntoBoard() {
+    CallBoard& board = calls_.board;
+    board.setOwnName(consoleId());
+    QSet<QString> held;
+    for (const SharedCall& shared : others_.calls()) {
+        held.insert(shared.owner + QLatin1Char('/') + shared.id);
+        board.putOther(shared.owner, shared.call, shared.lateSeconds);
+    }
+    board.removeOthersIf([&](const BoardCall& row) { return !held.contains(row.key()); });
+    for (const QString& console : others_.consoles())
+        board.setOwnerAway(console, !others_.isOnline(console));
+    board.setNamesOwners(showsOwners());
+}
+
+void VenueLink::joinBoard() {
+    calls_.board.setOwnerAsker(
+        [this](const QString& owner, const QString& id) { return askClose(owner, id); });
+    othersFeed_ = others_.changed.subscribe([this] { mirrorIntoBoard(); });
+    mirrorIntoBoard();
+}
+
+void VenueLink::leaveBoard() {
+    if (!othersFeed_.active())
+        return;
+    othersFeed_.reset();
+    calls_.board.setOwnerAsker({});
+    calls_.board.removeOthersIf([](const BoardCall&) { return true; });
+    calls_.board.setNamesOwners(false);
+    calls_.board.setOwnName({});
+}
