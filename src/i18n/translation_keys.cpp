@@ -238,6 +238,11 @@ const QStringList& translationKeys() {
         QStringLiteral("broker_problem_ca"),
         QStringLiteral("broker_problem_save"),
         QStringLiteral("console_offline"),
+        QStringLiteral("close_waiting_for"),
+        QStringLiteral("banner_close_already_closed"),
+        QStringLiteral("banner_close_refused"),
+        QStringLiteral("banner_close_owner_away"),
+        QStringLiteral("banner_close_failed"),
 
         // Phones and tablets (the settings section and the phones' page)
         QStringLiteral("phones"),

@@ -106,38 +106,48 @@ private slots:
         QCOMPARE(grid().cardRect(4).x(), grid().cardRect(0).x());
     }
 
-    // A card drawn once is kept as an image by its place: when one leaves from the middle,
-    // the later cards are drawn anew at their new places.
+    // A card drawn once is kept as an image by its place: when one leaves, the later cards
+    // are drawn anew at their new places. The board lists the oldest first: the late one.
     void cardsAfterALeavingOneAreDrawnAtTheirNewPlaces() {
         console->settings.updateSelectedGecikme(std::chrono::seconds(60));
+        console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"));
-        console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
+        QCOMPARE(paintedColour(0), theme::cardRed);
         QCOMPARE(paintedColour(1), theme::cardBlue);
-        QCOMPARE(paintedColour(2), theme::cardRed);
         auto& list = console->calls.callList;
-        list.items().erase(list.items().begin() + 1);
+        std::erase_if(list.items(), [](const CagriPtr& call) {
+            return call->masaadi() == QStringLiteral("Masa 3");
+        });
         list.refresh();
         QCOMPARE(paintedColour(0), theme::cardBlue);
-        QCOMPARE(paintedColour(1), theme::cardRed);
+        QCOMPARE(grid().cards().size(), 2u);
     }
 
     // Cards that only moved keep their images, and are drawn at their new places.
     void cardsMovedByARemovalOrAnInsertionAreDrawnAtTheirNewPlaces() {
         console->settings.updateSelectedGecikme(std::chrono::seconds(60));
+        console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"));
-        const CagriPtr late =
-            console->openCall(QStringLiteral("1003"), QStringLiteral("Masa 3"), 90);
-        QCOMPARE(paintedColour(2), theme::cardRed);
+        QCOMPARE(paintedColour(0), theme::cardRed);
         auto& list = console->calls.callList;
-        list.removeAt(1);
-        QCOMPARE(paintedColour(0), theme::cardBlue);
-        QCOMPARE(paintedColour(1), theme::cardRed);
-        list.insert(0, {std::make_shared<const Cagri>(late->copyWith({.count = 3}))});
+        const auto& items = list.value();
+        list.removeAt(int(std::find_if(items.begin(), items.end(),
+                                       [](const CagriPtr& call) {
+                                           return call->masaadi() == QStringLiteral("Masa 1");
+                                       }) -
+                          items.begin()));
+        QCOMPARE(paintedColour(0), theme::cardRed);
+        QCOMPARE(paintedColour(1), theme::cardBlue);
+        // Pressed before every other: first on the board wherever the engine put it.
+        const Cagri older("1004", QStringLiteral("Masa 4"),
+                          isoDateTimeText(console->clock.now().addSecs(-120)), Durum::Active,
+                          QStringLiteral("1000"), QStringLiteral("Servis"), {}, {}, 3);
+        list.append(std::make_shared<const Cagri>(older));
         QCOMPARE(grid().cards()[0].count, 3);
         const QList<QColor> colours{paintedColour(0), paintedColour(1), paintedColour(2)};
-        QCOMPARE(colours, (QList<QColor>{theme::cardRed, theme::cardBlue, theme::cardRed}));
+        QCOMPARE(colours, (QList<QColor>{theme::cardRed, theme::cardRed, theme::cardBlue}));
     }
 
     // A press builds and draws only its own card, even when the others' times moved on since

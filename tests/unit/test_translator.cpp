@@ -342,7 +342,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 294); // with the 4 names of the caption buttons, 34 of phones
+        QCOMPARE(catalogue.size(), 299); // with the 4 names of the caption buttons, 34 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -398,7 +398,9 @@ private slots:
                 {"same_name_question", {"{code}", "{name}"}},
                 {"banner_button_not_saved", {"{reason}"}},
                 {"last_press_is_call_button", {"{key}", "{name}"}},
-                {"last_press_is_bulk_cancel", {"{key}", "{name}"}}};
+                {"last_press_is_bulk_cancel", {"{key}", "{name}"}},
+                {"close_waiting_for", {"{name}"}},
+                {"banner_close_owner_away", {"{name}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }

@@ -2,6 +2,7 @@
 #include "ui/pages/home_content.h"
 
 #include "calls/call_controller.h"
+#include "calls/close_outcome_banner.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -17,25 +18,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <tuple>
-
-namespace {
-
-/** Where another console's card stands among the own ones: the time of its first press. */
-struct ShownCall {
-    const QString* zaman;
-    const QString* owner;
-    CallCardModel card;
-};
-
-QString sharedKey(const SharedCall& shared) {
-    // Never equal to an own card's key, which has no '@'.
-    return shared.owner + QLatin1Char('@') +
-           callKeyOf(shared.call->butonkodu(), shared.call->tus());
-}
-
-} // namespace
+#include <QPointer>
 
 HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     : QWidget(parent)
@@ -44,7 +27,9 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     , portManager_(context.services.ports)
     , settings_(context.services.settings)
     , venue_(context.services.venue)
-    , closing_(context.wall ? Closing::Off : Closing::On) {
+    , page_(context.page)
+    , closing_(context.wall ? Closing::Off : Closing::On)
+    , model_(context.services.calls.board) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -66,23 +51,14 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     column->addWidget(stack_, 1);
     column->addWidget(buildDisconnectStrip());
 
-    callsSubscription_ = callController_.callList.subscribeChanges(
-        [this](const ListChange& change) { followCalls(change); });
+    followModel();
     connectionSubscription_ =
         portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
     portSubscription_ =
         portManager_.selectedPort.subscribe([this](const QString&) { updateStrip(); });
-    if (venue_) {
-        othersChanged_.setSingleShot(true);
-        othersChanged_.setInterval(0);
-        connect(&othersChanged_, &QTimer::timeout, this, &HomeContent::refreshCards);
-        othersSubscription_ =
-            venue_->others().changed.subscribe([this] { othersChanged_.start(); });
-        brokerSubscription_ = venue_->status.subscribe([this](const BrokerStatus&) {
-            updateStrip();
-            refreshCards();
-        });
-    }
+    if (venue_)
+        brokerSubscription_ =
+            venue_->status.subscribe([this](const BrokerStatus&) { updateStrip(); });
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
     updateStrip();
@@ -129,23 +105,15 @@ QWidget* HomeContent::buildWallGrid() {
 }
 
 void HomeContent::openDialogFor(const QString& callKey) {
-    for (const CagriPtr& call : callController_.callList.value()) {
-        if (callKeyOf(call->butonkodu(), call->tus()) == callKey) {
-            _showConfirmationDialog(call);
-            return;
-        }
-    }
-    if (!venue_)
+    const BoardCall* row = model_.board().find(callKey);
+    if (!row)
         return;
-    for (const SharedCall& shared : venue_->others().calls()) {
-        if (sharedKey(shared) == callKey) {
-            VenueLink& venue = *venue_;
-            showConfirmation(
-                shared.call->masaadi(),
-                [&venue, owner = shared.owner, id = shared.id] { venue.askClose(owner, id); });
-            return;
-        }
-    }
+    CallBoard& board = model_.board();
+    showConfirmation(row->call->masaadi(), [&board, page = page_, callKey, owner = row->owner] {
+        // The dialog may outlive this screen: the outcome goes to the page that asked.
+        if (const std::optional<Banner> banner = closeOutcomeBanner(board.close(callKey), owner))
+            page.show(*banner);
+    });
 }
 
 QWidget* HomeContent::buildDisconnectStrip() {
@@ -164,72 +132,56 @@ bool HomeContent::showsDisconnectStrip() const {
     return !strip_->isHidden();
 }
 
+void HomeContent::followModel() {
+    const auto span = [](int first, int last) { return last - first + 1; };
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this, span](const QModelIndex&, int first, int last) {
+                followRows({ListChange::Kind::Inserted, first, span(first, last)});
+            });
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this,
+            [this, span](const QModelIndex&, int first, int last) {
+                followRows({ListChange::Kind::Removed, first, span(first, last)});
+            });
+    connect(&model_, &QAbstractItemModel::dataChanged, this,
+            [this, span](const QModelIndex& from, const QModelIndex& to) {
+                followRows({ListChange::Kind::Replaced, from.row(), span(from.row(), to.row())});
+            });
+    connect(&model_, &QAbstractItemModel::modelReset, this, &HomeContent::refreshCards);
+}
+
 void HomeContent::refreshCards() {
-    followCalls(ListChange{ListChange::Kind::Reset});
+    std::vector<CagriPtr> shown;
+    shown.reserve(model_.rows().size());
+    for (const BoardCall& row : model_.rows())
+        shown.push_back(row.call);
+    callTimes_.forgetOthers(shown);
+    followRows(ListChange{ListChange::Kind::Reset});
 }
 
-void HomeContent::followCalls(const ListChange& change) {
-    const auto& calls = callController_.callList.value();
+void HomeContent::followRows(const ListChange& change) {
     const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
-    const int delay = delayThreshold(settings_.selectedGecikme.value());
-    callTimes_.forgetOthers(calls);
-    applyListChange(ownCards_, change, calls,
-                    [&](const CagriPtr& call) { return ownCard(*call, now, delay); });
-    const bool alone = !venue_ || venue_->others().calls().empty();
-    if (!alone || !gridShowsOwn_ || change.kind == ListChange::Kind::Reset)
-        return showCards();
-    stack_->setCurrentIndex(ownCards_.empty() ? 0 : 1);
-    grid_->applyChange(change, ownCards_);
+    applyListChange(cards_, change, model_.rows(),
+                    [&](const BoardCall& row) { return cardOf(row, now); });
+    stack_->setCurrentIndex(cards_.empty() ? 0 : 1);
+    grid_->applyChange(change, cards_);
 }
 
-CallCardModel HomeContent::ownCard(const Cagri& call, qint64 now, int delay) {
-    CallCardModel card =
-        buildCallCard(translator_, call, callTimes_.epochMs(call.zaman()), now, delay);
-    if (venue_ && venue_->showsOwners())
-        card.owner = ownerText(venue_->consoleId(), false);
+CallCardModel HomeContent::cardOf(const BoardCall& row, qint64 now) {
+    CallCardModel card = buildCallCard(translator_, *row.call,
+                                       callTimes_.epochMs(row.call->zaman()), now, row.lateSeconds);
+    card.callKey = row.key();
+    if (model_.namesOwners() || !row.own)
+        card.owner = ownerText(row);
     return card;
 }
 
-void HomeContent::showCards() {
-    const auto& calls = callController_.callList.value();
-    const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
-    const std::vector<SharedCall> none;
-    const auto& others = venue_ ? venue_->others().calls() : none;
-    const QString me = venue_ ? venue_->consoleId() : QString();
-    std::vector<ShownCall> shown;
-    shown.reserve(calls.size() + others.size());
-    for (std::size_t i = 0; i < calls.size(); ++i)
-        shown.push_back({&calls[i]->zaman(), &me, ownCards_[i]});
-    for (const SharedCall& shared : others)
-        shown.push_back({&shared.call->zaman(), &shared.owner, sharedCard(shared, now)});
-    // Alone, the engine's order; with others, every console lists the venue's calls alike.
-    if (!others.empty())
-        std::stable_sort(shown.begin(), shown.end(), [](const ShownCall& a, const ShownCall& b) {
-            return std::tie(*a.zaman, *a.owner) < std::tie(*b.zaman, *b.owner);
-        });
-    std::vector<CallCardModel> cards;
-    cards.reserve(shown.size());
-    for (ShownCall& call : shown)
-        cards.push_back(std::move(call.card));
-    gridShowsOwn_ = others.empty();
-    stack_->setCurrentIndex(cards.empty() ? 0 : 1);
-    grid_->setCards(std::move(cards));
-}
-
-CallCardModel HomeContent::sharedCard(const SharedCall& shared, qint64 now) const {
-    const std::optional<QDateTime> at = parseIsoDateTime(shared.call->zaman());
-    CallCardModel card = buildCallCard(translator_, *shared.call,
-                                       at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
-                                       now, shared.lateSeconds);
-    card.callKey = sharedKey(shared);
-    card.owner = ownerText(shared.owner, !venue_->others().isOnline(shared.owner));
-    return card;
-}
-
-QString HomeContent::ownerText(const QString& console, bool offline) const {
-    if (!offline)
-        return console;
-    return translator_.text(QStringLiteral("console_offline"), {{QStringLiteral("name"), console}});
+QString HomeContent::ownerText(const BoardCall& row) const {
+    const QHash<QString, QString> name{{QStringLiteral("name"), row.owner}};
+    if (row.closePending || row.state == BoardState::ClosingAsked)
+        return translator_.text(QStringLiteral("close_waiting_for"), name);
+    if (row.state == BoardState::OwnerAway)
+        return translator_.text(QStringLiteral("console_offline"), name);
+    return row.owner;
 }
 
 void HomeContent::followConnection(bool) {
@@ -266,10 +218,7 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
 }
 
 void HomeContent::_showConfirmationDialog(const CagriPtr& call) {
-    CallController& calls = callController_;
-    showConfirmation(call->masaadi(), [&calls, code = call->butonkodu(), key = call->tus()] {
-        calls.closeCall(code, key);
-    });
+    openDialogFor(callId(*call));
 }
 
 void HomeContent::showConfirmation(const QString& tableName, std::function<void()> close) {

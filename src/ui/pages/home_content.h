@@ -3,6 +3,7 @@
 
 #include "ui/page_factory.h"
 
+#include "calls/call_board_model.h"
 #include "calls/call_times.h"
 #include "core/observable.h"
 #include "records/cagri.h"
@@ -21,19 +22,20 @@ class QStackedWidget;
 class SettingsController;
 class Translator;
 class VenueLink;
-struct SharedCall;
 
 /**
- * HomeContent: the monitoring screen. Shows every active call as a card, red once it has
- * waited past the delay setting, and a red strip while the receiver is not connected. A change
- * of the engine's list draws only the cards it names; the one-second timer refreshes every
- * card's time and colour (completion and reminders run on the engine's own timer).
+ * HomeContent: the monitoring screen, on a console and on a wall. Shows every call of the
+ * venue's call board as a card, in the board's order, red once it has waited past its owner's
+ * delay setting, and a red strip while the receiver is not connected. It reads the board
+ * through a CallBoardModel: a row signal draws only the cards it names; the one-second timer
+ * refreshes every card's time and colour (completion and reminders run on the engine's own
+ * timer).
  *
- * With other consoles in the venue it shows their open calls too, all in the order of their
- * first press; each card then names the console that holds it (and says when that console is
- * offline), and closing another console's call asks that console to close it. Banners lie in
- * a strip above the cards, never over one. A console
- * without a receiver of its own that is fed by the broker shows no receiver strip.
+ * With other consoles in the venue each card names the console that holds it (and says when
+ * that console is offline, or that a close waits for it). A close goes through the board and
+ * every outcome shows: the engine's banner, "waiting for <console>" on the card, or a banner
+ * of its own. Banners lie in a strip above the cards, never over one. A console without a
+ * receiver of its own that is fed by the broker shows no receiver strip.
  */
 class HomeContent : public QWidget {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     explicit HomeContent(const PageContext& context, QWidget* parent = nullptr);
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
+    const CallBoardModel& model() const { return model_; }
     CallGrid* grid() const { return grid_; }
     /** Where the window's banners lie on this screen, kept free of cards; none in tests. */
     QWidget* bannerStrip() const { return bannerStrip_; }
@@ -62,12 +65,11 @@ private:
     QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
     void showConfirmation(const QString& tableName, std::function<void()> close);
+    void followModel();
     void refreshCards();
-    void followCalls(const ListChange& change);
-    void showCards();
-    CallCardModel ownCard(const Cagri& call, qint64 now, int delay);
-    CallCardModel sharedCard(const SharedCall& shared, qint64 now) const;
-    QString ownerText(const QString& console, bool offline) const;
+    void followRows(const ListChange& change);
+    CallCardModel cardOf(const BoardCall& row, qint64 now);
+    QString ownerText(const BoardCall& row) const;
     void updateStrip();
     void followConnection(bool connected);
     void retranslate();
@@ -77,24 +79,21 @@ private:
     PortManagerController& portManager_;
     SettingsController& settings_;
     VenueLink* venue_; // none where no link to other consoles is registered (page tests)
+    PageRef page_;
     Closing closing_;
+    CallBoardModel model_;
     QTimer refreshTimer_;
-    QTimer othersChanged_; // a burst of the other consoles' news is drawn once
     CallTimes callTimes_;
-    // The cards of the engine's open calls, one for each, in its order; a change of the list
-    // builds only the cards it names.
-    std::vector<CallCardModel> ownCards_;
-    // The grid shows ownCards_ alone (no other console's calls): a change goes to it as it is.
-    bool gridShowsOwn_ = false;
+    // The cards of the board's calls, one for each model row; a row signal builds only the
+    // cards it names.
+    std::vector<CallCardModel> cards_;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
     CallGrid* grid_ = nullptr;
     QLabel* strip_ = nullptr;
     QWidget* bannerStrip_ = nullptr;
-    Subscription callsSubscription_;
     Subscription connectionSubscription_;
     Subscription portSubscription_;
-    Subscription othersSubscription_;
     Subscription brokerSubscription_;
     Subscription localeSubscription_;
 };
