@@ -16,18 +16,22 @@ QByteArray encode(const QString& type, qint64 nowMs, QJsonObject body = {}) {
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject callJson(const Cagri& call) {
+QJsonObject callJson(const BoardCall& row, bool namesOwners) {
+    const Cagri& call = *row.call;
     const std::optional<QDateTime> since = parseIsoDateTime(call.zaman());
     // The page names the three stored requests in its own language, as the console's cards do.
     const std::optional<QString> requestKey = storedRequestKey(call.istek());
     return QJsonObject{
-        {QStringLiteral("id"), callId(call)},
+        {QStringLiteral("id"), row.key()},
         {QStringLiteral("table"), call.masaadi()},
         {QStringLiteral("request"), call.istek()},
         {QStringLiteral("requestKey"), requestKey.value_or(QString())},
         {QStringLiteral("since"), since ? double(since->toMSecsSinceEpoch()) : 0.0},
         {QStringLiteral("clock"), since ? since->toString(QStringLiteral("HH:mm")) : QString()},
         {QStringLiteral("count"), call.count()},
+        {QStringLiteral("late"), row.lateSeconds},
+        {QStringLiteral("console"), namesOwners ? row.owner : QString()},
+        {QStringLiteral("waiting"), row.closePending || row.state == BoardState::ClosingAsked},
     };
 }
 
@@ -42,11 +46,11 @@ QJsonObject textsJson(const QHash<QString, QString>& texts) {
 
 namespace phonemsg {
 
-QByteArray snapshot(const std::vector<CagriPtr>& calls, const PageState& state, qint64 nowMs) {
+QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const PageState& state,
+                    qint64 nowMs) {
     QJsonArray cards;
-    for (const CagriPtr& call : calls)
-        if (call->isActive())
-            cards.append(callJson(*call));
+    for (const BoardCall& row : calls)
+        cards.append(callJson(row, namesOwners));
     return encode(QStringLiteral("snapshot"), nowMs,
                   {{QStringLiteral("calls"), cards},
                    {QStringLiteral("late"), double(state.lateSeconds)},
@@ -56,19 +60,14 @@ QByteArray snapshot(const std::vector<CagriPtr>& calls, const PageState& state, 
                    {QStringLiteral("token"), QString::fromLatin1(state.closeToken)}});
 }
 
-std::optional<QByteArray> change(const CallChange& change, qint64 nowMs) {
-    switch (change.kind) {
-    case CallChange::Kind::Opened:
-    case CallChange::Kind::Renewed:
-        return encode(QStringLiteral("call"), nowMs,
-                      {{QStringLiteral("call"), callJson(*change.call)}});
-    case CallChange::Kind::Closed:
-        return encode(QStringLiteral("closed"), nowMs,
-                      {{QStringLiteral("id"), callId(*change.call)}});
-    case CallChange::Kind::Reloaded:
-        break;
-    }
-    return std::nullopt;
+QByteArray call(const BoardCall& call, int at, bool namesOwners, qint64 nowMs) {
+    return encode(
+        QStringLiteral("call"), nowMs,
+        {{QStringLiteral("call"), callJson(call, namesOwners)}, {QStringLiteral("at"), at}});
+}
+
+QByteArray closed(const QString& id, qint64 nowMs) {
+    return encode(QStringLiteral("closed"), nowMs, {{QStringLiteral("id"), id}});
 }
 
 QByteArray late(qint64 lateSeconds, qint64 nowMs) {
@@ -100,6 +99,9 @@ const QStringList& pageTextKeys() {
         trKey("phone_tap_sound"),
         trKey("phone_locked_note"),
         trKey("phone_close_failed"),
+        trKey("close_waiting_for"),
+        trKey("banner_close_owner_away"),
+        trKey("banner_close_refused"),
         trKey("phone_paired_out"),
         trKey("phone_done"),
         trKey("phone_new_call_below"),

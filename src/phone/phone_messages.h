@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "records/cagri.h"
-#include "records/call_change.h"
+#include "calls/call_board.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,9 +12,11 @@
 
 /**
  * What the page hears over its WebSocket, one JSON object a message:
- * - "snapshot": every open call, the late delay, the table names, the page's texts, the
- *   console's language and this session's closing token; sent on connecting and after a reload;
- * - "call": a call opened or renewed (its card, by id); "closed": the id of a call that left;
+ * - "snapshot": the venue's open calls in the board's order, the late delay, the table names,
+ *   the page's texts, the console's language and this session's closing token; sent on
+ *   connecting and after a reset of the board;
+ * - "call": a call new or changed (its card, by id) and its place ("at") in the board's order;
+ *   "closed": the id of a call that left;
  * - "late": the delay setting changed; "texts": the language changed; "tick": still here.
  * Every message carries the console's clock ("now", ms since the epoch), so a phone whose own
  * clock is off still counts the waiting time right.
@@ -30,9 +31,14 @@ struct PageState {
     QByteArray closeToken;
 };
 
-QByteArray snapshot(const std::vector<CagriPtr>& calls, const PageState& state, qint64 nowMs);
-/** The message for one change; none for a reload (send a snapshot then). */
-std::optional<QByteArray> change(const CallChange& change, qint64 nowMs);
+/**
+ * Each call's card carries its id (BoardCall::key()), its owner's late delay, whether a close
+ * waits for its owner, and, where `namesOwners`, the console that holds it.
+ */
+QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const PageState& state,
+                    qint64 nowMs);
+QByteArray call(const BoardCall& call, int at, bool namesOwners, qint64 nowMs);
+QByteArray closed(const QString& id, qint64 nowMs);
 QByteArray late(qint64 lateSeconds, qint64 nowMs);
 QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qint64 nowMs);
 QByteArray tick(qint64 nowMs);

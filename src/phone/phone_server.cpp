@@ -188,6 +188,14 @@ void PhoneServer::close(const QHttpServerRequest& request, QTcpSocket* socket,
         consolelog::line(QStringLiteral("Telefondan kapatıldı: %1 (%2)")
                              .arg(id.left(64), peerOf(request.remoteAddress())));
         return send(request, socket, Status::Ok, "application/json", "{\"closed\":true}");
+    case PhoneClose::Sent:
+        consolelog::line(QStringLiteral("Telefondan kapatma isteği gönderildi: %1 (%2)")
+                             .arg(id.left(64), peerOf(request.remoteAddress())));
+        return send(request, socket, Status::Accepted, "application/json", "{\"sent\":true}");
+    case PhoneClose::Kept:
+        return send(request, socket, Status::Accepted, "application/json", "{\"kept\":true}");
+    case PhoneClose::Refused:
+        return refuse(request, socket, Status::Forbidden, QStringLiteral("bu ekran kapatmaz"));
     case PhoneClose::Unknown:
         return refuse(request, socket, Status::NotFound, QStringLiteral("çağrı yok"));
     case PhoneClose::AlreadyClosed:

@@ -15,7 +15,12 @@ class PhoneAccess;
 class QWebSocket;
 
 /** What a close asked from a phone came to. */
-enum class PhoneClose { Closed, Unknown, AlreadyClosed, Failed };
+/**
+ * What became of a phone's close: closed here; sent to the console that holds the call; kept
+ * until that console can be reached; refused (a screen that only shows calls); not known or
+ * closed already; failed (storage).
+ */
+enum class PhoneClose { Closed, Sent, Kept, Refused, Unknown, AlreadyClosed, Failed };
 
 /**
  * PhoneServer: the phones' HTTP side. Everything it serves comes from the program's own

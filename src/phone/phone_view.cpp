@@ -72,7 +72,10 @@ PhoneView::~PhoneView() {
 }
 
 void PhoneView::onInit() {
-    feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
+    for (const BoardCall& row : calls_.board.calls())
+        shownIds_.push_back(row.key());
+    feed_ =
+        calls_.board.subscribeChanges([this](const ListChange& change) { followBoard(change); });
     delaySetting_ = settingsController_.selectedGecikme.subscribe(
         [this](std::chrono::seconds) { broadcast(phonemsg::late(lateSeconds(), nowMs())); });
     language_ = translator_.locale.subscribe([this](const QString& locale) {
@@ -89,6 +92,7 @@ void PhoneView::onInit() {
 void PhoneView::onClose() {
     stop();
     feed_.reset();
+    shownIds_.clear();
     delaySetting_.reset();
     language_.reset();
     tables_.reset();
@@ -254,18 +258,37 @@ void PhoneView::broadcast(const QByteArray& message) {
         sendTo(page, message);
 }
 
-void PhoneView::followFeed(const CallChange& change) {
-    if (change.kind == CallChange::Kind::Closed) {
-        closedIds_.push_back(callId(*change.call));
-        if (closedIds_.size() > closedKept)
-            closedIds_.pop_front();
+void PhoneView::rememberClosed(const QString& id) {
+    closedIds_.push_back(id);
+    if (closedIds_.size() > closedKept)
+        closedIds_.pop_front();
+}
+
+void PhoneView::followBoard(const ListChange& change) {
+    const auto& rows = calls_.board.calls();
+    const auto idOf = [](const BoardCall& row) { return row.key(); };
+    const int end = change.first + change.count;
+    if (change.kind == ListChange::Kind::Removed) {
+        for (int at = change.first; at < end; ++at) {
+            rememberClosed(shownIds_[std::size_t(at)]);
+            broadcast(phonemsg::closed(shownIds_[std::size_t(at)], nowMs()));
+        }
     }
-    if (pages_.empty())
+    if (change.kind == ListChange::Kind::Reset) {
+        const std::vector<QString> before = std::move(shownIds_);
+        applyListChange(shownIds_, change, rows, idOf);
+        for (const QString& id : before)
+            if (std::find(shownIds_.begin(), shownIds_.end(), id) == shownIds_.end())
+                rememberClosed(id);
+        for (Page& page : pages_)
+            sendTo(page, snapshotFor(page.session));
         return;
-    if (const std::optional<QByteArray> message = phonemsg::change(change, nowMs()))
-        return broadcast(*message);
-    for (Page& page : pages_)
-        sendTo(page, snapshotFor(page.session));
+    }
+    applyListChange(shownIds_, change, rows, idOf);
+    if (change.kind == ListChange::Kind::Removed)
+        return;
+    for (int at = change.first; at < end; ++at)
+        broadcast(phonemsg::call(rows[std::size_t(at)], at, calls_.board.namesOwners(), nowMs()));
 }
 
 QByteArray PhoneView::snapshotFor(const QByteArray& session) {
@@ -273,26 +296,35 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
     state.lateSeconds = lateSeconds();
     for (const Row& button : calls_.buttonList())
         state.tables << button.value(QStringLiteral("btnadi")).toString();
+    // "My tables" may follow a table another console holds as well.
+    for (const BoardCall& row : calls_.board.calls())
+        if (!row.own)
+            state.tables << row.call->masaadi();
     state.tables.removeDuplicates();
     state.locale = translator_.currentLocale();
     state.texts = pageTexts();
     state.closeToken = access_.closeToken(session);
-    return phonemsg::snapshot(calls_.callList(), state, nowMs());
+    return phonemsg::snapshot(calls_.board.calls(), calls_.board.namesOwners(), state, nowMs());
 }
 
 PhoneClose PhoneView::close(const QString& id) {
-    const auto& open = calls_.callList();
-    const auto found = std::find_if(open.begin(), open.end(),
-                                    [&](const CagriPtr& call) { return callId(*call) == id; });
-    if (found == open.end())
-        return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end()
-                   ? PhoneClose::AlreadyClosed
-                   : PhoneClose::Unknown;
-    const CagriPtr call = *found;
-    calls_.closeCall(call->butonkodu(), call->tus());
-    const bool stillOpen = std::any_of(calls_.callList().begin(), calls_.callList().end(),
-                                       [&](const CagriPtr& c) { return callId(*c) == id; });
-    return stillOpen ? PhoneClose::Failed : PhoneClose::Closed;
+    switch (calls_.board.close(id)) {
+    case CloseOutcome::ClosedHere:
+        return PhoneClose::Closed;
+    case CloseOutcome::SentToOwner:
+        return PhoneClose::Sent;
+    case CloseOutcome::OwnerAway:
+        return PhoneClose::Kept;
+    case CloseOutcome::Refused:
+        return PhoneClose::Refused;
+    case CloseOutcome::AlreadyClosed:
+        break;
+    case CloseOutcome::Failed:
+        return PhoneClose::Failed;
+    }
+    return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end()
+               ? PhoneClose::AlreadyClosed
+               : PhoneClose::Unknown;
 }
 
 QByteArray PhoneView::hintPage() const {

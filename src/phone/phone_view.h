@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/call_board.h"
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/observable.h"
 #include "phone/phone_access.h"
 #include "phone/phone_server.h"
 #include "phone/phone_settings.h"
-#include "records/call_change.h"
 
 #include <QObject>
 #include <QSet>
@@ -34,12 +34,13 @@ struct PhoneStatus {
 };
 
 /**
- * PhoneView: the open calls on the staff's phones. Serves the page (PhoneServer) on the GUI
- * thread's event loop and keeps every connected page current from the call engine's feed,
- * never from the database. A close from a phone is the same close as a tap on the card on
- * this console. A page that does not read what it is sent (a phone out of range) is dropped
- * once `maxPendingBytes` wait for it, so it never holds up a press or grows the console's
- * memory; the page reconnects and gets the calls afresh. Off until it is turned on.
+ * PhoneView: the venue's open calls on the staff's phones. Serves the page (PhoneServer) on
+ * the GUI thread's event loop and keeps every connected page current from the call board's
+ * feed, in the board's order, never from the database. A close from a phone is the same close
+ * through the board as a tap on a card on this console, whichever console holds the call. A page
+ * that does not read what it is sent (a phone out of range) is dropped once `maxPendingBytes` wait
+ * for it, so it never holds up a press or grows the console's memory; the page reconnects and gets
+ * the calls afresh. Off until it is turned on.
  */
 class PhoneView : public QObject, public Controller {
     Q_OBJECT
@@ -84,7 +85,8 @@ private:
     void removeDropped();
     void sendTo(Page& page, const QByteArray& message);
     void broadcast(const QByteArray& message);
-    void followFeed(const CallChange& change);
+    void followBoard(const ListChange& change);
+    void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
     PhoneClose close(const QString& id);
     QByteArray hintPage() const;
@@ -103,6 +105,7 @@ private:
     std::vector<Page> pages_;
     QTimer tick_;
     std::deque<QString> closedIds_; // the last calls that left, for 409 rather than 404
+    std::vector<QString> shownIds_; // the board's rows by id, to name the ones that leave
     Subscription feed_;
     Subscription delaySetting_;
     Subscription language_;

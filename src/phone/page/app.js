@@ -89,7 +89,7 @@ function hear(message) {
   state.offset = message.now - Date.now();
   switch (message.type) {
     case "snapshot": return takeSnapshot(message);
-    case "call": return takeCall(message.call);
+    case "call": return takeCall(message.call, message.at);
     case "closed": return dropCall(message.id);
     case "late": state.late = message.late; return render();
     case "texts": state.texts = message.texts; return retranslate(message.locale);
@@ -107,14 +107,18 @@ function takeSnapshot(message) {
   retranslate(message.locale);
 }
 
-function takeCall(call) {
-  const at = state.calls.findIndex((c) => c.id === call.id);
-  if (at >= 0) state.calls[at] = call;
-  else state.calls.push(call);
+// In the console's order: "at" is the call's place among all the venue's calls.
+function takeCall(call, at) {
+  const known = state.calls.findIndex((c) => c.id === call.id);
+  const renewed = known >= 0 && call.count > state.calls[known].count;
+  if (known >= 0) state.calls.splice(known, 1);
+  const place = Number.isInteger(at) ? Math.min(Math.max(at, 0), state.calls.length)
+                                     : state.calls.length;
+  state.calls.splice(place, 0, call);
   render();
-  if (!followed(call)) return;
+  if (!followed(call) || (known >= 0 && !renewed)) return;
   ring();
-  if (at < 0) noteArrival(call.id);
+  if (known < 0) noteArrival(call.id);
 }
 
 function cardOf(id) {
@@ -216,6 +220,7 @@ function card(call) {
   button.className = "card";
   button.dataset.id = call.id;
   button.dataset.since = String(call.since);
+  button.dataset.late = String(call.late ?? state.late);
   const part = (cls, value) => {
     const el = document.createElement("span");
     el.className = cls;
@@ -227,7 +232,12 @@ function card(call) {
   times.append(part("clock", call.clock), part("elapsed", ""));
   button.append(part("table", call.table), part("request", request), times,
                 part("count", String(call.count)));
-  button.setAttribute("aria-label", call.table + ", " + request + ", " + call.count);
+  // Where the venue has several consoles: which one holds it, or that a close waits for it.
+  const owner = call.console && (call.waiting
+    ? text("close_waiting_for").replace("{name}", call.console) : call.console);
+  if (owner) button.insertBefore(part("console", owner), times);
+  button.setAttribute("aria-label", [call.table, request, owner, call.count].filter(Boolean)
+                                      .join(", "));
   button.addEventListener("click", () => ask(call));
   return button;
 }
@@ -238,7 +248,8 @@ function tick() {
   for (const el of document.querySelectorAll(".card")) {
     const waited = now - Number(el.dataset.since);
     el.querySelector(".elapsed").textContent = duration(waited);
-    el.classList.toggle("late", state.late > 0 && Math.floor(waited / 1000) > state.late);
+    const late = Number(el.dataset.late);
+    el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
   }
   // A socket that has heard nothing (not even the console's tick) for long is dead.
   if (state.socket && state.socket.readyState === WebSocket.OPEN &&
@@ -253,6 +264,7 @@ function ask(call) {
 
 async function closeAsked() {
   const id = state.asking;
+  const asked = state.calls.find((c) => c.id === id);
   $("ask").close();
   let ok = false;
   try {
@@ -264,6 +276,10 @@ async function closeAsked() {
       cache: "no-store",
     });
     ok = answer.ok || answer.status === 409; // closed already, elsewhere
+    // 202: sent to the console that holds it (its card says so), or kept until it is back.
+    if (answer.status === 202 && (await answer.json()).kept)
+      return toast(text("banner_close_owner_away").replace("{name}", asked ? asked.console : ""));
+    if (answer.status === 403) return toast(text("banner_close_refused"));
   } catch (e) {
     ok = false;
   }
