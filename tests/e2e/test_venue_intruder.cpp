@@ -205,8 +205,7 @@ class TestVenueIntruder : public QObject {
         const double before = residentMib(bar.console.pid());
         const int from = bar.console.log().size();
         constexpr int flood = 100000;
-        QElapsedTimer sent;
-        sent.start();
+        QDateTime pressed;
         for (int i = 0; i < flood; ++i) {
             const QString time = QStringLiteral("2026-01-01T00:00:00.000");
             intruder->publish(
@@ -216,16 +215,26 @@ class TestVenueIntruder : public QObject {
                                           0, "intruder"),
                 true);
             if (i == flood / 10) {
+                pressed = QDateTime::currentDateTime();
                 QVERIFY(bar.send(pressLine(5, "0100")));
-                sent.restart();
             }
             if (i % 1000 == 0)
                 QCoreApplication::processEvents();
         }
-        // Stored while the flood goes on, on time.
-        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(bar.console, pairIs(5, "0100")),
-                                  QStringList{"5/0100 0 x1"}, 5000);
-        qInfo("finding 9: a press during the flood stored within %lld ms", sent.elapsed());
+        // And one while the consoles are taking the last of it in.
+        const QDateTime pressedLast = QDateTime::currentDateTime();
+        QVERIFY(bar.send(pressLine(6, "0010")));
+        // Stored while the flood goes on, on time: the row's time is when the engine took it.
+        for (const auto& [code, keys, at] :
+             {std::tuple{5, "0100", pressed}, std::tuple{6, "0010", pressedLast}}) {
+            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(bar.console, pairIs(code, keys)).size(), 1, 5000);
+            const Rows row =
+                bar.console.query("SELECT zaman FROM cagri WHERE " + pairIs(code, keys));
+            const qint64 lateMs =
+                at.msecsTo(*parseIsoDateTime(row.front().value("zaman").toString()));
+            qInfo("finding 9: a press during the flood taken %lld ms after it was sent", lateMs);
+            QVERIFY2(lateMs < 1000, qPrintable(QString::number(lateMs)));
+        }
         QVERIFY(hasLine(bar.console,
                         "^Konsolun çağrıları sınırda; fazlası yok sayılıyor: intruder$", from,
                         30000));
@@ -318,6 +327,28 @@ class TestVenueIntruder : public QObject {
         QTRY_COMPARE(rowsOf(terrace.console, pairIs(6, "1000")), QStringList{"6/1000 0 x5"});
     }
 
+    // 11: a console that hangs (no will goes) holds its tables no more once silent past its beats.
+    void aSilentOwnersTablesAreTakenAndMergedBack() {
+        QTRY_COMPARE(rowsOf(terrace.console, pairIs(6, "1000")), QStringList{"6/1000 0 x5"});
+        QVERIFY(hasLine(bar.console, "^Diğer konsolun çağrısı: terrace 6-1000-.* \\(5\\)$", 0));
+        const int barFrom = bar.console.log().size();
+        const qint64 pid = terrace.console.pid();
+        ::kill(pid_t(pid), SIGSTOP);
+        QVERIFY(hasLine(bar.console, "^Konsol sessiz, çevrimdışı sayıldı: terrace$", barFrom,
+                        beatMs * 5));
+        QTest::qWait(1100); // the engine takes no repeat of the last case's press within 1 s
+        QVERIFY(bar.send(pressLine(6, "1000")));
+        QTRY_COMPARE(rowsOf(bar.console, pairIs(6, "1000")), QStringList{"6/1000 0 x1"});
+        // Taken at once: nothing was handed to a console known to be gone.
+        QVERIFY(bar.console.log().mid(barFrom).filter("sahibine gönderildi").isEmpty());
+        ::kill(pid_t(pid), SIGCONT);
+        QVERIFY(hasLine(bar.console, "^Konsol çevrimiçi: terrace$", barFrom, 5000));
+        QVERIFY(hasLine(bar.console, "^Aynı çağrı terrace konsolunda da açık; basışları orada",
+                        barFrom, 5000));
+        QTRY_COMPARE(rowsOf(bar.console, pairIs(6, "1000")), QStringList{});
+        QTRY_COMPARE(rowsOf(terrace.console, pairIs(6, "1000")), QStringList{"6/1000 0 x6"});
+    }
+
 private slots:
     void cleanup() {
         if (QTest::currentTestFailed() && qEnvironmentVariableIsSet("SHOW_LOGS"))
@@ -355,6 +386,8 @@ private slots:
             << &TestVenueIntruder::aBrokerCrashLosesNoPress;
         QTest::newRow("11 a dead owner's tables are taken, and merged back")
             << &TestVenueIntruder::aDeadOwnersTablesAreTakenAndMergedBack;
+        QTest::newRow("11 a silent owner's tables are taken, and merged back")
+            << &TestVenueIntruder::aSilentOwnersTablesAreTakenAndMergedBack;
     }
     void findings() {
         QFETCH(Step, step);
