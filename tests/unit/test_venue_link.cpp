@@ -297,6 +297,12 @@ private slots:
         QTest::newRow("a press without its id")
             << "bistro/renew/bar/1-1000-20250305120000000/upstairs"
             << QByteArray(R"({"v":1,"by":"upstairs","presses":1,"carried":false})");
+        QTest::newRow("a close naming another console than its sender")
+            << "bistro/close/bar/1-1000-20250305120000000/upstairs"
+            << venuemsg::encodeClose("terrace");
+        QTest::newRow("a press naming another console than its sender")
+            << "bistro/renew/bar/1-1000-20250305120000000/upstairs"
+            << venuemsg::encodeRenew({"terrace", 1, "p1", false});
         QTest::newRow("a close that is an array")
             << "bistro/close/bar/1-1000-20250305120000000/upstairs" << QByteArray("[]");
     }
