@@ -279,6 +279,30 @@ private slots:
         QTRY_COMPARE(v.rows(), rows);
     }
 
+    void aPressDuringAHandOverGoesOverTooBeforeTheRowGoes() {
+        START(v);
+        v.f.press(1, "1000");
+        const Cagri call = v.theirs(-10000);
+        v.publishTheirs(call);
+        const QString renewTopic = "bistro/renew/upstairs/" + callId(call) + "/bar";
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), 1);
+        v.f.clock.advanceSecs(4); // past the 3 s in which it could be their press heard again
+        v.f.press(1, "1000");     // pressed again while the first hand-over waits
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), 2);
+        QCOMPARE(venuemsg::decodeRenew(v.upstairs->on(renewTopic).at(1).payload)->presses, 1);
+        // Confirming the first alone is not enough: the second press is not counted there yet.
+        const QString first =
+            "bar/" + venuemsg::decodeRenew(v.upstairs->on(renewTopic).front().payload)->press;
+        v.upstairs->publish(
+            "bistro/calls/upstairs/" + callId(call),
+            venuemsg::encodeCallState(call.copyWith({{}, {}, {}, 2}), 0, "upstairs", {}, {first}),
+            true);
+        QVERIFY(v.barrier());
+        QCOMPARE(v.rows(), QStringList{"1000 0 x2"});
+        v.confirm(call, renewTopic);
+        QTRY_COMPARE(v.rows(), QStringList{});
+    }
+
     void whatIsNotUnderstoodChangesNothing_data() {
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QByteArray>("payload");
