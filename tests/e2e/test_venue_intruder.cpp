@@ -247,8 +247,10 @@ class TestVenueIntruder : public QObject {
         const double after = residentMib(bar.console.pid());
         qInfo("finding 9: memory of the bar %.1f MiB before, %.1f MiB after %d retained calls",
               before, after, flood);
-        QVERIFY2(after < before + 40,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        // AddressSanitizer keeps what is freed in its quarantine: there the figure says nothing.
+        if (!qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+            QVERIFY2(after < before + 40,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
         QCOMPARE(bar.console.log()
                      .mid(from)
                      .filter(QRegularExpression("^Konsolun çağrıları sınırda"))
