@@ -144,7 +144,7 @@ private slots:
         define("7", "Bar");
         QVERIFY(!page.pane()->showsEmptyText());
         const RowListTableModel& model = *page.model();
-        QCOMPARE(model.index(0, 5).data().toString(), QStringLiteral("cancel"));
+        QCOMPARE(model.index(0, 5).data().toString(), QStringLiteral("Cancel")); // stored "cancel"
         QCOMPARE(model.index(0, 3).data().toString(), QString()); // key B left undefined
         QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsE6);
         QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));

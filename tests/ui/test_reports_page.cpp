@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(done.first().first().toBool(), true);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("Bahçe 5,Servis"));
+        QVERIFY(file.readAll().contains("Bahçe 5,Service")); // stored "Servis", in English
         QCOMPARE(f.dialogs->asked, QStringList{"report_export_calls"});
         QCOMPARE(banners.banners.back().kind, BannerKind::Success);
     }

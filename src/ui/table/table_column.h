@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-/** What a table column holds: a text from the row, or the row's delete button. */
-enum class ColumnKind { Text, DeleteButton };
+/**
+ * What a table column holds: a text from the row; a key's meaning or a call's request as
+ * stored, shown in the language on screen (shownMeaning); or the row's delete button.
+ */
+enum class ColumnKind { Text, StoredMeaning, DeleteButton };
 
 /**
  * One column of a table page: the row's key it shows, its header's translation key, and its
