@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -52,6 +53,24 @@ private slots:
         QCOMPARE(page->figures().value("report_median_wait"), QString("30s"));
         QCOMPARE(page->figures().value("report_longest_wait"), QString("40s"));
         QVERIFY(!page->showsNoCallsText());
+    }
+
+    void theRequestsTableNamesFixedRequestsInTheLanguageOnScreen() {
+        ConsoleFixture f;
+        storeClosed(f.clock.now().addSecs(-3600), 40); // stored "Servis"
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        const auto requests = [&]() -> QAbstractItemModel* {
+            const QString header = f.translator.text("report_request");
+            for (QTableView* view : page->findChildren<QTableView*>())
+                if (view->model()->headerData(0, Qt::Horizontal).toString() == header)
+                    return view->model();
+            return nullptr;
+        };
+        QVERIFY(requests());
+        QCOMPARE(requests()->index(0, 0).data().toString(), "Service");
+        f.translator.changeLocale("tr-TR");
+        QCOMPARE(requests()->index(0, 0).data().toString(), "Servis");
     }
 
     void aPeriodWithoutCallsSaysSo() {

@@ -12,9 +12,9 @@ class Translator;
 /**
  * DeleteButtonDelegate: the delete button of a table's DeleteButton columns, a waste-bin icon
  * in `iconColour` centred in its cell. A click on it, or Space or Enter while its cell is the
- * current one, asks "delete_button" with a question naming the row's button, "yes" first and
- * "no" (which holds the focus); "yes" hands
- * the row's id (as it was when the button was pressed) to `onConfirmed`. It replaces the view's
+ * current one, asks "delete_button" with a question naming the row's button, "yes" and "no"
+ * in the desktop's order ("no" holds the focus); "yes" hands the row's id (as it was when the
+ * button was pressed) to `onConfirmed`. It replaces the view's
  * TableRowDelegate and paints every other cell as that one does.
  */
 class DeleteButtonDelegate : public TableRowDelegate {
