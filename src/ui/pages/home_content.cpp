@@ -288,6 +288,9 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
     QFont quiet = emptyText_->font();
     quiet.setPixelSize(qMax(16, qRound(sizing.textSize(14))));
     emptyText_->setFont(quiet);
+    QFont hint = learnHint_->font();
+    hint.setPixelSize(qMax(14, qRound(sizing.textSize(14) * 0.7)));
+    learnHint_->setFont(hint);
     QFont warning = strip_->font();
     warning.setPixelSize(qMax(16, qRound(sizing.textSize(13))));
     warning.setWeight(QFont::DemiBold);
