@@ -144,6 +144,7 @@ const QStringList& translationKeys() {
         QStringLiteral("not_applied_yet"),
         QStringLiteral("leave_unapplied"),
         QStringLiteral("leave_unapplied_confirmation"),
+        QStringLiteral("close_unapplied_confirmation"),
 
         // Reports page
         QStringLiteral("reports"),

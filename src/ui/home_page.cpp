@@ -92,8 +92,15 @@ void HomePage::showPage(int position) {
 
 void HomePage::onWindowClose() {
     Translator& translator = services_.translator;
-    auto* dialog = new ConfirmDialog(window(), translator.text(QStringLiteral("closing")),
-                                     translator.text(QStringLiteral("close_confirmation")),
+    // Closing leaves the page too: changes not applied are named in the question.
+    const auto* guard = dynamic_cast<const LeaveGuard*>(page_.data());
+    const QStringList unapplied = guard ? guard->unappliedChanges() : QStringList();
+    const QString question =
+        unapplied.isEmpty()
+            ? translator.text(QStringLiteral("close_confirmation"))
+            : translator.text(QStringLiteral("close_unapplied_confirmation"),
+                              {{QStringLiteral("sections"), unapplied.join(QStringLiteral(", "))}});
+    auto* dialog = new ConfirmDialog(window(), translator.text(QStringLiteral("closing")), question,
                                      {DialogChoice::yes(translator.text(QStringLiteral("yes")),
                                                         [this] { emit closeConfirmed(); }),
                                       DialogChoice::no(translator.text(QStringLiteral("no")))});

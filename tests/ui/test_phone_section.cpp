@@ -167,6 +167,12 @@ private slots:
         home.select(SettingsPosition);
         section = home.currentPage()->findChild<PhoneSection*>();
         section->portField()->setValue(section->portField()->value() + 1);
+        app->window().close(); // closing leaves the page too
+        QVERIFY(question());
+        QCOMPARE(question()->message(),
+                 QStringLiteral("The changes to Phones and tablets are not applied yet. Close the "
+                                "console without applying them?"));
+        QVERIFY(question()->choose(QStringLiteral("No")));
         home.select(MonitoringPosition);
         QVERIFY(question()->choose(QStringLiteral("Yes")));
         QCOMPARE(home.selectedIndex(), int(MonitoringPosition)); // left without applying

@@ -345,7 +345,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 269); // with the 4 names of the caption buttons, 32 of phones
+        QCOMPARE(catalogue.size(), 270); // with the 4 names of the caption buttons, 32 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -366,6 +366,7 @@ private slots:
             const QHash<QString, QStringList> withPlaceholders = {
                 {"close_call_confirmation", {"{request}", "{table_name}"}},
                 {"leave_unapplied_confirmation", {"{sections}"}},
+                {"close_unapplied_confirmation", {"{sections}"}},
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
