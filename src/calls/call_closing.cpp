@@ -60,7 +60,7 @@ bool CallController::withdrawCall(const QString& code, const QString& tus, const
     return true;
 }
 
-void CallController::cancelCalls(const QString& code) {
+void CallController::cancelCalls(const QString& code, const QString& tableName) {
     std::vector<CagriPtr> snapshot;
     std::copy_if(
         callList().begin(), callList().end(), std::back_inserter(snapshot),
@@ -84,7 +84,8 @@ void CallController::cancelCalls(const QString& code) {
     removeCalls(gone);
     publishClosed(cancelled);
     if (cancelled.size() == snapshot.size())
-        _showSnackBar({trKey("all_calls_canceled")}, {trKey("banner_calls_canceled")},
+        _showSnackBar({trKey("all_calls_canceled")},
+                      {trKey("banner_calls_canceled"), {{QStringLiteral("name"), tableName}}},
                       BannerKind::Warning);
 }
 

@@ -24,6 +24,7 @@
 class DatabaseHelper;
 class Navigator;
 class SettingsController;
+struct TransmitterKey;
 
 /**
  * CallController: the call engine. Owns the active calls, the history and the definition
@@ -62,7 +63,7 @@ public:
     void playSound();
 
     void closeCall(const QString& butonkodu, const QString& tus);
-    void cancelCalls(const QString& code);
+    void cancelCalls(const QString& code, const QString& tableName);
     void triggerBulkCancel(const QString& code, const QString& name);
     void checkAndCloseExpiredCalls();
     /** One decoded press from a receiver link; the empty signal changes nothing. */
@@ -111,6 +112,8 @@ private:
     void replayHeldSignals();
     bool isDebounced(const QString& signalKey, const QDateTime& now);
     bool handleBulkCancelButton(const QString& code, const QString& tus);
+    /** The warning that a defined transmitter's `key` has no meaning. */
+    void showKeyWithoutMeaning(const Row& button, const TransmitterKey& key);
     void handleCallButton(const Row& button, const QString& code, const QString& tus,
                           const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,

@@ -49,6 +49,7 @@ private:
     void showSettings(const PhoneSettings& settings);
     PhoneSettings fromFields() const;
     void apply();
+    void askSignOut();
     void signOut();
     void choose(QLineEdit* field, const char* titleKey);
     void showState();

@@ -2,10 +2,16 @@
 #pragma once
 
 /**
- * What a table column holds: a text from the row; a key's meaning or a call's request as
- * stored, shown in the language on screen (shownMeaning); or the row's delete button.
+ * What a table column holds: a text from the row; a key pattern from the row shown as the key's
+ * name; a key's meaning or a call's request as stored, shown in the language on screen
+ * (shownMeaning); or one of the row's buttons.
  */
-enum class ColumnKind { Text, StoredMeaning, DeleteButton };
+enum class ColumnKind { Text, KeyPattern, StoredMeaning, EditButton, DeleteButton };
+
+/** The columns whose cell is a button. */
+constexpr bool isButtonColumn(ColumnKind kind) {
+    return kind == ColumnKind::EditButton || kind == ColumnKind::DeleteButton;
+}
 
 /**
  * One column of a table page: the row's key it shows, its header's translation key, and its
@@ -20,3 +26,5 @@ struct TableColumn {
 
 /** The 100-pixel "actions" column holding each row's delete button. */
 inline constexpr int actionsColumnWidth = 100;
+/** The column of each row's edit button, beside the actions. */
+inline constexpr int editColumnWidth = 72;
