@@ -5,6 +5,7 @@
 #include "phone/phone_access.h"
 #include "phone/phone_connection.h"
 #include "phone/phone_listener.h"
+#include "phone/phone_routes.h"
 #include "phone/refusal_log.h"
 
 #include <QFile>
@@ -25,49 +26,6 @@ namespace {
 const QByteArray contentPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-
-struct Asset {
-    const char* path;
-    const char* resource;
-    const char* type;
-};
-constexpr Asset assets[] = {
-    {"/", ":/phone/index.html", "text/html; charset=utf-8"},
-    {"/app.js", ":/phone/app.js", "text/javascript; charset=utf-8"},
-    {"/app.css", ":/phone/app.css", "text/css; charset=utf-8"},
-    {"/icon.svg", ":/phone/icon.svg", "image/svg+xml"},
-};
-constexpr const char* otherRoutes[] = {"/pair", "/api/close", "/ws"};
-
-const Asset* assetAt(const QByteArray& path) {
-    for (const Asset& asset : assets)
-        if (path == asset.path)
-            return &asset;
-    return nullptr;
-}
-
-bool isRoute(const QByteArray& path) {
-    if (assetAt(path))
-        return true;
-    for (const char* route : otherRoutes)
-        if (path == route)
-            return true;
-    return false;
-}
-
-const char* methodName(HttpRequest::Method method) {
-    switch (method) {
-    case HttpRequest::Method::Get:
-        return "GET";
-    case HttpRequest::Method::Head:
-        return "HEAD";
-    case HttpRequest::Method::Post:
-        return "POST";
-    case HttpRequest::Method::Other:
-        break;
-    }
-    return "?";
-}
 
 const char* reasonPhrase(int status) {
     switch (status) {
@@ -123,22 +81,6 @@ QByteArray jsonError(const char* error) {
 }
 
 } // namespace
-
-QByteArray cookieValue(const QByteArray& header, const QByteArray& name) {
-    for (const QByteArray& part : header.split(';')) {
-        const QByteArray pair = part.trimmed();
-        if (pair.startsWith(name + '='))
-            return pair.mid(name.size() + 1);
-    }
-    return {};
-}
-
-QString requestSummary(const HttpRequest& request) {
-    const QString method = QLatin1String(methodName(request.method));
-    if (!isRoute(request.path))
-        return method + QStringLiteral(" (başka bir yol)");
-    return method + QLatin1Char(' ') + QString::fromLatin1(request.path);
-}
 
 QByteArray httpAnswer(int status, const std::vector<std::pair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, bool withBody, bool keepOpen) {
@@ -230,7 +172,7 @@ void PhoneServer::route(PhoneConnection& connection, const HttpRequest& request)
             return refuse(connection, request, 405, QStringLiteral("yöntem yanlış"));
         return close(connection, request, *session);
     }
-    if (assetAt(path) && request.isRead())
+    if (phoneAsset(path) && request.isRead())
         return serveAsset(connection, request);
     refuse(connection, request, 404, QStringLiteral("böyle bir yol yok"));
 }
@@ -268,7 +210,7 @@ void PhoneServer::pair(PhoneConnection& connection, const HttpRequest& request) 
 }
 
 void PhoneServer::serveAsset(PhoneConnection& connection, const HttpRequest& request) {
-    const Asset* asset = assetAt(request.path);
+    const PhoneAsset* asset = phoneAsset(request.path);
     QFile file(QLatin1String(asset->resource));
     if (!file.open(QIODevice::ReadOnly))
         return refuse(connection, request, 404, QStringLiteral("kaynak yok"));
@@ -334,7 +276,7 @@ void PhoneServer::send(PhoneConnection& connection, const HttpRequest& request, 
 }
 
 std::optional<QByteArray> PhoneServer::sessionOf(const QByteArray& cookieHeader) const {
-    return access_.session(cookieValue(cookieHeader, cookieName));
+    return access_.session(HttpRequest::cookie(cookieHeader, cookieName));
 }
 
 void PhoneServer::acceptSockets() {

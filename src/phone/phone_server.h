@@ -90,10 +90,6 @@ private:
     QWebSocketServer webSockets_;
 };
 
-/** The value of cookie `name` in a Cookie header; empty when absent. */
-QByteArray cookieValue(const QByteArray& header, const QByteArray& name);
-/** What a console line may say of a request: its method, and its path if it is the page's. */
-QString requestSummary(const HttpRequest& request);
 /** A whole HTTP/1.1 answer. */
 QByteArray httpAnswer(int status, const std::vector<std::pair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, bool withBody, bool keepOpen);

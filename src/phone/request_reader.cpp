@@ -79,6 +79,15 @@ QByteArray HttpRequest::value(QByteArrayView name) const {
     return {};
 }
 
+QByteArray HttpRequest::cookie(const QByteArray& header, const QByteArray& name) {
+    for (const QByteArray& part : header.split(';')) {
+        const QByteArray pair = part.trimmed();
+        if (pair.startsWith(name + '='))
+            return pair.mid(name.size() + 1);
+    }
+    return {};
+}
+
 qsizetype RequestReader::take(QByteArrayView bytes) {
     if (phase_ == Phase::Idle && !bytes.isEmpty())
         phase_ = Phase::Head;

@@ -21,6 +21,8 @@ struct HttpRequest {
 
     /** The first header of that (lower-case) name; empty when absent. */
     QByteArray value(QByteArrayView name) const;
+    /** The value of cookie `name` in a Cookie header; empty when absent. */
+    static QByteArray cookie(const QByteArray& header, const QByteArray& name);
     bool isRead() const { return method == Method::Get || method == Method::Head; }
 };
 
