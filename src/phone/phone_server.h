@@ -89,7 +89,3 @@ private:
     RefusalLog* refusals_ = nullptr;    // a child
     QWebSocketServer webSockets_;
 };
-
-/** A whole HTTP/1.1 answer. */
-QByteArray httpAnswer(int status, const std::vector<std::pair<QByteArray, QByteArray>>& headers,
-                      const QByteArray& body, bool withBody, bool keepOpen);

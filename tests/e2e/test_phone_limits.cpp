@@ -298,6 +298,7 @@ private slots:
         checkWhileRunning(attack, flood);
         if (page)
             QTRY_VERIFY_WITH_TIMEOUT(page->state() == QAbstractSocket::UnconnectedState, 5000);
+        const qint64 memoryDuring = residentKb(pid());
         flood.stop();
         const QHash<int, int> answers = flood.answers();
         if (attack == Attack::RotatingAddresses) {
@@ -318,10 +319,11 @@ private slots:
         const QString log = session.console.log().join('\n');
         QVERIFY(!log.contains(code, Qt::CaseInsensitive));
         qInfo("%s", qPrintable(QStringLiteral("press to row at most %1 ms; %2 answers; memory "
-                                              "%3 -> %4 kB")
+                                              "%3 kB before, %4 during, %5 after")
                                    .arg(slowest)
                                    .arg(flood.answered())
                                    .arg(memoryBefore)
+                                   .arg(memoryDuring)
                                    .arg(memoryAfter)));
     }
 };
