@@ -10,6 +10,7 @@
 
 #include "core/station_settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkRequest>
@@ -24,6 +25,8 @@
 namespace {
 
 const QString code = QStringLiteral("0123456789abcdef0123456789abcdef");
+// The oldest of a full set of sessions: the next phone to pair takes its place.
+const QByteArray oldestCookie(64, 'c');
 constexpr int onTimeMs = 1000;
 // A fresh console's first few hundred connections take their room in the allocator once
 // (about 20 MB, kept by it when they end); each attack then costs nothing more.
@@ -111,7 +114,7 @@ PeerFlood::Plan planFor(Attack attack) {
                 true};
     }
     case Attack::EvictedSession:
-        return {4, 1, 16, {pairingRequest("/pair?code=" + code.toLatin1())}, {}, true};
+        return {1, 1, 16, {pairingRequest("/pair?code=" + code.toLatin1())}, {}, true};
     case Attack::RotatingAddresses:
         return {250, 250, 17, {pairingRequest("/pair?code=" + QByteArray(32, '0'))}, {}, true};
     }
@@ -195,12 +198,26 @@ class TestPhoneLimits : public QObject {
         return {};
     }
 
-    /** The first pairing's page, kept open while the attack runs. */
-    std::unique_ptr<QWebSocket> openPage() {
-        const QByteArray cookie = pairPhone(port_, code);
+    /** Fills the console's sessions to their cap, `oldestCookie`'s first; "" or why not. */
+    QString seedFullSessions() {
+        StationSettings station(session.console.documentsPath());
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QStringList sessions;
+        for (int i = 0; i < 500; ++i) {
+            const QByteArray secret = i == 0 ? oldestCookie : QByteArray::number(i).repeated(8);
+            sessions << QString::fromLatin1(
+                            QCryptographicHash::hash(secret, QCryptographicHash::Sha256).toHex()) +
+                            ':' + QString::number(now - 500 + i);
+        }
+        const Status stored = station.set("phones/sessions", sessions);
+        return stored.ok() ? QString() : stored.error();
+    }
+
+    /** The oldest session's page, kept open while the attack runs. */
+    std::unique_ptr<QWebSocket> openOldestPage() {
         auto page = std::make_unique<QWebSocket>(QStringLiteral("http://127.0.0.1:%1").arg(port_));
         QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port_)));
-        request.setRawHeader("Cookie", "cc_session=" + cookie);
+        request.setRawHeader("Cookie", "cc_session=" + oldestCookie);
         page->open(request);
         (void)QTest::qWaitFor([&] { return page->state() == QAbstractSocket::ConnectedState; },
                               5000);
@@ -247,13 +264,17 @@ private slots:
         const QString made = makeCertificate();
         QVERIFY2(made.isEmpty(), qPrintable(made));
         port_ = freePort();
+        QString error = enablePhones(session.console.documentsPath(), port_, code);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = seedFullSessions();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         session.console.setChildSetup([] {
             rlimit limit{};
             getrlimit(RLIMIT_NOFILE, &limit);
             limit.rlim_cur = std::min(limit.rlim_max, desktopFileLimit);
             setrlimit(RLIMIT_NOFILE, &limit);
         });
-        const QString error = startConsole(false);
+        error = startConsole(false);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
@@ -277,8 +298,10 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
         std::unique_ptr<QWebSocket> page;
-        if (attack == Attack::EvictedSession)
-            page = openPage();
+        if (attack == Attack::EvictedSession) {
+            page = openOldestPage();
+            QCOMPARE(page->state(), QAbstractSocket::ConnectedState);
+        }
         if (attack == Attack::SilentTls) // the first handshake sets up what every later one uses
             QCOMPARE(httpsStatus(port_, 2000), 401);
         const int from = session.console.log().size();
