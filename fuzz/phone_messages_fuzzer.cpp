@@ -3,7 +3,7 @@
 // comes from outside: table names and requests typed by staff or sent by another console
 // (whose JSON may hold any UTF-16, lone surrogates too), times and counts read from the file.
 // Every message must be one JSON object, valid UTF-8, of its type, that gives back the
-// texts as they were (a lone surrogate, which UTF-8 cannot carry, as a replacement).
+// texts exactly as they were (a lone surrogate, which UTF-8 cannot carry, goes escaped).
 #include "fuzz_input.h"
 
 #include "core/console_log.h"
@@ -25,9 +25,24 @@ QString textOf(fuzzinput::Reader& input, bool utf16) {
     return QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
 }
 
-/** What a text is after a trip through UTF-8: lone surrogates become U+FFFD. */
-QString afterUtf8(const QString& text) {
-    return QString::fromUtf8(text.toUtf8());
+/**
+ * A text as Qt's JSON reader gives it back from a message of its own. It is not always the
+ * text written: the reader takes a U+FEFF that begins a raw string for a byte-order mark and
+ * drops it (a browser's reader keeps it), so the checks compare with this.
+ */
+QString asRead(const QString& text) {
+    const QJsonObject alone{{QStringLiteral("t"), text}};
+    return QJsonDocument::fromJson(QJsonDocument(alone).toJson(QJsonDocument::Compact))
+        .object()
+        .value(QStringLiteral("t"))
+        .toString();
+}
+
+QStringList asRead(const QStringList& texts) {
+    QStringList out;
+    for (const QString& text : texts)
+        out << asRead(text);
+    return out;
 }
 
 QJsonObject read(const QByteArray& message, const char* type) {
@@ -44,9 +59,9 @@ QJsonObject read(const QByteArray& message, const char* type) {
 
 void checkCard(const QJsonObject& card, const Cagri& call) {
     require(card.value(QStringLiteral("id")).toString() == callId(call), "a card's id changed");
-    require(card.value(QStringLiteral("table")).toString() == afterUtf8(call.masaadi()),
+    require(card.value(QStringLiteral("table")).toString() == asRead(call.masaadi()),
             "a card's table changed");
-    require(card.value(QStringLiteral("request")).toString() == afterUtf8(call.istek()),
+    require(card.value(QStringLiteral("request")).toString() == asRead(call.istek()),
             "a card's request changed");
     require(card.value(QStringLiteral("count")).toInt() == call.count(), "a card's count changed");
 }
@@ -88,10 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QJsonArray cards = snapshot.value(QStringLiteral("calls")).toArray();
     require(cards.size() == 1, "a snapshot without its call");
     checkCard(cards.first().toObject(), *call);
-    QStringList tables;
-    for (const QString& name : state.tables)
-        tables << afterUtf8(name);
-    require(snapshot.value(QStringLiteral("tables")).toVariant().toStringList() == tables,
+    require(snapshot.value(QStringLiteral("tables")).toVariant().toStringList() ==
+                asRead(state.tables),
             "a snapshot's tables changed");
     require(snapshot.value(QStringLiteral("token")).toString() ==
                 QString::fromLatin1(state.closeToken),
