@@ -9,6 +9,7 @@
 #include "core/console_log.h"
 #include "records/call_change.h"
 #include "venue/venue_messages.h"
+#include "venue/venue_settings.h"
 #include "venue/venue_topics.h"
 
 using fuzzinput::require;
@@ -72,16 +73,22 @@ void topic(const QString& name) {
     if (!parsed)
         return;
     using Kind = VenueTopics::Topic::Kind;
+    const QStringList levels = name.split(QLatin1Char('/'));
+    require(levels.size() >= 3 && levels[0] == QLatin1String("venue") &&
+                levels[2] == parsed->console && isTopicName(parsed->console),
+            "a topic taken that names another venue or console");
     const VenueTopics theirs(QStringLiteral("venue"), parsed->console);
-    const QString built = parsed->kind == Kind::Call       ? theirs.call(parsed->callId)
-                          : parsed->kind == Kind::Presence ? theirs.presence()
-                          : parsed->kind == Kind::Close
-                              ? topics.close(parsed->console, parsed->callId)
-                              : topics.renew(parsed->console, parsed->callId);
-    require(built == name, "a topic taken is not the one its parts make");
-    require(parsed->kind == Kind::Call || parsed->kind == Kind::Presence ||
-                parsed->console == topics.me(),
-            "a close or renew taken that is addressed to another console");
+    if (parsed->kind == Kind::Presence) {
+        require(name == theirs.presence(), "a presence topic taken is not the one it names");
+        return;
+    }
+    require(levels.size() >= 4 && levels[3] == parsed->callId && isCallId(parsed->callId),
+            "a topic taken with another call id");
+    if (parsed->kind == Kind::Call)
+        require(name == theirs.call(parsed->callId), "a call topic taken is not the one it names");
+    else
+        require(parsed->console == topics.me(),
+                "a close or renew taken that is addressed to another console");
 }
 
 } // namespace
