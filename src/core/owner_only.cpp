@@ -49,11 +49,11 @@ bool narrow(const QString& path, QFileDevice::Permissions mode) {
     const QFileInfo info(path);
     if (!info.exists())
         return true;
-    const QFileDevice::Permissions owner =
+    const QFileDevice::Permissions modeBits =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if ((info.permissions() & owner) == mode)
+    if ((info.permissions() & modeBits) == mode)
         return true;
     return QFile::setPermissions(path, mode);
 }
