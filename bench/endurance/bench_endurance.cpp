@@ -2,6 +2,8 @@
 // bench-endurance: the console binary at a busy venue, on the serial rig.
 //
 //   bench-endurance [--minutes M] [--rate N] [--cycles C] [--disk]
+//   bench-endurance --hostile [--seconds S] [--rate N] [--flood-rate F] [--idle I]
+//                   [--foreign-tables] [--drain D] [--disk]
 //
 // Presses at N per second (96 by default: what a 9600-baud line carries of short lines) over
 // 200 transmitters for M minutes (10), a bulk cancel every 10 seconds. Meanwhile a second
@@ -17,12 +19,21 @@
 // path is measured too; without pulseaudio the alert is silent, and the table says so. The database
 // lives in /dev/shm unless --disk: every write ends in fsyncs, whose cost is the disk's, not the
 // console's.
+//
+// --hostile: the same venue under attack, beside it in peace (hostile_run.h): S seconds (30) of
+// presses, and from the 10th second for 10 s, I (1,000) idle connections to the phones' page and
+// a flood of F (10,000) messages a second from another console login of the venue's broker:
+// open calls under its own name for this console's tables (--foreign-tables: for tables no
+// receiver here hears, the flood's load without its takeover), and presses and closes for calls
+// this console does not hold. --flood-rate 0 or --idle 0 leaves that part of the attack out. A
+// press not stored D seconds (60) after the last was sent is lost. Needs mosquitto too.
 #include "fake_receiver.h"
+#include "hostile_run.h"
 #include "press_stream.h"
 #include "process_figures.h"
 #include "rig_session.h"
 #include "sound_server.h"
-#include "storage/sqlite_db.h"
+#include "stored_presses.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +53,8 @@ struct Options {
     double rate = 96;
     int cycles = 100;
     bool disk = false;
+    bool hostile = false;
+    HostilePlan attack;
 };
 
 Options parse(const QStringList& args) {
@@ -49,6 +62,10 @@ Options parse(const QStringList& args) {
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--disk"))
             options.disk = true;
+        else if (args[i] == QStringLiteral("--hostile"))
+            options.hostile = true;
+        else if (args[i] == QStringLiteral("--foreign-tables"))
+            options.attack.foreignTables = true;
         else if (i + 1 == args.size())
             break;
         else if (args[i] == QStringLiteral("--minutes"))
@@ -57,55 +74,21 @@ Options parse(const QStringList& args) {
             options.rate = args[++i].toDouble();
         else if (args[i] == QStringLiteral("--cycles"))
             options.cycles = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--seconds"))
+            options.attack.seconds = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--flood-rate"))
+            options.attack.floodRate = args[++i].toDouble();
+        else if (args[i] == QStringLiteral("--idle"))
+            options.attack.idle = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--drain"))
+            options.attack.drainSeconds = args[++i].toInt();
     }
     return options;
-}
-
-QStringList definitions(int transmitters, int bulkCode) {
-    QStringList statements;
-    for (int code = 1; code <= transmitters; ++code)
-        statements << QStringLiteral("INSERT INTO butonlar (btncode, btnadi, button_a, button_b, "
-                                     "button_c, button_d, butontip) VALUES ('%1', 'Masa %1', "
-                                     "'Servis', 'Hesap', 'Çağrı', 'Su', '')")
-                          .arg(code);
-    statements << QStringLiteral("INSERT INTO toplu_iptal_butonlar (btncode, btnadi, tus_id) "
-                                 "VALUES ('%1', 'Kasa', '1000')")
-                      .arg(bulkCode);
-    return statements;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
 }
 
 double msSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
-
-/** Follows the stored presses from a connection of its own, as an outside reader. */
-struct StoredPresses {
-    SqliteDb db;
-    std::vector<double> latencyMs; // per call press, to the first look that saw it stored
-    int failedLooks = 0;
-
-    qint64 look(const PressStream& stream) {
-        const Result<Rows> rows = db.query(QStringLiteral("SELECT total(count) AS n FROM cagri"));
-        if (!rows.ok()) {
-            ++failedLooks;
-            return qint64(latencyMs.size());
-        }
-        const qint64 stored = rows->first().value(QStringLiteral("n")).toLongLong();
-        const auto now = Clock::now();
-        while (qint64(latencyMs.size()) < std::min<qint64>(stored, stream.callPressesSent()))
-            latencyMs.push_back(std::chrono::duration<double, std::milli>(
-                                    now - stream.sentAt(int(latencyMs.size())))
-                                    .count());
-        return stored;
-    }
-};
 
 struct CycleFigures {
     std::vector<double> reopenMs;
@@ -144,6 +127,12 @@ QString platform() {
                                                   : QStringLiteral("xcb");
 }
 
+/** What the table says of the alert, from why there is no sound ("" when there is). */
+QString soundNote(const QString& noSound) {
+    return noSound.isEmpty() ? QStringLiteral("The alert plays at every press (PulseAudio).\n")
+                             : QStringLiteral("The alert is silent: ") + noSound + "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,10 +148,15 @@ int main(int argc, char** argv) {
 
     SoundServer sound;
     const QString noSound = sound.start();
+    if (options.hostile) {
+        out << soundNote(noSound);
+        HostilePlan attack = options.attack;
+        attack.rate = options.rate;
+        attack.platform = platform();
+        return runHostile(attack, out);
+    }
     RigSession session;
-    if (const QString error =
-            session.open(definitions(plan.transmitters, plan.bulkCancelCode), platform());
-        !error.isEmpty()) {
+    if (const QString error = session.open(buttonDefinitions(plan), platform()); !error.isEmpty()) {
         out << "bench-endurance: " << error << "\n";
         return 1;
     }
@@ -177,8 +171,7 @@ int main(int argc, char** argv) {
         << ") on the serial rig: " << options.rate << " presses/s over " << plan.transmitters
         << " transmitters for " << options.minutes
         << " min, a bulk cancel every 10 s, an outside reader every 50 ms\n";
-    out << (noSound.isEmpty() ? QStringLiteral("The alert plays at every press (PulseAudio).\n")
-                              : QStringLiteral("The alert is silent: ") + noSound + "\n");
+    out << soundNote(noSound);
     out.flush();
 
     const ProcessFigures atStart = ProcessFigures::of(pid);
@@ -230,9 +223,9 @@ int main(int argc, char** argv) {
     row("console CPU, s / wall s",
         num(atEnd.cpuSeconds - atStart.cpuSeconds) + " / " + num(wallSeconds), "");
     row("cores used", num((atEnd.cpuSeconds - atStart.cpuSeconds) / wallSeconds, 3), "< 0.5");
-    row("press to row p50, ms (50 ms looks)", num(percentile(stored.latencyMs, 0.5)), "");
-    row("press to row p99, ms", num(percentile(stored.latencyMs, 0.99)), "");
-    row("slowest press to row, ms", num(percentile(stored.latencyMs, 1.0)), "");
+    row("press to row p50, ms (50 ms looks)", num(stored.percentileMs(0.5)), "");
+    row("press to row p99, ms", num(stored.percentileMs(0.99)), "");
+    row("slowest press to row, ms", num(stored.percentileMs(1.0)), "");
     out.flush();
 
     const CycleFigures cycles = unplugCycles(session, options.cycles);

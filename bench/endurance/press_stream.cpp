@@ -50,3 +50,16 @@ void PressStream::run(FakeReceiver& receiver) {
     }
     finished_ = true;
 }
+
+QStringList buttonDefinitions(const PressStream::Plan& plan) {
+    QStringList statements;
+    for (int code = plan.firstCode; code < plan.firstCode + plan.transmitters; ++code)
+        statements << QStringLiteral("INSERT INTO butonlar (btncode, btnadi, button_a, button_b, "
+                                     "button_c, button_d, butontip) VALUES ('%1', 'Masa %1', "
+                                     "'Servis', 'Hesap', 'Çağrı', 'Su', '')")
+                          .arg(code);
+    statements << QStringLiteral("INSERT INTO toplu_iptal_butonlar (btncode, btnadi, tus_id) "
+                                 "VALUES ('%1', 'Kasa', '1000')")
+                      .arg(plan.bulkCancelCode);
+    return statements;
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringList>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -50,3 +52,6 @@ private:
     std::atomic<bool> finished_{false};
     std::thread thread_;
 };
+
+/** The plan's transmitters (four keys each) and its bulk-cancel button, as database statements. */
+QStringList buttonDefinitions(const PressStream::Plan& plan);

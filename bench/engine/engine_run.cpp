@@ -135,8 +135,9 @@ EngineFigures measureEngine(int repeats) {
     figures.closeCallMs = timeWithTenActive(*engine, clock, repeats, [&] {
         engine->closeCall(QStringLiteral("3"), QStringLiteral("1000"));
     });
-    figures.cancelCallsMs = timeWithTenActive(*engine, clock, repeats,
-                                              [&] { engine->cancelCalls(QStringLiteral("2")); });
+    figures.cancelCallsMs = timeWithTenActive(*engine, clock, repeats, [&] {
+        engine->cancelCalls(QStringLiteral("2"), QStringLiteral("Masa 2"));
+    });
     figures.bulkCancelMs = timeWithTenActive(*engine, clock, repeats, [&] {
         engine->triggerBulkCancel(QStringLiteral("999"), QStringLiteral("Kasa"));
     });

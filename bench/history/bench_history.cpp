@@ -5,7 +5,9 @@
 //   - jumping to the last row to the frame that shows it;
 //   - scrolling the whole history a page at a time (p50 and p99 of a page to its frame) and
 //     resident memory before and after;
-//   - closing a call while the page is shown to the frame that shows its row (median of 21).
+//   - closing a call while the page is shown to the frame that shows its row (median of 21);
+//   - filtered to the last 365 days, then searched for one of the five tables: the search to
+//     the frame that shows a screen of rows, to its end, and a page down over the result.
 // Paints offscreen when there is no display.  bench-history [--disk]
 #include "history_file.h"
 #include "history_run.h"
@@ -72,5 +74,10 @@ int main(int argc, char** argv) {
     row("RSS after full scroll, MiB", small.rssAfterMiB, large.rssAfterMiB);
     row("RSS growth over the scroll, MiB", small.rssAfterMiB - small.rssBeforeMiB,
         large.rssAfterMiB - large.rssBeforeMiB);
+    row("filtered: calls found", small.filteredRows, large.filteredRows);
+    row("filtered: search to a screen of rows", small.filterFirstMs, large.filterFirstMs);
+    row("filtered: search to its end", small.filterCompleteMs, large.filterCompleteMs);
+    row("filtered: page down to frame, p50", small.filterPageP50Ms, large.filterPageP50Ms);
+    row("filtered: page down to frame, p99", small.filterPageP99Ms, large.filterPageP99Ms);
     return 0;
 }

@@ -13,13 +13,16 @@
 #include "ui/main_window.h"
 #include "ui/my_app.h"
 #include "ui/nav_items.h"
+#include "ui/pages/call_history_data_source.h"
 #include "ui/pages/call_history_page.h"
+#include "ui/pages/history_filter_bar.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,6 +60,10 @@ double timeToFrame(const std::function<void()>& change) {
     return painted == 0 ? -1 : double(painted - start) / 1e6;
 }
 
+double msSince(std::int64_t start) {
+    return double(monotonicNs() - start) / 1e6;
+}
+
 class HistoryRun {
 public:
     explicit HistoryRun(ConsoleStack& stack)
@@ -73,6 +80,10 @@ public:
         f.openMs = timeToFrame([&] { app.window().homePage()->select(CallHistoryPosition); });
         auto* page = qobject_cast<CallHistoryPage*>(app.window().homePage()->currentPage());
         bar_ = page->scrollBar();
+        // The day of the newest call the file holds, before the closes below add today's.
+        const CagriPtr newest = page->dataSource()->history().at(0);
+        newestDay_ = newest ? QDateTime::fromString(newest->zaman(), Qt::ISODate).date()
+                            : QDate::currentDate();
         settle(100);
         f.lastRowMs = timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMaximum); });
         timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMinimum); });
@@ -82,14 +93,47 @@ public:
         f.rssAfterMiB = residentMiB();
         timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderToMinimum); });
         f.closeMs = closeWhileShown();
+        filterAndScroll(*page, f);
         return f;
     }
 
 private:
+    // The last year of the history, then one of the five tables in it: the search is timed,
+    // the days were chosen before (a manager sets them, then types).
+    void filterAndScroll(CallHistoryPage& page, HistoryFigures& f) {
+        CallHistoryDataSource& rows = *page.dataSource();
+        page.filterBar()->chooseRange(newestDay_.addDays(-364), newestDay_);
+        while (rows.history().searching())
+            QCoreApplication::processEvents();
+        settle(100);
+        const std::int64_t start = monotonicNs();
+        page.filterBar()->searchFor(QStringLiteral("masa 3"));
+        while (rows.history().searching() && rows.rowCount() < rows.windowCapacity())
+            QCoreApplication::processEvents();
+        timeToFrame([&] { page.table()->viewport()->update(); });
+        f.filterFirstMs = msSince(start);
+        while (rows.history().searching())
+            QCoreApplication::processEvents();
+        f.filterCompleteMs = msSince(start);
+        f.filteredRows = double(rows.historyRows());
+        settle(100);
+        bar_ = page.scrollBar();
+        std::vector<double> pages = scrollPages(1000);
+        f.filterPageP50Ms = percentile(pages, 50);
+        f.filterPageP99Ms = percentile(pages, 99);
+    }
+
     // A short history is scrolled through again until a thousand pages are timed: its p99
     // would otherwise be the slowest of a few dozen pages.
     void scrollEverything(HistoryFigures& f) {
-        constexpr std::size_t fewestPages = 1000;
+        const std::vector<double> pages = scrollPages(1000);
+        f.pages = int(pages.size());
+        f.pageP50Ms = percentile(pages, 50);
+        f.pageP99Ms = percentile(pages, 99);
+    }
+
+    // The whole history a page at a time, again from the top until `fewestPages` were timed.
+    std::vector<double> scrollPages(std::size_t fewestPages) {
         std::vector<double> pages;
         do {
             if (bar_->value() == bar_->maximum())
@@ -98,9 +142,7 @@ private:
                 pages.push_back(
                     timeToFrame([&] { bar_->triggerAction(QAbstractSlider::SliderPageStepAdd); }));
         } while (pages.size() < fewestPages && bar_->maximum() > 0);
-        f.pages = int(pages.size());
-        f.pageP50Ms = percentile(pages, 50);
-        f.pageP99Ms = percentile(pages, 99);
+        return pages;
     }
 
     // The calls are opened first and the active list read once, as at a venue, where the
@@ -128,6 +170,7 @@ private:
 
     ConsoleStack& stack_;
     QScrollBar* bar_ = nullptr;
+    QDate newestDay_;
 };
 
 } // namespace
@@ -149,8 +192,10 @@ int runHistoryChild(const QString& home) {
         return 1;
     }
     const HistoryFigures f = HistoryRun(stack).run();
-    printFigures(figuresTag, {f.openMs, f.lastRowMs, f.pageP50Ms, f.pageP99Ms, double(f.pages),
-                              f.rssBeforeMiB, f.rssAfterMiB, f.closeMs});
+    printFigures(figuresTag,
+                 {f.openMs, f.lastRowMs, f.pageP50Ms, f.pageP99Ms, double(f.pages), f.rssBeforeMiB,
+                  f.rssAfterMiB, f.closeMs, f.filterFirstMs, f.filterCompleteMs, f.filterPageP50Ms,
+                  f.filterPageP99Ms, f.filteredRows});
     return 0;
 }
 
@@ -163,7 +208,7 @@ HistoryFigures measureHistory(const QString& home) {
         f.error = QStringLiteral("the measuring process failed");
         return f;
     }
-    const QList<double> v = readFigures(child.readAllStandardOutput(), figuresTag, 8);
+    const QList<double> v = readFigures(child.readAllStandardOutput(), figuresTag, 13);
     if (v.isEmpty()) {
         f.error = QStringLiteral("the measuring process printed no figures");
         return f;
@@ -176,5 +221,10 @@ HistoryFigures measureHistory(const QString& home) {
     f.rssBeforeMiB = v[5];
     f.rssAfterMiB = v[6];
     f.closeMs = v[7];
+    f.filterFirstMs = v[8];
+    f.filterCompleteMs = v[9];
+    f.filterPageP50Ms = v[10];
+    f.filterPageP99Ms = v[11];
+    f.filteredRows = v[12];
     return f;
 }

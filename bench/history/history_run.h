@@ -13,6 +13,12 @@ struct HistoryFigures {
     double rssBeforeMiB = 0; // before the full scroll
     double rssAfterMiB = 0;  // after it
     double closeMs = 0;      // closing a call to the frame that shows its row (median)
+    // The same page filtered to a table and the last 365 days of the history:
+    double filterFirstMs = 0;    // typing the search to the frame that shows a full screen
+    double filterCompleteMs = 0; // ...to the end of the search (the oldest call scanned)
+    double filterPageP50Ms = 0;  // one page down to its frame, over the whole filtered result
+    double filterPageP99Ms = 0;
+    double filteredRows = 0;
     QString error;
 };
 

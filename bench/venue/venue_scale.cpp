@@ -103,23 +103,6 @@ void printTable(const std::vector<std::unique_ptr<Member>>& members, double seco
 
 } // namespace
 
-QString benchPassword(const QString& name) {
-    return name + QStringLiteral("-bench-secret");
-}
-
-QStringList venueArguments(const MosquittoBroker& broker, const QString& name) {
-    return {QStringLiteral("--broker"),
-            QStringLiteral("127.0.0.1:%1").arg(broker.port()),
-            QStringLiteral("--broker-user"),
-            name,
-            QStringLiteral("--broker-password-file"),
-            broker.writeFile(name + QStringLiteral(".password"), benchPassword(name)),
-            QStringLiteral("--venue"),
-            QString::fromLatin1(MosquittoBroker::venue),
-            QStringLiteral("--console-name"),
-            name};
-}
-
 int runVenueScale(MosquittoBroker& broker, int consoles, double rate, int minutes,
                   QTextStream& out) {
     std::vector<std::unique_ptr<Member>> members;

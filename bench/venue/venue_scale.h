@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "venue_login.h"
+
 #include <QTextStream>
 
 class MosquittoBroker;
@@ -12,8 +14,3 @@ class MosquittoBroker;
  */
 int runVenueScale(MosquittoBroker& broker, int consoles, double rate, int minutes,
                   QTextStream& out);
-
-/** The broker user and password of console `name` in the benchmarks. */
-QString benchPassword(const QString& name);
-/** The command-line options that join console `name` to the venue on `broker`. */
-QStringList venueArguments(const MosquittoBroker& broker, const QString& name);

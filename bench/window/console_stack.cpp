@@ -39,6 +39,8 @@ ConsoleStack::ConsoleStack(const Options& options) {
     seams.clock = options.clock;
     seams.previewSound = playerFor(options.silent);
     seams.alertSound = playerFor(options.silent);
+    if (options.dialogs)
+        seams.dialogs = options.dialogs();
     graph = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
     port = &graph->ports;
     settings = &graph->settings;

@@ -30,7 +30,8 @@ public:
         QString locale = QStringLiteral("en-US");
         const Clock* clock = &Clock::system();
         bool serialLink = false;
-        bool silent = true; // no alert sounds
+        bool silent = true;                                         // no alert sounds
+        std::function<std::unique_ptr<FileDialogs>()> dialogs = {}; // none: all cancelled
     };
 
     /** Builds everything but the window; `error` says why when it could not. */

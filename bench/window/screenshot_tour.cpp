@@ -19,6 +19,11 @@
 #include "ui/nav_items.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
+#include "ui/pages/button_edit_dialog.h"
+#include "ui/pages/button_list_page.h"
+#include "ui/pages/call_history_data_source.h"
+#include "ui/pages/call_history_page.h"
+#include "ui/pages/history_filter_bar.h"
 #include "ui/pages/home_content.h"
 #include "ui/pages/labelled_field.h"
 #include "ui/pages/reports_page.h"
@@ -27,6 +32,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -122,6 +128,7 @@ public:
         historyScenes();
         showReports();
         shoot("15-reports");
+        exportCallsScene();
         showBluetoothDevices(); // last: the link it starts stays
         return failures_;
     }
@@ -166,9 +173,15 @@ private:
                                           : QStringLiteral("Su"));
         add->form().buttonName.set(language_.tables[4].name + QStringLiteral(" B"));
         shootWideAndNarrow("12-add-button");
+        add->form().buttonName.set(language_.tables[4].name); // another transmitter's name
+        add->addButton()->click();
+        settle(200);
+        shoot("12-add-button-same-name");
+        answerDialogs();
 
         window_->homePage()->select(2);
         shootWideAndNarrow("13-button-list");
+        buttonListScenes();
 
         for (const auto& [code, key] : {std::pair{30, "1000"}, std::pair{30, "0100"}})
             (void)DatabaseHelper::instance().insertBulkCancelButton(
@@ -180,6 +193,33 @@ private:
         publishPress(31, 1);
         bulk->form().buttonName.set(language_.tables[5].name);
         shootWideAndNarrow("14-bulk-cancel");
+        publishPress(5, 3); // a call button's key D
+        settle(200);
+        shoot("14-bulk-cancel-call-button");
+    }
+
+    /** A button opened for editing; the banners of a key without a meaning and of a cancel key. */
+    void buttonListScenes() {
+        auto* list = qobject_cast<ButtonListPage*>(window_->homePage()->currentPage());
+        if (!list) {
+            fail(QStringLiteral("the button list is not shown"));
+            return;
+        }
+        ButtonEditDialog* dialog =
+            list->edit(stack_.calls->buttonList.value().front().value("id").toLongLong());
+        settle(300);
+        shoot("13-button-edit", true);
+        if (dialog)
+            dialog->reject();
+        settle(100);
+        pressAt(8, 0);
+        pressAt(8, 3); // its cancel key: the banner names the table
+        settle(900);
+        shoot("13-button-list-cancel-key");
+        pressAt(10, 1); // key B of 10 has no meaning
+        settle(900);
+        shoot("13-button-list-key-without-meaning");
+        window_->banners().removeAll();
     }
 
     void shootWideAndNarrow(const QString& scene) {
@@ -218,8 +258,38 @@ private:
     void historyScenes() {
         makeHistory();
         shootWideAndNarrow(CallHistoryPosition, "30-call-history", "31-call-history-narrow");
+        searchHistory();
         shootWideAndNarrow(BulkCancelLogPosition, "32-bulk-cancel-log",
                            "33-bulk-cancel-log-narrow");
+    }
+
+    /** The history narrowed to one table's name, typed in lower case. */
+    void searchHistory() {
+        window_->homePage()->select(CallHistoryPosition);
+        auto* page = qobject_cast<CallHistoryPage*>(window_->homePage()->currentPage());
+        if (!page) {
+            fail(QStringLiteral("the history page is not shown"));
+            return;
+        }
+        page->filterBar()->searchFor(language_.tables[1].name.toLower().left(5));
+        for (int waited = 0; page->dataSource()->history().searching() && waited < 5000;
+             waited += 50)
+            settle(50);
+        settle(300);
+        shoot("34-call-history-search");
+    }
+
+    /** The period's calls saved as CSV: the file named, its folder a click away. */
+    void exportCallsScene() {
+        auto* page = qobject_cast<ReportsPage*>(window_->homePage()->currentPage());
+        if (!page)
+            return;
+        page->exportCalls();
+        for (int waited = 0; page->savedFile().isEmpty() && waited < 5000; waited += 50)
+            settle(50);
+        settle(300);
+        shoot("17-reports-saved");
+        window_->banners().removeAll();
     }
 
     void shootWideAndNarrow(NavPosition page, const char* wide, const char* narrow) {
@@ -357,15 +427,19 @@ private:
         settle(400);
     }
 
-    QPixmap capture() {
-        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+    /** The window as the X server shows it; `withDialogs` keeps the dialogs above it too. */
+    QPixmap capture(bool withDialogs) {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            return window_->grab();
+        if (!withDialogs)
             return window_->screen()->grabWindow(window_->winId());
-        return window_->grab();
+        const QRect area = window_->frameGeometry();
+        return window_->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     }
 
-    void shoot(const QString& scene) {
+    void shoot(const QString& scene, bool withDialogs = false) {
         const QString path = out_.filePath(scene + QLatin1Char('-') + language_.tag + ".png");
-        if (!capture().save(path))
+        if (!capture(withDialogs).save(path))
             fail(QStringLiteral("cannot write ") + path);
         else
             std::printf("%s\n", qPrintable(path));
@@ -394,6 +468,17 @@ void useHome(const QString& home) {
 
 } // namespace
 
+/** Answers a save dialog with one path, and cancels the others. */
+class SavingDialogs : public NoFileDialogs {
+public:
+    explicit SavingDialogs(QString path)
+        : path_(std::move(path)) {}
+    std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: screenshot-tour <en-US|tr-TR> <output folder>\n");
@@ -407,7 +492,10 @@ int main(int argc, char** argv) {
     out.mkpath(QStringLiteral("."));
 
     ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
-    ConsoleStack stack({locale, &clock});
+    const QString saved =
+        QDir(home.path()).filePath(QStringLiteral("calls-2024-04-07_2024-05-06.csv"));
+    ConsoleStack stack(
+        {locale, &clock, false, true, [saved] { return std::make_unique<SavingDialogs>(saved); }});
     if (!stack.error().isEmpty()) {
         std::fprintf(stderr, "screenshot-tour: %s\n", qPrintable(stack.error()));
         return 1;

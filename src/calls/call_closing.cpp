@@ -60,7 +60,7 @@ bool CallController::withdrawCall(const QString& code, const QString& tus, const
     return true;
 }
 
-void CallController::cancelCalls(const QString& code) {
+void CallController::cancelCalls(const QString& code, const QString& tableName) {
     std::vector<CagriPtr> snapshot;
     std::copy_if(
         callList().begin(), callList().end(), std::back_inserter(snapshot),
@@ -84,8 +84,9 @@ void CallController::cancelCalls(const QString& code) {
     removeCalls(gone);
     publishClosed(cancelled);
     if (cancelled.size() == snapshot.size())
-        _showSnackBar({trKey("all_calls_canceled")}, {trKey("banner_calls_canceled")},
-                      BannerKind::Warning);
+        _showSnackBar({trKey("all_calls_canceled")},
+                      {trKey("banner_calls_canceled"), {{QStringLiteral("name"), tableName}}},
+                      BannerKind::Warning, BannerCause::Press);
 }
 
 void CallController::triggerBulkCancel(const QString& code, const QString& name) {
@@ -137,6 +138,6 @@ void CallController::finishBulkCancel(const QString& code, const QString& name) 
     loadBulkCancelLogs();
     _showSnackBar({trKey("bulk_cancel")},
                   {trKey("banner_bulk_canceled"), {{QStringLiteral("name"), name}}},
-                  BannerKind::Warning);
+                  BannerKind::Warning, BannerCause::Press);
     playSound();
 }

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -24,12 +25,16 @@
 class DatabaseHelper;
 class Navigator;
 class SettingsController;
+struct TransmitterKey;
 
 /**
  * CallController: the call engine. Owns the active calls, the history and the definition
  * lists, and turns every decoded key press into a new call, a renewal, a cancel or a bulk
  * cancel. Reads the time only through its Clock. Storage failures end the operation that met
  * them, are written to the console log, and leave the lists as their operation describes.
+ *
+ * Automatic completion and the reminder run on the engine's own one-second timer from onInit
+ * to onClose, whichever page (or none, or a wall) is on screen.
  */
 class CallController : public Controller, public PressSink {
 public:
@@ -40,6 +45,7 @@ public:
     ~CallController() override;
 
     void onInit() override;
+    void onClose() override;
 
     ObservableList<CagriPtr> callList;
     /** Every call opened, renewed or closed, and every reload of callList, in order. */
@@ -62,7 +68,7 @@ public:
     void playSound();
 
     void closeCall(const QString& butonkodu, const QString& tus);
-    void cancelCalls(const QString& code);
+    void cancelCalls(const QString& code, const QString& tableName);
     void triggerBulkCancel(const QString& code, const QString& name);
     void checkAndCloseExpiredCalls();
     /** One decoded press from a receiver link; the empty signal changes nothing. */
@@ -84,11 +90,14 @@ public:
     bool withdrawCall(const QString& code, const QString& tus, const QString& zaman);
 
     const Clock& clock() const { return clock_; }
+    /** Runs checkAndCloseExpiredCalls once a second while the engine is registered. */
+    const QTimer& expiryTimer() const { return expiryTimer_; }
     bool isBulkCancelRunning() const { return isBulkCancelRunning_; }
 
 private:
     bool _shouldShowReminder(const QDateTime& now) const;
-    void _showSnackBar(BannerText title, BannerText message, BannerKind kind);
+    void _showSnackBar(BannerText title, BannerText message, BannerKind kind,
+                       BannerCause cause = BannerCause::Other);
     QString nowText() const;
 
     // closing
@@ -111,6 +120,8 @@ private:
     void replayHeldSignals();
     bool isDebounced(const QString& signalKey, const QDateTime& now);
     bool handleBulkCancelButton(const QString& code, const QString& tus);
+    /** The warning that a defined transmitter's `key` has no meaning. */
+    void showKeyWithoutMeaning(const Row& button, const TransmitterKey& key);
     void handleCallButton(const Row& button, const QString& code, const QString& tus,
                           const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,
@@ -138,6 +149,7 @@ private:
     };
     std::vector<HeldSignal> heldSignals_;
     Subscription transferSubscription_;
+    QTimer expiryTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;
 };

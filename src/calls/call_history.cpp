@@ -10,6 +10,9 @@ namespace {
 
 // About a millisecond of reading on an ordinary PC: presses arriving meanwhile wait no longer.
 constexpr int idsPerSlice = 20000;
+// A filtered slice reads every row of its id range, table name and call time included: about
+// four milliseconds on an ordinary PC.
+constexpr qint64 rowsPerFilteredSlice = 10000;
 // The ids wait this long after a (re)start, so start-up (or an import) first shows the open
 // calls and answers the staff; a history page opened sooner reads them at once.
 constexpr int idsReadAfterMs = 3000;
@@ -31,8 +34,18 @@ CallHistory::CallHistory(DatabaseHelper& database, int windowSize, int keptWindo
     });
 }
 
+CallHistory::CallHistory(DatabaseHelper& database, HistoryFilter filter, CallHistory& source,
+                         int windowSize, int keptWindows)
+    : CallHistory(database, windowSize, keptWindows) {
+    filter_ = std::move(filter);
+    sourceSubscription_ =
+        source.subscribe([this](const HistoryChange& change) { takeInSourceChange(change); });
+    restart();
+}
+
 qint64 CallHistory::size() {
-    finishIds();
+    if (filter_.isEmpty())
+        finishIds();
     return ids_.size();
 }
 
@@ -87,11 +100,54 @@ void CallHistory::refresh() {
             forgetWindowsAround(id);
         }
     }
+    // A filtered history decides for itself which closes its own scan will find.
+    notifyInserted(added, changes.closedIds);
+}
+
+void CallHistory::notifyInserted(const std::vector<qint64>& ids,
+                                 const std::vector<qint64>& closedIds) {
     HistoryChange change;
-    for (qint64 id : added)
+    for (qint64 id : ids)
         change.inserted.push_back(ids_.positionOf(id));
     std::sort(change.inserted.begin(), change.inserted.end());
+    change.insertedIds = closedIds;
     changed_.notify(change);
+}
+
+void CallHistory::takeInSourceChange(const HistoryChange& change) {
+    if (change.reset || idsFailed_) {
+        restart();
+        changed_.notify(HistoryChange{.reset = true, .inserted = {}});
+        return;
+    }
+    takeInCloses(change.insertedIds);
+}
+
+// Closes in the range still to scan are found by the scan; the others are asked for here.
+void CallHistory::takeInCloses(const std::vector<qint64>& closedIds) {
+    std::vector<qint64> candidates;
+    for (qint64 id : closedIds) {
+        const bool scanWillFind = !idsComplete_ && (!scanBelow_ || id < *scanBelow_);
+        if (!scanWillFind && !ids_.contains(id))
+            candidates.push_back(id);
+    }
+    if (candidates.empty())
+        return;
+    const Result<std::vector<qint64>> matching =
+        database_.matchingClosedCallIds(filter_, candidates);
+    if (!matching.ok()) {
+        logReadFailure(matching.error());
+        return;
+    }
+    std::vector<qint64> added;
+    for (qint64 id : *matching) {
+        if (ids_.insert(id)) {
+            added.push_back(id);
+            forgetWindowsAround(id);
+        }
+    }
+    if (!added.empty())
+        notifyInserted(added, added);
 }
 
 void CallHistory::restart() {
@@ -99,13 +155,16 @@ void CallHistory::restart() {
     windows_.clear();
     idsComplete_ = false;
     idsFailed_ = false;
-    idSlices_.start(idsReadAfterMs);
+    scanBelow_.reset();
+    idSlices_.start(filter_.isEmpty() ? idsReadAfterMs : 0);
 }
 
 // One slice of ids from the newest down; false when there is nothing more to read.
 bool CallHistory::readIdSlice() {
     if (idsComplete_ || idsFailed_)
         return false;
+    if (!filter_.isEmpty())
+        return readFilteredSlice();
     const std::optional<qint64> below =
         ids_.size() > 0 ? std::optional<qint64>(ids_.idAt(ids_.size() - 1)) : std::nullopt;
     const Result<std::vector<qint64>> slice = database_.getClosedCallIds(below, idsPerSlice);
@@ -117,6 +176,40 @@ bool CallHistory::readIdSlice() {
     for (qint64 id : *slice)
         ids_.appendBelow(id);
     idsComplete_ = static_cast<int>(slice->size()) < idsPerSlice;
+    return !idsComplete_;
+}
+
+// One id range of a filtered scan, from the newest down; its finds come in at the end.
+bool CallHistory::readFilteredSlice() {
+    const auto fail = [this](const QString& error) {
+        logReadFailure(error);
+        idsFailed_ = true;
+        changed_.notify({});
+        return false;
+    };
+    if (!scanBelow_) {
+        const auto range = database_.getCallIdRange();
+        if (!range.ok())
+            return fail(range.error());
+        if (!range.value()) {
+            idsComplete_ = true;
+            changed_.notify({});
+            return false;
+        }
+        scanLow_ = (*range)->first;
+        scanBelow_ = (*range)->second + 1;
+    }
+    const qint64 low = std::max(scanLow_, *scanBelow_ - rowsPerFilteredSlice);
+    const Result<std::vector<qint64>> slice =
+        database_.getMatchingClosedCallIds(filter_, low, *scanBelow_);
+    if (!slice.ok())
+        return fail(slice.error());
+    for (qint64 id : *slice)
+        ids_.appendBelow(id);
+    scanBelow_ = low;
+    idsComplete_ = low <= scanLow_;
+    if (!slice->empty() || idsComplete_)
+        notifyInserted(*slice, *slice);
     return !idsComplete_;
 }
 
@@ -144,7 +237,8 @@ const CallHistory::Window& CallHistory::readWindow(qint64 index) {
     const qint64 first = index - index % windowSize_;
     const qint64 last = std::min(first + windowSize_, ids_.size()) - 1;
     Window window{ids_.idAt(last), ids_.idAt(first), {}};
-    auto rows = database_.getClosedCallsBetween(window.lowId, window.highId);
+    auto rows = filter_.isEmpty() ? database_.getClosedCallsBetween(window.lowId, window.highId)
+                                  : database_.getClosedCallsByIds(idsAt(first, last));
     if (rows.ok())
         window.rows = std::move(rows).value();
     else
@@ -153,6 +247,14 @@ const CallHistory::Window& CallHistory::readWindow(qint64 index) {
     if (windows_.size() > keptWindows_)
         windows_.pop_back();
     return windows_.front();
+}
+
+// A filtered window reads its own rows only: few of the ids between its ends may match.
+std::vector<qint64> CallHistory::idsAt(qint64 first, qint64 last) const {
+    std::vector<qint64> ids;
+    for (qint64 position = first; position <= last; ++position)
+        ids.push_back(ids_.idAt(position));
+    return ids;
 }
 
 // A window read before `id` was closed lacks its row.

@@ -4,6 +4,7 @@
 #include "calls/id_runs.h"
 #include "core/observable.h"
 #include "records/cagri.h"
+#include "records/history_filter.h"
 #include "storage/database_helper.h"
 
 #include <QTimer>
@@ -21,6 +22,9 @@
 struct HistoryChange {
     bool reset = false;
     std::vector<qint64> inserted;
+    /** The ids of the calls closed (any order), told or not, for a filtered history that
+     *  follows this one. */
+    std::vector<qint64> insertedIds = {};
 };
 
 /**
@@ -35,10 +39,19 @@ struct HistoryChange {
  *
  * size() and the reads finish the id slices at once when they are still running. A failing
  * read is written to the console log and leaves what was known.
+ *
+ * A filtered history (the second constructor) holds the closed calls that match a filter. It
+ * scans the ids from the newest down in slices of a fixed id range (whatever share of them
+ * matches, a slice costs the same), from the event loop at once, and tells each slice's finds
+ * as rows inserted at the end: the first screen shows after the first slices, not after the
+ * whole history. size() is what was found so far; searching() tells whether the scan goes on.
+ * It follows the closes of the history it was made from.
  */
 class CallHistory {
 public:
     explicit CallHistory(DatabaseHelper& database, int windowSize = 100, int keptWindows = 8);
+    CallHistory(DatabaseHelper& database, HistoryFilter filter, CallHistory& source,
+                int windowSize = 100, int keptWindows = 8);
 
     /** Number of closed calls. */
     qint64 size();
@@ -59,6 +72,9 @@ public:
 
     /** True once every closed id is known (for measuring and tests). */
     bool idsComplete() const { return idsComplete_; }
+    const HistoryFilter& filter() const { return filter_; }
+    /** A filtered history whose scan has not reached the oldest call yet. */
+    bool searching() const { return !filter_.isEmpty() && !idsComplete_ && !idsFailed_; }
     /** Records held in memory now. */
     std::size_t heldRecords() const;
 
@@ -71,18 +87,28 @@ private:
 
     void restart();
     bool readIdSlice();
+    bool readFilteredSlice();
+    void takeInCloses(const std::vector<qint64>& closedIds);
+    void takeInSourceChange(const HistoryChange& change);
+    void notifyInserted(const std::vector<qint64>& ids, const std::vector<qint64>& closedIds);
     void finishIds();
     const Window* windowHolding(qint64 id);
     const Window& readWindow(qint64 index);
+    std::vector<qint64> idsAt(qint64 first, qint64 last) const;
     void forgetWindowsAround(qint64 id);
 
     DatabaseHelper& database_;
+    HistoryFilter filter_;
     int windowSize_;
     std::size_t keptWindows_;
     IdRuns ids_;
     bool idsComplete_ = false;
     bool idsFailed_ = false;
     QTimer idSlices_;
+    // A filtered scan: ids from scanLow_ to below scanBelow_ are still to be read.
+    std::optional<qint64> scanBelow_;
+    qint64 scanLow_ = 0;
+    Subscription sourceSubscription_;
     std::list<Window> windows_; // the most recently used first
     Subscribers<const HistoryChange&> changed_;
 };

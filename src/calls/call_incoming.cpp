@@ -94,9 +94,21 @@ void CallController::handleSignal(const DecodedSignal& signal, const QDateTime& 
     const QVariant meaning = (*button)->value(QString::fromLatin1(key->column));
     if (isUndefined(meaning)) {
         consolelog::line(QStringLiteral("Tanımsız tuş fonksiyonu: ") + tus);
+        showKeyWithoutMeaning(**button, *key);
         return;
     }
     handleCallButton(**button, code, tus, meaning.toString(), at);
+}
+
+void CallController::showKeyWithoutMeaning(const Row& button, const TransmitterKey& key) {
+    // The guest waits for somebody: the staff must learn that nobody was called, and where to
+    // mend it.
+    _showSnackBar({trKey("key_without_meaning")},
+                  {trKey("banner_key_without_meaning"),
+                   {{QStringLiteral("name"), tableName(button)}},
+                   {{QStringLiteral("key"), QString::fromLatin1(key.labelKey)},
+                    {QStringLiteral("page"), QStringLiteral("button_list")}}},
+                  BannerKind::Warning, BannerCause::Press);
 }
 
 bool CallController::isDebounced(const QString& signalKey, const QDateTime& now) {
@@ -134,7 +146,7 @@ bool CallController::handleBulkCancelButton(const QString& code, const QString& 
 void CallController::handleCallButton(const Row& button, const QString& code, const QString& tus,
                                       const QString& meaning, const QDateTime& at) {
     if (meaning == QStringLiteral("cancel")) {
-        cancelCalls(code);
+        cancelCalls(code, tableName(button));
         playSound();
         return;
     }
@@ -173,7 +185,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
         return false;
     }
     _showSnackBar({trKey("new_call")}, callBannerText(trKey("banner_new_call"), name, meaning),
-                  BannerKind::Success);
+                  BannerKind::Success, BannerCause::Press);
     return true;
 }
 
@@ -191,7 +203,7 @@ bool CallController::renewCall(CagriPtr found, const QString& buttonName, const 
     publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar({trKey("call_updated")},
                   callBannerText(trKey("banner_call_renewed"), buttonName, meaning),
-                  BannerKind::Info);
+                  BannerKind::Info, BannerCause::Press);
     return true;
 }
 

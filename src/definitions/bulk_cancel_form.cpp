@@ -22,6 +22,26 @@ void BulkCancelForm::take(const QString& code, const QString& tus) {
     keyId.set(tus);
 }
 
+std::optional<BulkCancelForm::KnownKey> BulkCancelForm::knownAs() const {
+    const QString code = buttonId.value();
+    if (code.isEmpty())
+        return std::nullopt;
+    const auto with = [&](const std::vector<Row>& rows, bool byKey) -> const Row* {
+        for (const Row& row : rows)
+            if (row.value(QStringLiteral("btncode")).toString() == code &&
+                (!byKey || row.value(QStringLiteral("tus_id")).toString() == keyId.value()))
+                return &row;
+        return nullptr;
+    };
+    if (const Row* button = with(callController.buttonList(), false))
+        return KnownKey{KnownKey::Kind::CallButton,
+                        button->value(QStringLiteral("btnadi")).toString()};
+    if (const Row* bulk = with(callController.bulkCancelButtonList(), true))
+        return KnownKey{KnownKey::Kind::BulkCancelButton,
+                        bulk->value(QStringLiteral("btnadi")).toString()};
+    return std::nullopt;
+}
+
 void BulkCancelForm::add() {
     const InsertOutcome outcome =
         databaseHelper.insertBulkCancelButton(buttonName.value(), buttonId.value(), keyId.value());

@@ -5,12 +5,15 @@
 
 #include <QString>
 
+#include <optional>
+
 /**
  * BulkCancelForm: the learning form of the bulk-cancel buttons page, without its widgets. Every
  * change of `receivedData` copies the press's code and key pattern unchanged (text it cannot
  * read is passed over in silence); a press received before the form existed is copied at once.
  * add() stores through DatabaseHelper::insertBulkCancelButton, shows its outcome on `page`, and
- * empties the form after success and refusal alike.
+ * empties the form after success and refusal alike. knownAs() says whose key the press in the
+ * form already is, so the operator learns it before "add" is refused.
  */
 class BulkCancelForm final : public DefinitionForm {
 public:
@@ -20,6 +23,15 @@ public:
     Observable<QString> buttonName;
     Observable<QString> buttonId; // written only by learning
     Observable<QString> keyId;    // written only by learning
+
+    /** The stored definition the press in the form belongs to. */
+    struct KnownKey {
+        enum class Kind { CallButton, BulkCancelButton };
+        Kind kind;
+        QString name;
+    };
+    /** A call button with the form's code, else a bulk-cancel button with its code and key. */
+    std::optional<KnownKey> knownAs() const;
 
     void add();
     /** Empties the form and forgets the press. */

@@ -3,6 +3,7 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
+#include "definitions/button_names.h"
 #include "definitions/insert_banner.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
@@ -20,35 +21,30 @@ ButtonAddForm::ButtonAddForm(PortManagerController& portManager, CallController&
 }
 
 void ButtonAddForm::take(const QString& code, const QString& tus) {
+    // A transmitter that follows another must not take on the name of a table already stored
+    // (the one just added): its name is typed anew. A name typed before the first press stays.
+    const bool follows = !buttonCode.value().isEmpty() && code != buttonCode.value();
+    if (follows && codeNamed(callController.buttonList(), buttonName.value(), code))
+        buttonName.set(QString());
     buttonCode.set(code);
     _updateTusActive(tus);
 }
 
-void ButtonAddForm::_updateTusActive(const QString& pattern) {
-    consolelog::line(pattern);
-    if (pattern.size() != 4)
-        return;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (pattern == QLatin1String(transmitterKeys[i].pattern))
-            keys[i].tusActive.set(true);
+std::optional<QString> ButtonAddForm::codeWithSameName() const {
+    return codeNamed(callController.buttonList(), buttonName.value(), buttonCode.value());
 }
 
-void ButtonAddForm::choose(std::size_t index, const QString& value) {
-    Key& key = keys.at(index);
-    const bool custom = value == customMeaning;
-    key.isCustom.set(custom);
-    key.value.set(custom ? QString() : value);
-    key.selected.set(value);
+void ButtonAddForm::_updateTusActive(const QString& pattern) {
+    consolelog::line(pattern);
+    // The rows unlock on every press the call engine reads as their key, so a transmitter that
+    // sends D as "0001" can be defined as well as one that sends "1111".
+    if (const TransmitterKey* key = keyPressedBy(pattern))
+        keys[std::size_t(key - transmitterKeys.data())].tusActive.set(true);
 }
 
 void ButtonAddForm::emptyFields() {
     buttonName.set(QString());
-    for (Key& key : keys) {
-        key.value.set(QString());
-        key.isCustom.set(false);
-        key.tusActive.set(false);
-        key.selected.set(QString());
-    }
+    emptyKeys();
 }
 
 void ButtonAddForm::_resetFields() {

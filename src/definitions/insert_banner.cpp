@@ -12,25 +12,34 @@ using Kind = InsertOutcome::Kind;
 
 const InsertTexts buttonInsertTexts{
     "Buton eklenemedi: ",
-    {{
+    {
         {Kind::Stored, trKey("banner_addition"), trKey("banner_button_added")},
         {Kind::EmptyField, trKey("banner_addition"), trKey("banner_code_and_name_empty")},
         {Kind::CodeIsCallButton, trKey("banner_addition"), trKey("banner_button_exists")},
         {Kind::CodeIsBulkCancelButton, trKey("banner_conflict"),
          trKey("banner_code_is_bulk_cancel")},
         {Kind::StorageError, trKey("banner_addition"), trKey("banner_button_not_added")},
-    }},
+    },
 };
 
 const InsertTexts bulkCancelInsertTexts{
     "Toplu iptal butonu eklenemedi: ",
-    {{
+    {
         {Kind::Stored, trKey("banner_addition"), trKey("banner_bulk_cancel_added")},
         {Kind::EmptyField, trKey("banner_addition"), trKey("banner_id_and_name_empty")},
         {Kind::CodeIsCallButton, trKey("banner_conflict"), trKey("banner_code_is_call_button")},
         {Kind::PairTaken, trKey("banner_addition"), trKey("banner_bulk_cancel_exists")},
         {Kind::StorageError, trKey("banner_addition"), trKey("banner_bulk_cancel_not_added")},
-    }},
+    },
+};
+
+const InsertTexts buttonEditTexts{
+    "Buton kaydedilemedi: ",
+    {
+        {Kind::Stored, trKey("banner_editing"), trKey("banner_button_saved")},
+        {Kind::EmptyField, trKey("banner_editing"), trKey("banner_code_and_name_empty")},
+        {Kind::StorageError, trKey("banner_editing"), trKey("banner_button_not_saved")},
+    },
 };
 
 Banner insertBanner(const InsertTexts& texts, const InsertOutcome& outcome) {

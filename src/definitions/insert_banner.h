@@ -4,7 +4,7 @@
 #include "core/banner.h"
 #include "storage/insert_outcome.h"
 
-#include <array>
+#include <vector>
 
 /** The banner one outcome of an insert shows: its title and its message, as translation keys. */
 struct InsertBannerText {
@@ -19,11 +19,12 @@ struct InsertBannerText {
  */
 struct InsertTexts {
     const char* failedLine;
-    std::array<InsertBannerText, 5> banners;
+    std::vector<InsertBannerText> banners; // the last one also tells an outcome not listed
 };
 
 extern const InsertTexts buttonInsertTexts;
 extern const InsertTexts bulkCancelInsertTexts;
+extern const InsertTexts buttonEditTexts;
 
 /**
  * The top-right banner of `outcome`: success for a stored definition, an error otherwise; a

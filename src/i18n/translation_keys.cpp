@@ -27,12 +27,15 @@ const QStringList& translationKeys() {
         QStringLiteral("disconnect_warning"),
         QStringLiteral("close_call"),
         QStringLiteral("close_call_confirmation"),
+        QStringLiteral("wall_more"),
+        QStringLiteral("banner_more"),
 
         // Notification titles of the call engine
         QStringLiteral("new_call"),
         QStringLiteral("call_updated"),
         QStringLiteral("call_completed"),
         QStringLiteral("all_calls_canceled"),
+        QStringLiteral("key_without_meaning"),
         QStringLiteral("auto_completion"),
 
         // Button definition page
@@ -53,6 +56,8 @@ const QStringList& translationKeys() {
         QStringLiteral("button_press_instruction"),
         QStringLiteral("add"),
         QStringLiteral("clear"),
+        QStringLiteral("same_name_title"),
+        QStringLiteral("same_name_question"),
 
         // Button list page
         QStringLiteral("no_buttons"),
@@ -63,10 +68,19 @@ const QStringList& translationKeys() {
         QStringLiteral("actions"),
         QStringLiteral("delete_button"),
         QStringLiteral("confirm_delete"),
+        QStringLiteral("edit"),
+        QStringLiteral("edit_button"),
+        QStringLiteral("edit_save"),
+        QStringLiteral("edit_cancel"),
+        QStringLiteral("banner_editing"),
+        QStringLiteral("banner_button_saved"),
+        QStringLiteral("banner_button_not_saved"),
 
         // Bulk-cancel buttons page
         QStringLiteral("button_id"),
         QStringLiteral("key_id"),
+        QStringLiteral("last_press_is_call_button"),
+        QStringLiteral("last_press_is_bulk_cancel"),
 
         // Bulk-cancel log page
         QStringLiteral("no_call_history"),
@@ -84,6 +98,14 @@ const QStringList& translationKeys() {
         QStringLiteral("canceled"),
         QStringLiteral("approved_by_app"),
         QStringLiteral("unknown"),
+        QStringLiteral("history_request"),
+        QStringLiteral("history_search"),
+        QStringLiteral("history_days"),
+        QStringLiteral("history_all_days"),
+        QStringLiteral("history_searching"),
+        QStringLiteral("history_searching_found"),
+        QStringLiteral("history_found"),
+        QStringLiteral("history_no_match"),
 
         // Settings page
         QStringLiteral("bluetooth"),
@@ -170,6 +192,9 @@ const QStringList& translationKeys() {
         QStringLiteral("report_other_outcome"),
         QStringLiteral("report_failed"),
         QStringLiteral("report_export_done"),
+        QStringLiteral("report_export_saved"),
+        QStringLiteral("report_export_open_folder"),
+        QStringLiteral("report_export_folder_failed"),
         QStringLiteral("report_export_failed"),
         QStringLiteral("report_median_wait_seconds"),
         QStringLiteral("report_p90_wait_seconds"),
@@ -228,6 +253,7 @@ const QStringList& translationKeys() {
         QStringLiteral("phones_qr"),
         QStringLiteral("phones_sign_out"),
         QStringLiteral("phones_signed_out"),
+        QStringLiteral("phones_sign_out_question"),
         QStringLiteral("phones_off"),
         QStringLiteral("phones_listening"),
         QStringLiteral("phones_failed"),
@@ -246,6 +272,8 @@ const QStringList& translationKeys() {
         QStringLiteral("phone_close_failed"),
         QStringLiteral("phone_paired_out"),
         QStringLiteral("phone_done"),
+        QStringLiteral("phone_new_call_below"),
+        QStringLiteral("phone_new_calls_below"),
         QStringLiteral("phone_pair_hint"),
 
         // Banners, durations and hints in the language on screen
@@ -253,6 +281,7 @@ const QStringList& translationKeys() {
         QStringLiteral("banner_call_renewed"),
         QStringLiteral("banner_call_completed"),
         QStringLiteral("banner_calls_canceled"),
+        QStringLiteral("banner_key_without_meaning"),
         QStringLiteral("banner_bulk_canceled"),
         QStringLiteral("banner_auto_completed"),
         QStringLiteral("banner_reminder_title"),

@@ -102,6 +102,8 @@ const QStringList& pageTextKeys() {
         trKey("phone_close_failed"),
         trKey("phone_paired_out"),
         trKey("phone_done"),
+        trKey("phone_new_call_below"),
+        trKey("phone_new_calls_below"),
         trKey("service"),
         trKey("bill"),
         trKey("call"),

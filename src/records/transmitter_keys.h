@@ -11,13 +11,13 @@
 struct TransmitterKey {
     const char* labelKey;    // the key's row on the definition page
     const char* column;      // the `butonlar` column that holds the key's meaning
-    const char* pattern;     // the press that unlocks the row on the definition page
-    const char* alsoPattern; // another press the call engine reads as this key, or none
+    const char* pattern;     // the press of this key
+    const char* alsoPattern; // another press that is this key too, or none
 };
 
 /**
- * A, B, C and D, in the order of the page. Key D is unlocked by "1111", not by "0001"; the
- * call engine reads both as D.
+ * A, B, C and D, in the order of the page. Transmitters send key D as "1111" or as "0001": the
+ * call engine and the definition page read both as D.
  */
 inline constexpr std::array<TransmitterKey, 4> transmitterKeys{{
     {trKey("a_button_name"), "button_a", "1000", nullptr},
@@ -26,5 +26,5 @@ inline constexpr std::array<TransmitterKey, 4> transmitterKeys{{
     {trKey("d_button_name"), "button_d", "1111", "0001"},
 }};
 
-/** The key the call engine reads a press of `pattern` as; none for any other pattern. */
+/** The key a press of `pattern` is; none for any other pattern. */
 const TransmitterKey* keyPressedBy(const QString& pattern);

@@ -183,9 +183,13 @@ Result<std::vector<qint64>> DatabaseHelper::getClosedCallIds(std::optional<qint6
 
 Result<std::vector<DatabaseHelper::HistoryRow>>
 DatabaseHelper::getClosedCallsBetween(qint64 lowId, qint64 highId) {
-    const Result<Rows> rows = db_.query(QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND "
-                                                       "id BETWEEN ? AND ? ORDER BY id DESC"),
-                                        {lowId, highId});
+    return historyRows(db_.query(QStringLiteral("SELECT * FROM cagri WHERE durum != 0 AND "
+                                                "id BETWEEN ? AND ? ORDER BY id DESC"),
+                                 {lowId, highId}));
+}
+
+Result<std::vector<DatabaseHelper::HistoryRow>>
+DatabaseHelper::historyRows(const Result<Rows>& rows) {
     if (!rows.ok())
         return Result<std::vector<HistoryRow>>::failure(rows.error());
     std::vector<HistoryRow> history;

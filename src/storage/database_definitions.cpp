@@ -56,6 +56,21 @@ InsertOutcome DatabaseHelper::insertButton(const QString& code, const QString& n
     return {Kind::Stored};
 }
 
+InsertOutcome DatabaseHelper::updateButton(qint64 id, const QString& name, const QString& a,
+                                           const QString& b, const QString& c, const QString& d) {
+    if (name.trimmed().isEmpty())
+        return {Kind::EmptyField};
+    const Status updated = db_.exec(QStringLiteral("UPDATE butonlar SET btnadi = ?, button_a = ?, "
+                                                   "button_b = ?, button_c = ?, button_d = ? "
+                                                   "WHERE id = ?"),
+                                    {name, a, b, c, d, id});
+    if (!updated.ok())
+        return failed(updated.error());
+    if (db_.changes() == 0)
+        return failed(QStringLiteral("no button with id ") + QString::number(id));
+    return {Kind::Stored};
+}
+
 Result<bool> DatabaseHelper::isCodeUsedInBulkCancel(const QString& code) {
     const Result<Rows> rows =
         db_.query(QStringLiteral("SELECT * FROM toplu_iptal_butonlar WHERE btncode = ?"), {code});

@@ -5,6 +5,7 @@
 #include "core/result.h"
 #include "records/cagri.h"
 #include "records/console_settings.h"
+#include "records/history_filter.h"
 #include "records/row.h"
 #include "storage/background_task.h"
 #include "storage/insert_outcome.h"
@@ -59,6 +60,12 @@ public:
      */
     InsertOutcome insertButton(const QString& code, const QString& name, const QString& a,
                                const QString& b, const QString& c, const QString& d);
+    /**
+     * Gives the call button `id` another name and meanings; its code stays. A blank name is
+     * refused; a button that is gone is a storage error.
+     */
+    InsertOutcome updateButton(qint64 id, const QString& name, const QString& a, const QString& b,
+                               const QString& c, const QString& d);
 
     // bulk-cancel buttons
     Result<bool> isCodeUsedInBulkCancel(const QString& code);
@@ -99,6 +106,20 @@ public:
     Result<std::vector<qint64>> getClosedCallIds(std::optional<qint64> belowId, int limit);
     /** The closed calls with ids from `lowId` to `highId`, highest id first. */
     Result<std::vector<HistoryRow>> getClosedCallsBetween(qint64 lowId, qint64 highId);
+
+    // a filtered history (database_history.cpp): read by id ranges, so a slice costs the same
+    // however few of its rows match
+    /** The lowest and the highest id `cagri` holds; none when it is empty. */
+    Result<std::optional<std::pair<qint64, qint64>>> getCallIdRange();
+    /** Ids of the closed calls that match `filter`, from `lowId` to below `belowId`, highest
+     *  first. */
+    Result<std::vector<qint64>> getMatchingClosedCallIds(const HistoryFilter& filter, qint64 lowId,
+                                                         qint64 belowId);
+    /** Of `ids`, those of closed calls that match `filter`, highest first. */
+    Result<std::vector<qint64>> matchingClosedCallIds(const HistoryFilter& filter,
+                                                      const std::vector<qint64>& ids);
+    /** The closed calls of `ids`, highest id first. */
+    Result<std::vector<HistoryRow>> getClosedCallsByIds(const std::vector<qint64>& ids);
     /**
      * What happened to the history since the last take: the ids of the rows our closes
      * wrote, or `unknown` when that cannot be told (a new connection, a close by scan).
@@ -186,6 +207,7 @@ private:
     Status updateOpenRows(const Cagri& call, const std::vector<qint64>& ids);
     void noteClosed(const std::vector<qint64>& ids, int changed);
     void noteUnknownCloses();
+    static Result<std::vector<HistoryRow>> historyRows(const Result<Rows>& rows);
 
     SqliteDb db_;
     std::unique_ptr<SqliteBackup> backup_; // reads db_: destroyed before it closes

@@ -2,6 +2,7 @@
 #include "storage/sqlite_db.h"
 
 #include "core/owner_only.h"
+#include "storage/search_fold_function.h"
 
 #include <QByteArray>
 
@@ -197,6 +198,7 @@ Status SqliteDb::open(const QString& path, OpenMode mode) {
     sqlite3_busy_handler(db_, retryBriefly, nullptr);
     // The file may come from elsewhere (an import): refuse what a crafted schema could do.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    addSearchFoldFunction(db_);
     const Status pragma = exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
     if (!pragma.ok()) {
         close();

@@ -86,6 +86,38 @@ private slots:
         QCOMPARE(engine->engine().callList()[0]->istek(), QStringLiteral("Hesap"));
     }
 
+    void keyDIsLearntFromATransmitterThatSends0001() {
+        const ConsoleServices services = engine->services();
+        ButtonAddPage page(PageContext{services, engine->banners.ref()});
+        page.show();
+        press(7, "0001", *page.codeField(), "7");
+        QTRY_VERIFY(page.keyRow(3)->list()->isEnabled());
+        for (std::size_t key : {0u, 1u, 2u})
+            QVERIFY(!page.keyRow(key)->list()->isEnabled());
+        choose(*page.keyRow(3)->list(), "Hesap");
+        QTest::keyClicks(page.nameField()->field(), "Teras 7");
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        QCOMPARE(engine->engine().buttonList().size(), 1u);
+
+        pastTheRepeatWindow();
+        QVERIFY(receiver->write(pressLine(7, "0001")));
+        QTRY_COMPARE(engine->engine().callList().size(), 1u);
+        QCOMPARE(engine->engine().callList()[0]->istek(), QStringLiteral("Hesap"));
+    }
+
+    void aKeyWithNoMeaningWarnsThatNobodyWasCalled() {
+        engine->addButton("3", "Teras 3", "Servis");
+        engine->engine().loadButtonList();
+        QVERIFY(receiver->write(pressLine(3, "0100")));
+        QTRY_COMPARE(engine->banners.banners.size(), 1u);
+        QCOMPARE(engine->banners.banners[0].kind, BannerKind::Warning);
+        QCOMPARE(engine->banners.messages(engine->translator),
+                 QStringList{"Teras 3 pressed Key B, which has no meaning: nobody was called. "
+                             "Give it one on the Button List page."});
+        QVERIFY(engine->engine().callList().empty());
+        QVERIFY(engine->console.lines.contains("Tanımsız tuş fonksiyonu: 0100"));
+    }
+
     void aLearntBulkCancelKeyCancelsEveryCallAndIsLogged() {
         engine->addButton("5", "Masa 5", "Servis");
         engine->addButton("6", "Masa 6", "Servis");
@@ -94,7 +126,7 @@ private slots:
         BulkCancelPage page(PageContext{services, engine->banners.ref()});
         page.show();
         press(9, "0100", *page.codeField(), "9");
-        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("0100"));
+        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("Key B"));
         QTest::keyClicks(page.nameField()->field(), "Kasa");
         QTest::mouseClick(page.addButton(), Qt::LeftButton);
         QCOMPARE(engine->engine().bulkCancelButtonList().size(), 1u);

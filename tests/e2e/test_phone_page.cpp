@@ -20,7 +20,14 @@ const QStringList definitions = {
     "VALUES ('5', 'Masa 5', 'Servis', 'Hesap', '-', 'cancel', '')",
     "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
     "VALUES ('6', 'Teras 6', 'Servis', 'Hesap', '-', '-', '')",
+    "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+    "VALUES ('10', 'Masa 10', 'Servis', 'Hesap', '-', '-', '')",
+    "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+    "VALUES ('2', 'Masa 2', 'Servis', 'Hesap', '-', '-', '')",
 };
+
+const QString belowText = QStringLiteral("document.querySelector('#below').textContent");
+const QString belowShown = QStringLiteral("!document.querySelector('#below').hidden");
 
 QString cardsOf(const char* table) {
     return QStringLiteral("[...document.querySelectorAll('.card')].filter(c => "
@@ -175,6 +182,48 @@ private slots:
         QVERIFY(browser.waitFor("document.querySelectorAll('.card').length === 2", 5000));
     }
 
+    void myTablesListsTablesAsPeopleCountThem() {
+        browser.evaluate("document.querySelector('#mine').click()");
+        QVERIFY(browser.waitFor("document.querySelector('#pick').open", 2000));
+        QCOMPARE(browser
+                     .evaluate("[...document.querySelectorAll('#pick-list label')]"
+                               ".map(l => l.textContent).join(', ')")
+                     .toString(),
+                 QStringLiteral("Masa 2, Masa 5, Masa 10, Teras 6"));
+        shoot("51-phone-my-tables-en.png");
+        browser.evaluate("document.querySelector('#pick-all').click()");
+        QVERIFY(browser.waitFor("!document.querySelector('#pick').open", 2000));
+    }
+
+    // On a short screen the new cards land below it: each is announced until it is seen, and
+    // a tap on the announcement brings the first one into view.
+    void aCallBelowTheScreenIsAnnouncedUntilSeen() {
+        browser.emulatePhone(360, 300);
+        browser.evaluate("window.scrollTo(0, 0)");
+        const QString newCardBelow = "(() => { const c = " + cardsOf("Masa 2") +
+                                     "[0]; return c && c.getBoundingClientRect().top > "
+                                     "window.innerHeight; })()";
+        QVERIFY(session.send(pressLine(2, "1000")));
+        QVERIFY2(browser.waitFor(newCardBelow + " && " + belowShown, 3000),
+                 qPrintable(browser.lastError() + shownCards()));
+        QCOMPARE(browser.evaluate(belowText).toString(), QStringLiteral("1 new call below"));
+        QTest::qWait(1100);
+        QVERIFY(session.send(pressLine(10, "1000")));
+        QVERIFY2(browser.waitFor(belowText + " === '2 new calls below'", 3000),
+                 qPrintable(browser.evaluate(belowText).toString()));
+        shoot("52-phone-new-calls-below-en.png");
+        browser.evaluate("document.querySelector('#below').click()");
+        QVERIFY2(browser.waitFor("(() => { const r = " + cardsOf("Masa 2") +
+                                     "[0].getBoundingClientRect(); return r.top >= 0 && "
+                                     "r.bottom <= window.innerHeight; })()",
+                                 3000),
+                 qPrintable(browser.lastError()));
+        browser.evaluate("window.scrollTo(0, document.body.scrollHeight)");
+        QVERIFY(browser.waitFor("document.querySelector('#below').hidden", 3000));
+        browser.evaluate("window.scrollTo(0, 0)");
+        browser.emulatePhone(360, 740);
+    }
+
     void thePageSpeaksTheConsolesLanguage() {
         shoot("50-phone-calls-en.png");
         // A console started in Turkish (nothing stored, a Turkish system).
@@ -187,7 +236,7 @@ private slots:
         QVERIFY(waitForPhonesOn(from));
         QVERIFY2(browser.waitFor("document.querySelector('#title').textContent === "
                                  "'Açık çağrılar' && document.documentElement.lang === 'tr' && "
-                                 "document.querySelectorAll('.card').length === 2",
+                                 "document.querySelectorAll('.card').length === 4",
                                  15000),
                  qPrintable(browser.lastError()));
         QCOMPARE(browser.evaluate(cardsOf("Masa 5") + "[0].querySelector('.request').textContent")
@@ -197,6 +246,21 @@ private slots:
                                     "[0].querySelector('.elapsed').textContent)",
                                 2000));
         shoot("50-phone-calls-tr.png");
+        QCOMPARE(browser.evaluate("document.querySelector('#hint').textContent").toString(),
+                 QStringLiteral("Ses ve titreşim için sayfada boş bir yere (bir çağrıya değil) "
+                                "bir kez dokunun."));
+        browser.emulatePhone(360, 300);
+        browser.evaluate("window.scrollTo(0, 0)");
+        QTest::qWait(1100);
+        QVERIFY(session.send(pressLine(10, "0100")));
+        QVERIFY2(browser.waitFor(belowText + " === 'Aşağıda 1 yeni çağrı'", 3000),
+                 qPrintable(browser.evaluate(belowText).toString()));
+        shoot("52-phone-new-calls-below-tr.png");
+        browser.emulatePhone(360, 740);
+        browser.evaluate("document.querySelector('#mine').click()");
+        QVERIFY(browser.waitFor("document.querySelector('#pick').open", 2000));
+        shoot("51-phone-my-tables-tr.png");
+        browser.evaluate("document.querySelector('#pick-all').click()");
     }
 
 private:

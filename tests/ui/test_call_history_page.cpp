@@ -3,6 +3,7 @@
 
 #include "ui/pages/call_history_data_source.h"
 #include "ui/pages/call_history_page.h"
+#include "ui/pages/history_filter_bar.h"
 #include "ui/table/table_pane.h"
 
 #include <QAbstractItemModelTester>
@@ -20,6 +21,21 @@ void storeClosed(const FreshDatabase& db, const QString& code, int durum, const 
     db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
             "onaylayan, count) VALUES (?, ?, ?, ?, '1000', 'Servis', ?, ?, 1)",
             {code, "Masa " + code, zaman, durum, completetime, closer});
+}
+
+void storeNamed(const FreshDatabase& db, const QString& name, const QString& day,
+                const QString& istek = "Servis") {
+    const QString at = day + "T12:00:00.000";
+    db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
+            "onaylayan, count) VALUES ('1', ?, ?, 1, '1000', ?, ?, 'YourName', 1)",
+            {name, at, istek, at});
+}
+
+QStringList shownNames(const CallHistoryDataSource& model) {
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, CallHistoryDataSource::Masaadi).data().toString();
+    return names;
 }
 
 } // namespace
@@ -60,27 +76,28 @@ private slots:
         const QString at = "2025-01-03T09:05:00.000";
         QTest::newRow("closed by the staff after 42 s")
             << 1 << at << "2025-01-03T09:05:42.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "42s", "Console"} << QColor(0xFF107C10);
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "42s", "Console"}
+            << QColor(0xFF107C10);
         QTest::newRow("completed automatically at 61 s")
             << 3 << "2025-06-10T14:30:00.000"
             << "2025-06-10T14:31:01.000"
-            << QStringList{"7", "Masa 7", "06-10 14:30", "1m 1s", "Automatic"}
+            << QStringList{"7", "Masa 7", "Service", "06-10 14:30", "1m 1s", "Automatic"}
             << QColor(0xFFF7630C);
         QTest::newRow("bulk cancel shows the outcome, not the button")
             << 4 << at << "2025-01-03T10:05:00.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "60+ min", "Bulk Cancel"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "60+ min", "Bulk Cancel"}
             << QColor(0xFF744DA9);
         QTest::newRow("cancel key")
             << 2 << at << "2025-01-03T09:06:15.000"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "1m 15s", "Canceled"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "1m 15s", "Canceled"}
             << QColor(0xFFE81123);
         QTest::newRow("a state from a file made elsewhere")
             << 7 << at << ""
-            << QStringList{"7", "Masa 7", "01-03 09:05", "Not completed", "Unknown"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "Not completed", "Unknown"}
             << QColor(0xFF323130);
         QTest::newRow("an unreadable closing time")
             << 1 << at << "soon"
-            << QStringList{"7", "Masa 7", "01-03 09:05", "Not completed", "Console"}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "Not completed", "Console"}
             << QColor(0xFF107C10);
     }
     void oneClosedCallAsARow() {
@@ -120,10 +137,93 @@ private slots:
         }
         QCOMPARE(codes, QStringList({"3", "2", "1"})); // closing order plays no part
         QCOMPARE(backgrounds, QList<QColor>({QColor(0xFFE6E6E6), Qt::white, QColor(0xFFE6E6E6)}));
-        QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration");
+        QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration");
         console->translator.changeLocale("tr-TR");
-        QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
-        QCOMPARE(model.index(0, 4).data().toString(), "Konsol");
+        QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
+        QCOMPARE(model.index(0, 5).data().toString(), "Konsol");
+        QCOMPARE(model.index(0, CallHistoryDataSource::Istek).data().toString(), "Servis");
+    }
+
+    // The request is shown in the language on screen; a custom one as typed.
+    void theRequestInTheLanguageOnScreen() {
+        storeNamed(console->database, "Bar", "2025-01-02", "Hesap");
+        storeNamed(console->database, "Bar", "2025-01-02", "Su lütfen");
+        const auto page = openPage();
+        const CallHistoryDataSource& model = *page->dataSource();
+        const auto requests = [&] {
+            return QStringList{model.index(0, CallHistoryDataSource::Istek).data().toString(),
+                               model.index(1, CallHistoryDataSource::Istek).data().toString()};
+        };
+        QCOMPARE(requests(), QStringList({"Su lütfen", "Bill"}));
+        console->translator.changeLocale("tr-TR");
+        QCOMPARE(requests(), QStringList({"Su lütfen", "Hesap"}));
+    }
+
+    // A manager narrows the history by a part of a table's name (any case, Turkish letters
+    // too) and by days; what is left keeps the history's order.
+    void theFilterNarrowsTheHistory_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QDate>("from"); // invalid: every day
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("names");
+        const QDate none;
+        QTest::newRow("no filter: every call")
+            << "" << none << none << QStringList{"Işık 3", "Teras 1", "BAHÇE 10", "Bahçe 2", "Bar"};
+        QTest::newRow("a part of the name, in another case")
+            << "bahçe" << none << none << QStringList{"BAHÇE 10", "Bahçe 2"};
+        QTest::newRow("dotted and dotless i are one letter")
+            << "IŞIK" << none << none << QStringList{"Işık 3"};
+        QTest::newRow("one day") << "" << QDate(2025, 1, 4) << QDate(2025, 1, 4)
+                                 << QStringList{"Teras 1", "BAHÇE 10"};
+        QTest::newRow("a range given backwards")
+            << "" << QDate(2025, 1, 3) << QDate(2025, 1, 2) << QStringList{"Bahçe 2", "Bar"};
+        QTest::newRow("a name and a day")
+            << "ba" << QDate(2025, 1, 4) << QDate(2025, 1, 5) << QStringList{"BAHÇE 10"};
+        QTest::newRow("characters SQL would read as patterns")
+            << "%_" << none << none << QStringList{};
+    }
+    void theFilterNarrowsTheHistory() {
+        QFETCH(QString, search);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, names);
+        storeNamed(console->database, "Bar", "2025-01-02");
+        storeNamed(console->database, "Bahçe 2", "2025-01-03");
+        storeNamed(console->database, "BAHÇE 10", "2025-01-04");
+        storeNamed(console->database, "Teras 1", "2025-01-04");
+        storeNamed(console->database, "Işık 3", "2025-01-05");
+        const auto page = openPage();
+        if (from.isValid())
+            page->filterBar()->chooseRange(from, to);
+        page->filterBar()->searchFor(search);
+        QTRY_VERIFY(!page->dataSource()->history().searching());
+        QCOMPARE(shownNames(*page->dataSource()), names);
+        const bool filtered = !search.isEmpty() || from.isValid();
+        QCOMPARE(page->statusText(),
+                 filtered ? QString("%1 calls found").arg(names.size()) : QString());
+        QCOMPARE(page->pane()->showsEmptyText(), names.isEmpty());
+        if (names.isEmpty())
+            QCOMPARE(page->pane()->emptyText(), "No calls match the search");
+        page->filterBar()->searchFor("");
+        page->filterBar()->chooseDays(HistoryFilterBar::AllDays);
+        QCOMPARE(page->dataSource()->historyRows(), 5);
+        QCOMPARE(page->statusText(), QString());
+    }
+
+    // While a filter is on, a close comes in when it matches, and only then.
+    void aFilteredHistoryTakesInTheClosesThatMatch() {
+        storeNamed(console->database, "Bahçe 2", "2025-01-03");
+        const auto page = openPage();
+        page->filterBar()->searchFor("bahçe");
+        QTRY_VERIFY(!page->dataSource()->history().searching());
+        (void)console->openCall("10", "Bahçe 10");
+        (void)console->openCall("11", "Bar");
+        console->calls.closeCall("10", "1000");
+        console->calls.closeCall("11", "1000");
+        QCOMPARE(shownNames(*page->dataSource()), QStringList({"Bahçe 10", "Bahçe 2"}));
+        QCOMPARE(page->statusText(), "2 calls found");
+        console->translator.changeLocale("tr-TR");
+        QCOMPARE(page->statusText(), "2 çağrı bulundu");
     }
 
     /** `rows` closed calls created a minute apart: code 0 the oldest, the last row. */

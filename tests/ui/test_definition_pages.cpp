@@ -11,6 +11,7 @@
 #include "ui/nav_items.h"
 #include "ui/pages/bulk_cancel_page.h"
 #include "ui/pages/button_add_page.h"
+#include "ui/pages/button_edit_dialog.h"
 #include "ui/pages/button_list_page.h"
 #include "ui/pages/key_row_widget.h"
 #include "ui/pages/labelled_field.h"
@@ -21,6 +22,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -149,14 +151,16 @@ private slots:
         QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsE6);
         QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
         QCOMPARE(rowColour(*page.pane(), 2), theme::greyRowsE6);
-        QCOMPARE(iconColour(*page.pane(), 6), QColor()); // the list's bin is not red
+        QCOMPARE(iconColour(*page.pane(), 7), QColor()); // the list's bin is not red
+        QCOMPARE(model.index(0, 6).data(Qt::AccessibleTextRole).toString(), "Edit Button");
+        QCOMPARE(model.index(0, 7).data(Qt::AccessibleTextRole).toString(), "Delete Button");
     }
 
     void deletingTheOnlyButtonLeavesTheEmptyText() {
         define("5", "Masa 5");
         auto& page = open<ButtonListPage>(ButtonListPosition);
         const QTableView& view = *page.pane()->view();
-        const QPoint bin = view.visualRect(view.model()->index(0, 6)).center();
+        const QPoint bin = view.visualRect(view.model()->index(0, 7)).center();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
         QVERIFY(answerDialog("No"));
         QCOMPARE(console->calls.buttonList.value().size(), 1u);
@@ -202,7 +206,7 @@ private slots:
         press(9, "1000"); // before the page opens: copied at once
         auto& page = open<BulkCancelPage>(BulkCancelPosition);
         QCOMPARE(page.codeField()->field()->text(), QStringLiteral("9"));
-        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("1000"));
+        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("Key A"));
         QVERIFY(page.codeField()->field()->isReadOnly());
         QTest::keyClicks(page.nameField()->field(), "Kasa");
         QTest::keyClick(page.nameField()->field(), Qt::Key_Return); // Enter adds, as "add" does
@@ -211,6 +215,11 @@ private slots:
         QTest::keyClicks(page.nameField()->field(), "Kasa 2");
         QTest::mouseClick(page.addButton(), Qt::LeftButton);
         QCOMPARE(page.model()->rowCount(), 2);
+        QCOMPARE(console->calls.bulkCancelButtonList.value()[1].value("tus_id"), "0100"); // stored
+        QCOMPARE(page.model()->index(1, 2).data().toString(), QStringLiteral("Key B"));   // shown
+        console->translator.changeLocale("tr-TR"); // the names follow the language on screen
+        QCOMPARE(page.model()->index(1, 2).data().toString(), QStringLiteral("B Tuşu"));
+        console->translator.changeLocale("en-US");
         QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsF0);
         QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
         QCOMPARE(iconColour(*page.pane(), 3), theme::deleteIconRed);
@@ -223,7 +232,125 @@ private slots:
         }
         QVERIFY(page.pane()->showsEmptyText());
         press(4, "0010"); // the form still learns
-        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("0010"));
+        QCOMPARE(page.keyField()->field()->text(), QStringLiteral("Key C"));
+    }
+
+    void theBulkCancelPageSaysWhoseKeyAPressIs_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("keyShown");
+        QTest::addColumn<QString>("known"); // "" while the line is hidden
+        QTest::newRow("a call button's key D, sent as 1111")
+            << "en-US" << qint64(5) << "1111"
+            << "Key D"
+            << "Last press: Teras 3, Key D. This transmitter is a call button, so it cannot be a "
+               "bulk-cancel button.";
+        QTest::newRow("the same in Turkish, sent as 0001")
+            << "tr-TR" << qint64(5) << "0001"
+            << "D Tuşu"
+            << "Son basılan: Teras 3, D Tuşu. Bu verici bir çağrı butonu; toplu iptal butonu "
+               "olamaz.";
+        QTest::newRow("a stored bulk-cancel key")
+            << "en-US" << qint64(9) << "0100"
+            << "Key B"
+            << "Last press: Kasa, Key B, already a bulk-cancel button.";
+        QTest::newRow("in Turkish")
+            << "tr-TR" << qint64(9) << "0100"
+            << "B Tuşu"
+            << "Son basılan: Kasa, B Tuşu; bu zaten bir toplu iptal butonu.";
+        QTest::newRow("a new transmitter") << "en-US" << qint64(7) << "1000"
+                                           << "Key A"
+                                           << "";
+        QTest::newRow("a pattern that is no key, as it came") << "en-US" << qint64(7) << "0110"
+                                                              << "0110"
+                                                              << "";
+    }
+    void theBulkCancelPageSaysWhoseKeyAPressIs() {
+        QFETCH(QString, locale);
+        QFETCH(qint64, code);
+        QFETCH(QString, keys);
+        define("5", "Teras 3");
+        QVERIFY(DatabaseHelper::instance().insertBulkCancelButton("Kasa", "9", "0100").stored());
+        console->calls.loadBulkCancelButtonList();
+        console->translator.changeLocale(locale);
+        auto& page = open<BulkCancelPage>(BulkCancelPosition);
+        QVERIFY(page.knownLine()->isHidden());
+        press(code, keys.toLatin1().constData());
+        QTEST(page.keyField()->field()->text(), "keyShown");
+        QTEST(page.knownLine()->isVisible() ? page.knownLine()->text() : QString(), "known");
+    }
+
+    void aNameAnotherTransmitterHasIsAskedAbout() {
+        define("5", "Masa 5");
+        auto& page = open<ButtonAddPage>(AddButtonPosition);
+        press(6, "1000");
+        QTest::keyClicks(page.nameField()->field(), "masa 5");
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        const auto dialogs = app->window().findChildren<ConfirmDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0]->title(), QStringLiteral("Name Already Used"));
+        QCOMPARE(dialogs[0]->message(),
+                 "Transmitter 5 is already called \"masa 5\". Use the same name for this one too?");
+        QCOMPARE(QApplication::focusWidget()->property("text").toString(), QStringLiteral("No"));
+        QVERIFY(answerDialog("No"));
+        QCOMPARE(console->calls.buttonList.value().size(), 1u);
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        QVERIFY(answerDialog("Yes"));
+        QCOMPARE(console->calls.buttonList.value().size(), 2u);
+        QCOMPARE(bannerMessages(), QStringList{"Button added successfully"});
+    }
+
+    void theButtonListEditsAButtonInPlace() {
+        define("5", "Masa 5");
+        define("6", "Bar");
+        auto& page = open<ButtonListPage>(ButtonListPosition);
+        const qint64 id = console->calls.buttonList.value()[0].value("id").toLongLong();
+        QTableView& view = *page.pane()->view();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualRect(view.model()->index(0, 6)).center());
+        auto* dialog = app->window().findChild<ButtonEditDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Button"));
+        QCOMPARE(dialog->nameField()->field()->text(), QStringLiteral("Masa 5"));
+        QCOMPARE(dialog->keyRow(0)->list()->currentData().toString(), QStringLiteral("Servis"));
+        QCOMPARE(dialog->keyRow(1)->list()->currentIndex(), -1); // B was left undefined
+        for (std::size_t key = 0; key < 4; ++key)
+            QVERIFY(dialog->keyRow(key)->list()->isEnabled());
+
+        // A name another transmitter has is asked about; "no" keeps the dialog to correct it.
+        dialog->nameField()->field()->selectAll();
+        QTest::keyClicks(dialog->nameField()->field(), "BAR");
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(answerDialog("No"));
+        QVERIFY(dialog->isVisible());
+        dialog->nameField()->field()->selectAll();
+        QTest::keyClick(dialog->nameField()->field(), Qt::Key_Delete);
+        QVERIFY(!dialog->saveButton()->isEnabled()); // a blank name cannot be saved
+        QTest::keyClicks(dialog->nameField()->field(), "Teras 5");
+        QComboBox& b = *dialog->keyRow(1)->list();
+        b.setCurrentIndex(b.findData("Hesap"));
+        emit b.activated(b.currentIndex());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!app->window().findChild<ButtonEditDialog*>());
+        const Row& row = console->calls.buttonList.value()[0];
+        QCOMPARE(row.value("id").toLongLong(), id); // the same row, changed in place
+        QCOMPARE(row.value("btncode").toString(), QStringLiteral("5"));
+        QCOMPARE(page.model()->index(0, 1).data().toString(), QStringLiteral("Teras 5"));
+        QCOMPARE(page.model()->index(0, 3).data().toString(), QStringLiteral("Hesap"));
+        QCOMPARE(bannerMessages(), QStringList{"Button saved successfully"});
+
+        // By keyboard: Enter on the pencil opens it; Escape leaves the button as it was.
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(1, 6));
+        QTest::keyClick(&view, Qt::Key_Return);
+        dialog = app->window().findChild<ButtonEditDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->nameField()->field()->text(), QStringLiteral("Bar"));
+        QTest::keyClicks(dialog->nameField()->field(), " 2");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!app->window().findChild<ButtonEditDialog*>());
+        QCOMPARE(console->calls.buttonList.value()[1].value("btnadi").toString(), "Bar");
     }
 
     void namesAreStoredAndShownLiterallyAndNothingOverflows_data() {

@@ -7,6 +7,7 @@
 #include "phone/qr_code.h"
 #include "support/console_capture.h"
 #include "support/phone_client.h"
+#include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
 #include "ui/nav_items.h"
 #include "ui/pages/phone_section.h"
@@ -93,7 +94,20 @@ private slots:
         const QByteArray cookie = pairPhone(port, address.section(QStringLiteral("code="), 1));
         QVERIFY(!cookie.isEmpty());
 
-        section->signOutButton()->click();
+        // Asked first: "No" signs nobody out, "Yes" every phone.
+        const auto answer = [&](const QString& choice) {
+            section->signOutButton()->click();
+            const auto dialogs = section->window()->findChildren<ConfirmDialog*>();
+            QCOMPARE(dialogs.size(), 1);
+            QCOMPARE(dialogs.front()->title(), "Sign out all phones");
+            QVERIFY(dialogs.front()->message().startsWith("Sign out every phone?"));
+            QVERIFY(dialogs.front()->choose(choice));
+            QTRY_VERIFY(section->window()->findChildren<ConfirmDialog*>().isEmpty());
+        };
+        answer("No");
+        QCOMPARE(httpExchange(port, httpRequest("GET", "/", port, cookie)).status, 200);
+        QCOMPARE(section->addressText()->text(), address);
+        answer("Yes");
         QCOMPARE(section->problemText()->text(), console->translator.text("phones_signed_out"));
         QVERIFY(section->addressText()->text() != address);
         QCOMPARE(httpExchange(port, httpRequest("GET", "/", port, cookie)).status, 401);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
+#include "support/folder_opener.h"
 #include "support/recording_banner_presenter.h"
+#include "ui/pages/report_chart.h"
 #include "ui/pages/report_figures.h"
 #include "ui/pages/reports_page.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -93,6 +96,60 @@ private slots:
         QVERIFY(file.readAll().contains("Bahçe 5,Servis"));
         QCOMPARE(f.dialogs->asked, QStringList{"report_export_calls"});
         QCOMPARE(banners.banners.back().kind, BannerKind::Success);
+    }
+
+    // Either export names the file it saved, in the banner and on the page, and opens its
+    // folder on request.
+    void aSavedExportNamesItsFileAndOpensItsFolder_data() {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("the report's tables") << true;
+        QTest::newRow("the period's calls") << false;
+    }
+    void aSavedExportNamesItsFileAndOpensItsFolder() {
+        QFETCH(bool, report);
+        ConsoleFixture f;
+        storeClosed(f.clock.now().addSecs(-60), 42);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("saved.csv");
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners, path);
+        QSignalSpy done(page.get(), &ReportsPage::exportDone);
+        report ? page->exportReport() : page->exportCalls();
+        QVERIFY(done.count() == 1 || done.wait(5000));
+        QCOMPARE(page->savedFile(), path);
+        QCOMPARE(banners.titles(f.translator), QStringList{"CSV file saved"});
+        QCOMPARE(banners.messages(f.translator), QStringList{"Saved as saved.csv"});
+        QPushButton* openFolder = nullptr;
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            if (button->text() == "Open folder")
+                openFolder = button;
+        QVERIFY(openFolder && openFolder->isVisibleTo(page.get()));
+        f.translator.changeLocale("tr-TR");
+        QCOMPARE(openFolder->text(), "Klasörü aç");
+        FolderOpener opener;
+        openFolder->click();
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
+    }
+
+    // The median wait is drawn as heavily as the bars beside it: a thick line with markers,
+    // over the bars, on both charts.
+    void theMedianStandsOutOnBothCharts() {
+        ConsoleFixture f;
+        storeClosed(f.clock.now().addSecs(-3600), 40);
+        storeClosed(f.clock.now().addDays(-2), 40);
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        const QList<ReportChart*> charts = page->findChildren<ReportChart*>();
+        QCOMPARE(charts.size(), 2);
+        for (const ReportChart* chart : charts) {
+            const QLineSeries* median = chart->medianLine();
+            QVERIFY(median);
+            QCOMPARE(median->name(), "Median wait (s)");
+            QVERIFY(median->pen().widthF() >= 3);
+            QVERIFY(median->pointsVisible());
+            QVERIFY(median->markerSize() >= 6);
+            QCOMPARE(chart->chart()->series().last(), median); // drawn last, over the bars
+        }
     }
 
     void anExportThatCannotBeWrittenSaysSo() {

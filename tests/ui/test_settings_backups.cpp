@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "backup/backup_controller.h"
 #include "console_fixture.h"
+#include "support/folder_opener.h"
 #include "support/recording_banner_presenter.h"
 #include "ui/pages/settings_page.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
-
-/** Stands in for the desktop's file manager: records the folders it was asked to open. */
-class FolderOpener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestSettingsBackups : public QObject {
     Q_OBJECT
@@ -42,10 +33,8 @@ private slots:
         QCOMPARE(page.openBackupsButton()->text(), "Yedek klasörünü aç");
 
         FolderOpener opener;
-        QDesktopServices::setUrlHandler("file", &opener, "open");
         QDir(backups.folder()).removeRecursively();
         page.openBackupsButton()->click();
-        QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(backups.folder())});
         QVERIFY(QDir(backups.folder()).exists());
     }

@@ -161,11 +161,14 @@ private slots:
         QTest::mouseClick(&grid(), Qt::LeftButton, {}, grid().cardRect(0).center());
         grid().activate(0);
         QVERIFY(!openDialog());
+        // A kiosk: Escape does nothing, and the window system's close asks nothing.
         QTest::keyClick(&app->window(), Qt::Key_Escape);
-        QTRY_VERIFY(openDialog());
-        QCOMPARE(openDialog()->title(), console->translator.text("closing"));
-        QVERIFY(openDialog()->choose("No"));
+        QTest::qWait(50);
+        QVERIFY(!openDialog());
+        QVERIFY(app->window().isVisible());
         QCOMPARE(console->calls.callList().size(), 1u);
+        QVERIFY(app->window().close());
+        QVERIFY(!openDialog());
     }
 
     void theSettingsSectionStoresTheLinkAndShowsItsStatus() {

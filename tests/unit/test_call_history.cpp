@@ -4,6 +4,7 @@
 #include "support/console_capture.h"
 #include "support/fresh_database.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -114,6 +115,44 @@ private slots:
         QCOMPARE(codes(history.range(0, 7)),
                  QStringList({"25", "24", "23", "22", "21", "20", "19"}));
         QCOMPARE(codes(history.range(17, 3)), QStringList({"6", "5", "4"}));
+    }
+
+    // A filtered history scans from the newest down in id ranges and tells what each finds;
+    // a close above the part scanned is asked for, one below it is left to the scan: each
+    // counts once. The search folds Turkish letters.
+    void aFilteredHistoryFindsAcrossSlicesAndCountsEachCloseOnce() {
+        FreshDatabase db;
+        db.peek("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
+                "INSERT INTO cagri (id, butonkodu, masaadi, zaman, durum, tus, istek, "
+                "completetime, onaylayan, count) SELECT i, i, CASE i % 3 WHEN 0 THEN 'Bahçe' "
+                "ELSE 'Bar' END, '2025-03-05T11:00:00.000', 1, '1000', 'Servis', '', '', 1 "
+                "FROM n WHERE i != 5");
+        for (const auto& [id, code] : {std::pair{5, "low"}, std::pair{45001, "top"}})
+            db.peek("INSERT INTO cagri (id, butonkodu, masaadi, zaman, durum, tus, istek, "
+                    "completetime, onaylayan, count) VALUES (?, ?, 'bahçe', "
+                    "'2025-03-05T11:00:00.000', 0, '1000', 'Servis', '', '', 1)",
+                    {id, QString(code)});
+        QVERIFY(helper.getCallList().ok());
+        CallHistory source(helper);
+        source.reload();
+        CallHistory filtered(helper, HistoryFilter{{}, {}, QStringLiteral("BAHÇE")}, source);
+        qint64 told = 0;
+        Subscription watch = filtered.subscribe([&](const HistoryChange& change) {
+            QVERIFY(!change.reset);
+            told += qint64(change.inserted.size());
+        });
+        QCoreApplication::processEvents(); // the first slice, at most
+        QVERIFY(filtered.searching());
+        QCOMPARE(filtered.size(), told);
+        close("top");
+        close("low");
+        source.refresh();
+        QTRY_VERIFY(!filtered.searching());
+        QCOMPARE(filtered.size(), 15002);
+        QCOMPARE(told, 15002);
+        QCOMPARE(codes(filtered.range(0, 2)), QStringList({"top", "45000"}));
+        QCOMPARE(codes(filtered.range(14999, 5)), QStringList({"6", "low", "3"}));
+        QVERIFY(filtered.idsComplete());
     }
 
     void closesStorageCannotNameResetTheHistory() {

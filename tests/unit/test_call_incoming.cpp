@@ -132,24 +132,33 @@ private slots:
         QCOMPARE(storedCalls(f), 1);
     }
 
-    void undefinedMeaningsAreLogged_data() {
+    void undefinedMeaningsAreLoggedAndWarned_data() {
         QTest::addColumn<QVariant>("meaning");
         QTest::newRow("dash") << QVariant(QString("-"));
         QTest::newRow("empty") << QVariant(QString(""));
         QTest::newRow("blanks") << QVariant(QString("  \t"));
         QTest::newRow("null") << QVariant();
     }
-    void undefinedMeaningsAreLogged() {
+    void undefinedMeaningsAreLoggedAndWarned() {
         QFETCH(QVariant, meaning);
         EngineFixture f;
-        f.db.peek("INSERT INTO butonlar (btncode, btnadi, button_b) VALUES ('3', 'M', ?)",
+        f.db.peek("INSERT INTO butonlar (btncode, btnadi, button_b) VALUES ('3', 'Teras 3', ?)",
                   {meaning});
         f.start();
         f.press(3, "0100");
         QCOMPARE(f.console.lines, QStringList{"Tanımsız tuş fonksiyonu: 0100"});
         QVERIFY(f.engine().callList().empty());
         QVERIFY(f.sounds->isEmpty());
-        QVERIFY(f.banners.banners.empty());
+        // Nobody is called: the staff are told which key of which table, and where to mend it.
+        QCOMPARE(f.banners.banners.size(), std::size_t(1));
+        QCOMPARE(f.banners.banners[0].kind, BannerKind::Warning);
+        QCOMPARE(f.banners.titles(f.translator), QStringList{"Key Without a Meaning"});
+        QCOMPARE(f.banners.messages(f.translator),
+                 QStringList{"Teras 3 pressed Key B, which has no meaning: nobody was called. "
+                             "Give it one on the Button List page."});
+        QCOMPARE(f.banners.messages(*translatorFor("tr-TR")),
+                 QStringList{"Teras 3: B Tuşu tanımsız olduğu için kimse çağrılmadı. Tuşa Buton "
+                             "Listesi sayfasında bir anlam verin."});
     }
 
     void renewalKeepsPlaceAndFirstPressTime() {
@@ -238,10 +247,10 @@ private slots:
         }
         QCOMPARE(f.banners.banners.size(), std::size_t(1));
         QCOMPARE(f.banners.titles(f.translator), QStringList{"All Calls Canceled"});
-        QCOMPARE(f.banners.messages(f.translator),
-                 QStringList{"All related calls were cancelled."});
+        // Not a bulk cancel: the message names the one table whose calls went.
+        QCOMPARE(f.banners.messages(f.translator), QStringList{"All calls of Bar were cancelled."});
         QCOMPARE(f.banners.messages(*translatorFor("tr-TR")),
-                 QStringList{"Tüm ilgili çağrılar iptal edildi."});
+                 QStringList{"Bar için tüm çağrılar iptal edildi."});
         QCOMPARE(f.sounds->size(), 1);
         QCOMPARE(f.engine().callHistory.size(), 2);
 

@@ -5,6 +5,8 @@
 #include "core/registry.h"
 #include "definitions/bulk_cancel_form.h"
 #include "definitions/button_add_form.h"
+#include "definitions/button_edit_form.h"
+#include "definitions/button_names.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
@@ -46,9 +48,11 @@ struct Script {
             port.receivedData.set(rest == QLatin1String("<garbage>") ? garbage() : rest);
         } else if (verb == QLatin1String("button")) {
             engine.addButton(rest, QStringLiteral("Masa"), QStringLiteral("Servis"));
+            engine.engine().loadButtonList();
         } else if (verb == QLatin1String("bulk")) {
             const QStringList parts = rest.split(QLatin1Char(' '));
             engine.addBulkCancelButton(parts[0], QStringLiteral("Kasa"), parts[1]);
+            engine.engine().loadBulkCancelButtonList();
         } else {
             return false;
         }
@@ -97,6 +101,27 @@ QString describe(const BulkCancelForm& form) {
         .arg(form.buttonName.value(), form.buttonId.value(), form.keyId.value());
 }
 
+/** Whose key the press in a bulk-cancel form already is: "call <name>", "bulk <name>" or "". */
+QString knownText(const BulkCancelForm& form) {
+    const std::optional<BulkCancelForm::KnownKey> known = form.knownAs();
+    if (!known)
+        return {};
+    const bool call = known->kind == BulkCancelForm::KnownKey::Kind::CallButton;
+    return (call ? QStringLiteral("call ") : QStringLiteral("bulk ")) + known->name;
+}
+
+/** The edit form as one line: name, each key's choice and the four values. */
+QString describe(const ButtonEditForm& form) {
+    QStringList chosen;
+    QStringList values;
+    for (const KeyMeanings::Key& key : form.keys) {
+        chosen << key.selected.value() + (key.tusActive.value() ? "" : "(locked)");
+        values << key.value.value();
+    }
+    return QStringLiteral("name=%1 chosen=%2 values=%3")
+        .arg(form.buttonName.value(), chosen.join(QLatin1Char('|')), values.join(QLatin1Char('|')));
+}
+
 const QString blankBoth = QStringLiteral("code= name= unlocked= custom= values=|||");
 
 } // namespace
@@ -136,7 +161,9 @@ private slots:
         row("1000 fills the code and unlocks A only", {"press 5 1000"},
             "code=5 name= unlocked=A custom= values=|||");
         row("1111 unlocks D", {"press 5 1111"}, "code=5 name= unlocked=D custom= values=|||");
-        row("0001 fills the code and unlocks nothing", {"press 5 0001"},
+        row("0001 unlocks D as 1111 does: the engine reads both as D", {"press 5 0001"},
+            "code=5 name= unlocked=D custom= values=|||");
+        row("0110 is no key and unlocks nothing", {"press 5 0110"},
             "code=5 name= unlocked= custom= values=|||");
         row("a pattern not four long unlocks nothing", {R"(data {"decimal":5,"tus":"10000"})"},
             "code=5 name= unlocked= custom= values=|||");
@@ -184,6 +211,20 @@ private slots:
             {"bulk 5 0100", "press 5 1000", "name M", "add"},
             "code=5 name=M unlocked=A custom= values=|||",
             {"Bu Buton ID bir Toplu İptal Butonu olarak kayıtlı."});
+        row("another transmitter's press empties the name the one just added has",
+            {"press 5 1000", "name Masa 5", "choose A Servis", "add", "press 6 1000"},
+            "code=6 name= unlocked=A custom= values=Servis|||", {"Buton Başarıyla Eklendi"},
+            {"5|Masa 5|Servis|||"});
+        row("the same transmitter pressed again keeps its name",
+            {"press 5 1000", "name Masa 5", "add", "press 5 0100"},
+            "code=5 name=Masa 5 unlocked=AB custom= values=|||", {"Buton Başarıyla Eklendi"},
+            {"5|Masa 5||||"});
+        row("a stored name typed before the first press is kept, to be asked about at add",
+            {"button 5", "name Masa", "press 6 1000"},
+            "code=6 name=Masa unlocked=A custom= values=|||", {}, {"5|Masa|Servis|-|-|-"});
+        row("a new name typed before another press is kept",
+            {"press 5 1000", "name Yeni", "press 6 0100"},
+            "code=6 name=Yeni unlocked=AB custom= values=|||");
         row("Boş is a code like any other", {"data {}", "name M", "add"},
             "code=Boş name=M unlocked= custom= values=|||", {"Buton Başarıyla Eklendi"},
             {"Boş|M||||"});
@@ -228,9 +269,12 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("banners");
         QTest::addColumn<QStringList>("stored"); // the engine's reloaded bulk-cancel list
+        QTest::addColumn<QString>("known");      // whose key the press in the form already is
         const auto row = [](const char* name, QStringList steps, const char* form,
-                            QStringList banners = {}, QStringList stored = {}) {
-            QTest::newRow(name) << steps << QString::fromUtf8(form) << banners << stored;
+                            QStringList banners = {}, QStringList stored = {},
+                            const char* known = "") {
+            QTest::newRow(name) << steps << QString::fromUtf8(form) << banners << stored
+                                << QString::fromUtf8(known);
         };
         row("a press before the page was opened is copied at once", {"press 5 1000", "reopen"},
             "name= code=5 key=1000");
@@ -258,6 +302,12 @@ private slots:
             {"5|K1|1000", "5|K2|0100"});
         row("an empty key is stored", {R"(data {"decimal":7})", "name K", "add"},
             "name= code= key=", {"Toplu İptal Butonu Başarıyla Eklendi"}, {"7|K|"});
+        row("a call button's press says whose it is before add", {"button 5", "press 5 1111"},
+            "name= code=5 key=1111", {}, {}, "call Masa");
+        row("a bulk-cancel key already stored says so", {"bulk 9 0100", "press 9 0100"},
+            "name= code=9 key=0100", {}, {"9|Kasa|0100"}, "bulk Kasa");
+        row("another key of a bulk-cancel transmitter is nobody's yet",
+            {"bulk 9 0100", "press 9 1000"}, "name= code=9 key=1000", {}, {"9|Kasa|0100"});
     }
     void bulkCancelDefinition() {
         QFETCH(QStringList, steps);
@@ -283,8 +333,86 @@ private slots:
         QTEST(
             rowsOf(engine->engine().bulkCancelButtonList.value(), {"btncode", "btnadi", "tus_id"}),
             "stored");
+        QTEST(knownText(*form), "known");
         // Whatever it was given, this form writes nothing to the console.
         QCOMPARE(engine->console.lines.mid(quietFrom), QStringList{});
+    }
+
+    void sameNamesAreFoundAsAWaiterReadsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("takenBy"); // "" for nobody
+        QTest::newRow("another transmitter's name") << "Masa 5"
+                                                    << "6"
+                                                    << "5";
+        QTest::newRow("letter case and blanks aside") << "  masa 5 "
+                                                      << "6"
+                                                      << "5";
+        QTest::newRow("its own name") << "Masa 5"
+                                      << "5"
+                                      << "";
+        QTest::newRow("a longer name") << "Masa 55"
+                                       << "6"
+                                       << "";
+        QTest::newRow("a blank name") << "   "
+                                      << "6"
+                                      << "";
+    }
+    void sameNamesAreFoundAsAWaiterReadsThem() {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        const std::vector<Row> buttons{{{"btncode", "5"}, {"btnadi", "Masa 5"}},
+                                       {{"btncode", "7"}, {"btnadi", "Bar"}}};
+        QTEST(codeNamed(buttons, name, code).value_or(QString()), "takenBy");
+    }
+
+    void buttonEditing_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("banners");
+        QTest::addColumn<QStringList>("stored");
+        const QString opened =
+            "name=Masa 5 chosen=Servis|custom||cancel values=Servis|Özel İstek||cancel";
+        QTest::newRow("opens on the stored meanings, every key usable")
+            << QStringList{} << opened << QStringList{}
+            << QStringList{"5|Masa 5|Servis|Özel İstek|-|cancel"};
+        QTest::newRow("saves name and meanings in place, the code kept")
+            << QStringList{"name Bahçe 5", "choose C Çağrı", "choose B Hesap", "save"}
+            << "name=Bahçe 5 chosen=Servis|Hesap|Çağrı|cancel values=Servis|Hesap|Çağrı|cancel"
+            << QStringList{"Buton başarıyla kaydedildi"}
+            << QStringList{"5|Bahçe 5|Servis|Hesap|Çağrı|cancel"};
+        QTest::newRow("a blank name is refused")
+            << QStringList{"name  ", "save"}
+            << "name=  chosen=Servis|custom||cancel values=Servis|Özel İstek||cancel"
+            << QStringList{"Buton Kodu ve Buton Adı boş olamaz."}
+            << QStringList{"5|Masa 5|Servis|Özel İstek|-|cancel"};
+        QTest::newRow("a button deleted meanwhile is told, not stored")
+            << QStringList{"delete", "save"} << opened
+            << QStringList{"Buton kaydedilemedi: no button with id 1"} << QStringList{};
+    }
+    void buttonEditing() {
+        QFETCH(QStringList, steps);
+        engine->addButton("5", "Masa 5", "Servis", "Özel İstek", "-", "cancel");
+        engine->engine().loadButtonList();
+        ButtonEditForm form(engine->engine().buttonList().at(0), engine->engine(),
+                            DatabaseHelper::instance(), engine->banners.ref());
+        for (const QString& step : steps) {
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString rest = step.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("name"))
+                form.buttonName.set(rest);
+            else if (verb == QLatin1String("choose"))
+                form.choose(std::size_t(rest[0].unicode() - u'A'), rest.mid(2));
+            else if (verb == QLatin1String("delete"))
+                QVERIFY(DatabaseHelper::instance().deleteButton(1).ok());
+            else if (verb == QLatin1String("save"))
+                form.save();
+        }
+        QTEST(describe(form), "form");
+        QTEST(bannerMessages(*engine), "banners");
+        QTEST(rowsOf(engine->engine().buttonList.value(),
+                     {"btncode", "btnadi", "button_a", "button_b", "button_c", "button_d"}),
+              "stored");
     }
 
     void aFailedWriteIsToldNotSilent() {

@@ -342,7 +342,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 265); // with the 4 names of the caption buttons, 32 of phones
+        QCOMPARE(catalogue.size(), 294); // with the 4 names of the caption buttons, 34 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -362,12 +362,19 @@ private slots:
             QVERIFY2(placeholders(en) == placeholders(tr), qPrintable(key));
             const QHash<QString, QStringList> withPlaceholders = {
                 {"close_call_confirmation", {"{table_name}"}},
+                {"wall_more", {"{count}"}},
+                {"banner_more", {"{count}"}},
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
                 {"console_offline", {"{name}"}},
                 {"phones_listening", {"{count}"}},
                 {"phone_others", {"{count}"}},
+                {"phone_new_calls_below", {"{count}"}},
+                {"history_searching_found", {"{count}"}},
+                {"history_found", {"{count}"}},
+                {"report_export_saved", {"{file}"}},
+                {"report_export_folder_failed", {"{folder}"}},
                 {"banner_new_call", {"{name}", "{request}"}},
                 {"banner_call_renewed", {"{name}", "{request}"}},
                 {"banner_bulk_canceled", {"{name}"}},
@@ -385,7 +392,13 @@ private slots:
                 {"duration_hours", {"{hours}", "{minutes}"}},
                 {"key_name_hint", {"{key}"}},
                 {"banner_detail", {"{reason}"}},
-                {"confirm_delete_named", {"{code}", "{name}"}}};
+                {"confirm_delete_named", {"{code}", "{name}"}},
+                {"banner_calls_canceled", {"{name}"}},
+                {"banner_key_without_meaning", {"{key}", "{name}", "{page}"}},
+                {"same_name_question", {"{code}", "{name}"}},
+                {"banner_button_not_saved", {"{reason}"}},
+                {"last_press_is_call_button", {"{key}", "{name}"}},
+                {"last_press_is_bulk_cancel", {"{key}", "{name}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }

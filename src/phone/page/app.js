@@ -18,6 +18,7 @@ const state = {
   audio: null,
   wakeLock: null,
   asking: null,
+  unseen: new Set(),  // ids of new calls that came in below the screen and are not seen yet
 };
 
 const $ = (id) => document.getElementById(id);
@@ -111,7 +112,47 @@ function takeCall(call) {
   if (at >= 0) state.calls[at] = call;
   else state.calls.push(call);
   render();
-  if (followed(call)) ring();
+  if (!followed(call)) return;
+  ring();
+  if (at < 0) noteArrival(call.id);
+}
+
+function cardOf(id) {
+  return [...document.querySelectorAll(".card")].find((el) => el.dataset.id === String(id));
+}
+
+// Below the screen: a card whose lower edge the phone does not show.
+function belowSight(el) {
+  return el.getBoundingClientRect().bottom > window.innerHeight;
+}
+
+// A new call the waiter cannot see is announced at the bottom of the screen until it is seen.
+function noteArrival(id) {
+  const el = cardOf(id);
+  if (el && belowSight(el)) state.unseen.add(id);
+  announceUnseen();
+}
+
+function announceUnseen() {
+  for (const id of [...state.unseen]) {
+    const el = cardOf(id);
+    if (!el || !belowSight(el)) state.unseen.delete(id);
+  }
+  const count = state.unseen.size;
+  const below = $("below");
+  below.hidden = count === 0;
+  below.textContent = count === 1 ? text("phone_new_call_below")
+                                  : text("phone_new_calls_below").replace("{count}", String(count));
+}
+
+function goToUnseen() {
+  const cards = [...state.unseen].map(cardOf).filter(Boolean);
+  cards.sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top);
+  if (cards.length) {
+    cards[0].scrollIntoView({ block: "end" });
+    cards[0].focus({ preventScroll: true });
+  }
+  announceUnseen();
 }
 
 function dropCall(id) {
@@ -165,6 +206,7 @@ function render() {
   $("others").textContent = text("phone_others").replace("{count}", String(others));
   $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
                                             : text("phone_all_tables");
+  announceUnseen();
   tick();
 }
 
@@ -236,9 +278,15 @@ function toast(message) {
   toast.timer = setTimeout(() => { el.hidden = true; }, 4000);
 }
 
+// Table names as people count them: "Table 2" before "Table 10", in the console's language.
+function asPeopleCount() {
+  return new Intl.Collator(document.documentElement.lang || undefined,
+                           { numeric: true, sensitivity: "base" }).compare;
+}
+
 function pickTables() {
   const list = $("pick-list");
-  const names = [...new Set([...state.tables, ...state.mine])].sort();
+  const names = [...new Set([...state.tables, ...state.mine])].sort(asPeopleCount());
   list.replaceChildren(...names.map((name) => {
     const label = document.createElement("label");
     const box = document.createElement("input");
@@ -303,5 +351,8 @@ $("ask").addEventListener("close", () => { state.asking = null; });
 $("mine").addEventListener("click", pickTables);
 $("pick-all").addEventListener("click", () => takePicked(true));
 $("pick-done").addEventListener("click", () => takePicked(false));
+$("below").addEventListener("click", goToUnseen);
+window.addEventListener("scroll", announceUnseen, { passive: true });
+window.addEventListener("resize", announceUnseen);
 setInterval(tick, 1000);
 connect();

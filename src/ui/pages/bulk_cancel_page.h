@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class LabelledField;
 class QLabel;
 class QPushButton;
@@ -17,8 +19,10 @@ class Translator;
 
 /**
  * BulkCancelPage: learns a bulk-cancel key from a press (its code and key pattern are copied
- * into the form), takes its name, stores it, and lists the bulk-cancel buttons below, each
- * with its delete button. The form's rules are BulkCancelForm's.
+ * into the form, the key shown by its name), takes its name, stores it, and lists the
+ * bulk-cancel buttons below, each with its delete button. Under the form it says whose key the
+ * last press already is (a call button's, or a bulk-cancel button's), before "add" is refused.
+ * The form's rules are BulkCancelForm's.
  */
 class BulkCancelPage : public QWidget {
     Q_OBJECT
@@ -30,11 +34,14 @@ public:
     LabelledField* codeField() const { return code_; }
     LabelledField* keyField() const { return key_; }
     QPushButton* addButton() const { return add_; }
+    /** The line on whose key the last press is; hidden for a key nobody has. */
+    QLabel* knownLine() const { return known_; }
     TablePane* pane() const { return table_.pane; }
     RowListTableModel* model() const { return table_.model; }
 
 private:
     QWidget* buildFormLine();
+    void showPress();
     void retranslate();
 
     Translator& translator_;
@@ -44,6 +51,9 @@ private:
     LabelledField* code_ = nullptr;
     LabelledField* key_ = nullptr;
     QPushButton* add_ = nullptr;
+    QLabel* known_ = nullptr;
+    Observable<QString> keyShown_; // the learnt pattern as the key's name
     ListTable table_{};
+    std::vector<Subscription> pressSubscriptions_;
     Subscription localeSubscription_;
 };

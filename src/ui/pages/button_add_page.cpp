@@ -10,10 +10,12 @@
 #include "ui/page_scroll.h"
 #include "ui/pages/key_row_widget.h"
 #include "ui/pages/labelled_field.h"
+#include "ui/pages/same_name_question.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -79,7 +81,7 @@ ButtonAddPage::Actions ButtonAddPage::buildActions(QWidget* parent, bool wide) {
         actions.add->setObjectName(QStringLiteral("FilledButton"));
         actions.clear->setObjectName(QStringLiteral("ClearButton"));
     }
-    connect(actions.add, &QPushButton::clicked, this, [this] { form_._addButton(); });
+    connect(actions.add, &QPushButton::clicked, this, [this] { add(); });
     connect(actions.clear, &QPushButton::clicked, this, [this] { form_.clear(); });
     QBoxLayout* layout = wide ? static_cast<QBoxLayout*>(new QHBoxLayout(actions.box))
                               : static_cast<QBoxLayout*>(new QVBoxLayout(actions.box));
@@ -88,6 +90,15 @@ ButtonAddPage::Actions ButtonAddPage::buildActions(QWidget* parent, bool wide) {
     layout->addWidget(actions.add);
     layout->addWidget(actions.clear);
     return actions;
+}
+
+void ButtonAddPage::add() {
+    proceedUnlessNameTaken(*window(), translator_, form_.buttonName.value(),
+                           form_.codeWithSameName(), [page = QPointer(this)] {
+                               // The question is the window's: the page may be gone by the answer.
+                               if (page)
+                                   page->form_._addButton();
+                           });
 }
 
 QPushButton* ButtonAddPage::addButton() const {

@@ -52,6 +52,8 @@ private:
     };
     QWidget* buildContent();
     Actions buildActions(QWidget* parent, bool wide);
+    /** "add": asks first when another transmitter has the name. */
+    void add();
     void arrange(ScreenSize size);
     void retranslate();
 

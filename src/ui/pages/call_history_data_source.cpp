@@ -3,6 +3,7 @@
 
 #include "i18n/duration_text.h"
 #include "i18n/translator.h"
+#include "records/stored_request.h"
 #include "ui/pages/table_page_layouts.h"
 
 #include <QFont>
@@ -13,6 +14,12 @@
 #include <chrono>
 
 namespace {
+
+// The three fixed meanings are stored in Turkish; a custom request is shown as typed.
+QString shownRequest(const Translator& translator, const QString& istek) {
+    const std::optional<QString> key = storedRequestKey(istek);
+    return key ? translator.text(*key) : istek;
+}
 
 QString callTimeText(const QString& zaman) {
     const std::optional<QDateTime> at = parseIsoDateTime(zaman);
@@ -34,12 +41,20 @@ CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& t
                                              QObject* parent)
     : TableModel(translator, tablePageLayout(TablePage::CallHistory).columns,
                  tablePageLayout(TablePage::CallHistory).evenRows, parent)
-    , history_(history)
+    , history_(&history)
     , translator_(translator)
     , rows_(history.size())
     , shown_(static_cast<int>(std::min<qint64>(capacity_, rows_))) {
     historySubscription_ =
-        history_.subscribe([this](const HistoryChange& change) { follow(change); });
+        history_->subscribe([this](const HistoryChange& change) { follow(change); });
+}
+
+void CallHistoryDataSource::setHistory(CallHistory& history) {
+    history_ = &history;
+    historySubscription_ =
+        history_->subscribe([this](const HistoryChange& change) { follow(change); });
+    start_ = 0;
+    resetWindow();
 }
 
 int CallHistoryDataSource::rowCount(const QModelIndex& parent) const {
@@ -90,7 +105,7 @@ void CallHistoryDataSource::resizeWindow(int rows) {
 void CallHistoryDataSource::resetWindow() {
     beginResetModel();
     untold_.clear();
-    rows_ = history_.size();
+    rows_ = history_->size();
     start_ = std::clamp<qint64>(start_, 0, lastWindowStart());
     shown_ = static_cast<int>(std::min<qint64>(capacity_, rows_ - start_));
     endResetModel();
@@ -102,7 +117,7 @@ QVariant CallHistoryDataSource::cellData(int row, const TableColumn& column, int
     const bool styled = at == Onaylayan && (role == Qt::ForegroundRole || role == Qt::FontRole);
     if (role != Qt::DisplayRole && !styled)
         return {};
-    const CagriPtr call = history_.at(historyPosition(row));
+    const CagriPtr call = history_->at(historyPosition(row));
     if (!call)
         return {};
     if (role == Qt::DisplayRole)
@@ -124,6 +139,8 @@ QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
         return call.butonkodu();
     case Masaadi:
         return call.masaadi();
+    case Istek:
+        return shownRequest(translator_, call.istek());
     case Zaman:
         return callTimeText(call.zaman());
     case Sure: {

@@ -13,22 +13,27 @@
 class Translator;
 
 /**
- * CallHistoryDataSource: the closed calls as a table of five columns (code, name, call time,
- * waiting time, outcome), read from the engine's windowed history row by row as the view
+ * CallHistoryDataSource: the closed calls as a table of six columns (code, name, request, call
+ * time, waiting time, outcome), read from the engine's windowed history row by row as the view
  * paints them. The model's rows are a sliding window over the history: `windowCapacity` rows from
  * `windowStart` on, so the view's own bookkeeping stays as small as a screen whatever the
  * history holds; the page's scroll bar moves the window. New closes come in as inserted rows
  * when they land in the window; above it they only move the window down with the rows the
- * operator reads. Only a change the history cannot name (an import) resets the table.
+ * operator reads. Only a change the history cannot name (an import), or another history to
+ * show (a filter), resets the table.
  */
 class CallHistoryDataSource : public TableModel {
     Q_OBJECT
 public:
-    enum Column { Butonkodu, Masaadi, Zaman, Sure, Onaylayan };
+    enum Column { Butonkodu, Masaadi, Istek, Zaman, Sure, Onaylayan };
 
     CallHistoryDataSource(CallHistory& history, Translator& translator, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+
+    /** Shows `history` instead, from its top; the table is reset. */
+    void setHistory(CallHistory& history);
+    CallHistory& history() const { return *history_; }
 
     /** Every closed call, beyond the window. */
     qint64 historyRows() const { return rows_; }
@@ -67,7 +72,7 @@ private:
     void resetWindow();
     qint64 historyPosition(int row) const;
 
-    CallHistory& history_;
+    CallHistory* history_;
     Translator& translator_;
     qint64 rows_ = 0;   // told history rows
     qint64 start_ = 0;  // history position of the window's first row

@@ -2,10 +2,12 @@
 #include "ui/pages/call_history_page.h"
 
 #include "calls/call_controller.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/nav_items.h"
 #include "ui/page_header.h"
 #include "ui/pages/call_history_data_source.h"
+#include "ui/pages/history_filter_bar.h"
 #include "ui/pages/table_page_layouts.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
@@ -27,7 +29,10 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     : QWidget(parent)
     , translator_(context.services.translator)
     , callController_(context.services.calls)
+    , database_(context.services.database)
     , title_(makePageHeader(this))
+    , filterBar_(new HistoryFilterBar(translator_, callController_.clock(), this))
+    , status_(new QLabel(this))
     , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator_, this))
     , pane_(new TablePane(translator_, tablePageLayout(TablePage::CallHistory).emptyTextKey,
                           *dataSource_, this))
@@ -35,6 +40,9 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());
     column->addWidget(title_);
+    column->addWidget(filterBar_);
+    status_->setObjectName(QStringLiteral("QuietText"));
+    column->addWidget(status_);
     auto* tableRow = new QHBoxLayout;
     tableRow->setSpacing(0);
     tableRow->addWidget(pane_, 1);
@@ -50,9 +58,19 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
             [this](int value) { dataSource_->setWindowStart(value); });
     connect(dataSource_, &CallHistoryDataSource::windowChanged, this,
             &CallHistoryPage::followWindow);
+    connect(dataSource_, &CallHistoryDataSource::windowChanged, this,
+            &CallHistoryPage::followStatus);
+    connect(dataSource_, &QAbstractItemModel::modelReset, this, &CallHistoryPage::followStatus);
+    connect(filterBar_, &HistoryFilterBar::changed, this, &CallHistoryPage::applyFilter);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
     followWindow();
+}
+
+// The filtered history goes before the table that reads it.
+CallHistoryPage::~CallHistoryPage() {
+    delete pane_;
+    delete dataSource_;
 }
 
 QTableView* CallHistoryPage::table() const {
@@ -138,7 +156,41 @@ bool CallHistoryPage::steer(QEvent* event) {
     return false;
 }
 
+// A new filter is a new filtered history: the table shows it from its top, the old one goes.
+void CallHistoryPage::applyFilter() {
+    const HistoryFilter filter = filterBar_->filter();
+    if (filtered_ && filtered_->filter() == filter)
+        return;
+    if (!filtered_ && filter.isEmpty())
+        return;
+    std::unique_ptr<CallHistory> next;
+    if (!filter.isEmpty())
+        next = std::make_unique<CallHistory>(database_, filter, callController_.callHistory);
+    dataSource_->setHistory(next ? *next : callController_.callHistory);
+    filtered_ = std::move(next);
+    followStatus();
+}
+
+QString CallHistoryPage::statusText() const {
+    return status_->isHidden() ? QString() : status_->text();
+}
+
+void CallHistoryPage::followStatus() {
+    status_->setVisible(filtered_ != nullptr);
+    if (!filtered_) {
+        pane_->setEmptyTextKey(trKey("no_call_history"));
+        return;
+    }
+    const bool searching = filtered_->searching();
+    const QString count = QString::number(dataSource_->historyRows());
+    const char* statusKey = searching ? trKey("history_searching_found") : trKey("history_found");
+    status_->setText(
+        translator_.text(QString::fromLatin1(statusKey), {{QStringLiteral("count"), count}}));
+    pane_->setEmptyTextKey(searching ? trKey("history_searching") : trKey("history_no_match"));
+}
+
 void CallHistoryPage::retranslate() {
+    followStatus();
     title_->setText(pageTitle(translator_, CallHistoryPosition));
     table()->setAccessibleName(title_->text());
     scrollBar_->setAccessibleName(title_->text());

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-KeyRowWidget::KeyRowWidget(ButtonAddForm& form, std::size_t index, Translator& translator,
+KeyRowWidget::KeyRowWidget(KeyMeanings& form, std::size_t index, Translator& translator,
                            QWidget* parent)
     : QWidget(parent)
     , form_(form)
@@ -38,7 +38,7 @@ KeyRowWidget::KeyRowWidget(ButtonAddForm& form, std::size_t index, Translator& t
     column->addWidget(label_);
     column->addLayout(line);
 
-    ButtonAddForm::Key& key = form_.keys.at(index_);
+    KeyMeanings::Key& key = form_.keys.at(index_);
     connect(list_, &QComboBox::activated, this,
             [this](int item) { form_.choose(index_, list_->itemData(item).toString()); });
     subscriptions_.push_back(

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/observable.h"
-#include "definitions/button_add_form.h"
+#include "definitions/key_meanings.h"
 
 #include <QWidget>
 
@@ -12,15 +12,15 @@ class QLineEdit;
 class Translator;
 
 /**
- * KeyRowWidget: one key row of the button definition page: the key's bold label, below it the
- * list of meanings (enabled once the key was pressed) and beside the list the value that will
- * be stored (typed only while "custom_name" is chosen). It shows and changes its key's state in
- * the form.
+ * KeyRowWidget: one key row of a call button's form (the definition page, the edit dialog):
+ * the key's bold label, below it the list of meanings (enabled once the form allows it) and
+ * beside the list the value that will be stored (typed only while "custom_name" is chosen). It
+ * shows and changes its key's state in the form.
  */
 class KeyRowWidget : public QWidget {
     Q_OBJECT
 public:
-    KeyRowWidget(ButtonAddForm& form, std::size_t index, Translator& translator,
+    KeyRowWidget(KeyMeanings& form, std::size_t index, Translator& translator,
                  QWidget* parent = nullptr);
 
     QComboBox* list() const { return list_; }
@@ -32,7 +32,7 @@ private:
     void showEditable(bool editable);
     void nameList();
 
-    ButtonAddForm& form_;
+    KeyMeanings& form_;
     std::size_t index_;
     Translator& translator_;
     QLabel* label_;

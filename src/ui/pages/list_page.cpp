@@ -10,13 +10,14 @@
 #include <QVBoxLayout>
 
 ListTable makeListTable(QWidget* page, Translator& translator, ObservableList<Row>& list,
-                        TablePage kind, std::function<void(qint64 id)> onDelete) {
+                        TablePage kind, std::function<void(qint64 id)> onDelete,
+                        std::function<void(qint64 id)> onEdit) {
     const TablePageLayout& layout = tablePageLayout(kind);
     auto* model = new RowListTableModel(list, translator, layout.columns, layout.evenRows, page);
     auto* pane = new TablePane(translator, layout.emptyTextKey, *model, page);
     if (layout.deleteIcon)
-        new DeleteButtonDelegate(*pane->view(), translator, *layout.deleteIcon,
-                                 std::move(onDelete));
+        new DeleteButtonDelegate(*pane->view(), translator, *layout.deleteIcon, std::move(onDelete),
+                                 std::move(onEdit));
     return {model, pane};
 }
 

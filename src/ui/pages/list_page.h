@@ -25,10 +25,12 @@ struct ListTable {
 
 /**
  * The table of `list` as `kind`'s layout shows it, or its empty text while it has no rows; on
- * `page`. Where the layout has delete buttons, a confirmed delete hands the row's id to `onDelete`.
+ * `page`. Where the layout has delete buttons, a confirmed delete hands the row's id to
+ * `onDelete`; where it has edit buttons, a press hands it to `onEdit`.
  */
 ListTable makeListTable(QWidget* page, Translator& translator, ObservableList<Row>& list,
-                        TablePage kind, std::function<void(qint64 id)> onDelete = {});
+                        TablePage kind, std::function<void(qint64 id)> onDelete = {},
+                        std::function<void(qint64 id)> onEdit = {});
 
 /**
  * Stacks a list page: its header on top, then `between` (a form line, or nullptr for none), then

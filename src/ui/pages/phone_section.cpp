@@ -5,6 +5,7 @@
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "phone/qr_code.h"
+#include "ui/confirm_dialog.h"
 #include "ui/toggle_switch.h"
 
 #include <QGridLayout>
@@ -49,7 +50,7 @@ PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialog
     build();
     showSettings(phones_.settings());
     connect(form_.apply(), &QPushButton::clicked, this, &PhoneSection::apply);
-    connect(signOut_, &QPushButton::clicked, this, &PhoneSection::signOut);
+    connect(signOut_, &QPushButton::clicked, this, &PhoneSection::askSignOut);
     connect(chooseCert_, &QPushButton::clicked, this,
             [this] { choose(cert_, trKey("phones_cert_file")); });
     connect(chooseKey_, &QPushButton::clicked, this,
@@ -107,6 +108,17 @@ void PhoneSection::apply() {
     doneKey_ = nullptr;
     problemKey_ = phones_.apply(settings).value_or(nullptr);
     retranslate();
+}
+
+// Every phone of the venue loses its calls until it is paired again: asked first, and "No"
+// holds the focus so that a stray Enter signs nobody out.
+void PhoneSection::askSignOut() {
+    auto* dialog =
+        new ConfirmDialog(window(), translator_.text(QStringLiteral("phones_sign_out")),
+                          translator_.text(QStringLiteral("phones_sign_out_question")),
+                          {{translator_.text(QStringLiteral("yes")), true, [this] { signOut(); }},
+                           {translator_.text(QStringLiteral("no")), false, {}, true}});
+    dialog->open();
 }
 
 void PhoneSection::signOut() {

@@ -43,6 +43,7 @@ private:
     QLineEdit* addFileRow(const char* labelKey, QPushButton*& choose);
     void showSettings(const PhoneSettings& settings);
     void apply();
+    void askSignOut();
     void signOut();
     void choose(QLineEdit* field, const char* titleKey);
     void showState();

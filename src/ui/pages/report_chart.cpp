@@ -37,11 +37,18 @@ std::pair<std::size_t, std::size_t> busyHours(const std::array<CallGroup, 24>& h
     return {first, last};
 }
 
+// The median is the chart's point, not a hairline beside the bars: a line as heavy as a
+// bar's edge reads from across the room, with a marker on every hour or day it has.
 QLineSeries* waitLine(const QString& name) {
     auto* line = new QLineSeries;
     line->setName(name);
-    line->setColor(waitColour);
+    QPen pen(waitColour);
+    pen.setWidthF(ReportChart::medianLineWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    line->setPen(pen);
     line->setPointsVisible(true);
+    line->setMarkerSize(ReportChart::medianMarkerSize);
     return line;
 }
 
@@ -51,6 +58,11 @@ ReportChart::ReportChart(QWidget* parent)
     : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(260);
+}
+
+QLineSeries* ReportChart::medianLine() const {
+    const QList<QAbstractSeries*> series = chart() ? chart()->series() : QList<QAbstractSeries*>{};
+    return series.isEmpty() ? nullptr : qobject_cast<QLineSeries*>(series.last());
 }
 
 QChart* ReportChart::freshChart(const Texts& texts) {

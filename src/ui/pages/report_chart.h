@@ -4,6 +4,7 @@
 #include "reports/call_report.h"
 
 #include <QChartView>
+#include <QLineSeries>
 
 #include <array>
 #include <vector>
@@ -23,7 +24,14 @@ public:
         QString waitAxis;   // shorter: the axis is only the chart's height
     };
 
+    /** The median line's width and its markers' size, in pixels. */
+    static constexpr double medianLineWidth = 3.5;
+    static constexpr double medianMarkerSize = 6;
+
     explicit ReportChart(QWidget* parent = nullptr);
+
+    /** The median wait's line of the chart shown, or none before one is shown. */
+    QLineSeries* medianLine() const;
 
     void showHours(const std::array<CallGroup, 24>& hours, const Texts& texts);
     void showDays(const std::vector<CallGroup>& days, QDate first, const Texts& texts);

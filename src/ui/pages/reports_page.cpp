@@ -18,7 +18,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +65,7 @@ ReportsPage::ReportsPage(const Context& context, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(title_);
     column->addWidget(buildControls());
+    column->addWidget(buildSavedRow());
     column->addWidget(makePageScroll(QStringLiteral("ReportScroll"), buildResults(), this), 1);
 
     connect(reportRunner_.get(), &ReportRunner::progressed, this,
@@ -111,6 +115,32 @@ QWidget* ReportsPage::buildControls() {
     row->addWidget(exportReport_);
     row->addWidget(exportCalls_);
     return controls;
+}
+
+// After an export: which file it wrote, and a way to its folder (a spreadsheet opens it there).
+QWidget* ReportsPage::buildSavedRow() {
+    savedRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(savedRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    savedText_ = new QLabel(savedRow_);
+    savedText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    openFolder_ = new QPushButton(savedRow_);
+    connect(openFolder_, &QPushButton::clicked, this, &ReportsPage::openSavedFolder);
+    row->addWidget(savedText_);
+    row->addWidget(openFolder_);
+    row->addStretch(1);
+    savedRow_->hide();
+    return savedRow_;
+}
+
+void ReportsPage::openSavedFolder() {
+    const QString folder = QFileInfo(savedPath_).absolutePath();
+    if (savedPath_.isEmpty() || QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    consolelog::line(QStringLiteral("Klasör açılamadı: ") + folder);
+    page_.show({{trKey("report_export_done")},
+                {trKey("report_export_folder_failed"), {{QStringLiteral("folder"), folder}}},
+                BannerKind::Error});
 }
 
 QWidget* ReportsPage::buildResults() {
@@ -286,6 +316,7 @@ void ReportsPage::exportReport() {
         dialogs_.chooseSaveFile(QStringLiteral("report_export"), suggestedPath("report"));
     if (!path)
         return;
+    pendingPath_ = *path;
     const Status written =
         ::exportReport(reportRunner_->report(), ReportCsvTexts::from(translator_), *path);
     finishExport(written.ok() ? QString() : written.error());
@@ -297,13 +328,19 @@ void ReportsPage::exportCalls() {
     if (!path)
         return;
     exportCalls_->setEnabled(false);
+    pendingPath_ = *path;
     exportRunner_->startCallExport(period(), *path, CallCsvTexts::from(translator_));
 }
 
 void ReportsPage::finishExport(const QString& error) {
     exportCalls_->setEnabled(true);
     if (error.isEmpty()) {
-        page_.show({{trKey("report_export_done")}, {}, BannerKind::Success});
+        savedPath_ = pendingPath_;
+        showSavedFile();
+        page_.show({{trKey("report_export_done")},
+                    {trKey("report_export_saved"),
+                     {{QStringLiteral("file"), QFileInfo(savedPath_).fileName()}}},
+                    BannerKind::Success});
     } else {
         consolelog::line(QStringLiteral("CSV yazılamadı: ") + error);
         page_.show({{trKey("report_export_failed")},
@@ -311,6 +348,15 @@ void ReportsPage::finishExport(const QString& error) {
                     BannerKind::Error});
     }
     emit exportDone(error.isEmpty());
+}
+
+void ReportsPage::showSavedFile() {
+    savedRow_->setVisible(!savedPath_.isEmpty());
+    savedText_->setText(
+        translator_.text(QStringLiteral("report_export_saved"),
+                         {{QStringLiteral("file"), QDir::toNativeSeparators(savedPath_)}}));
+    openFolder_->setAccessibleName(openFolder_->text() + QStringLiteral(": ") +
+                                   QDir::toNativeSeparators(QFileInfo(savedPath_).absolutePath()));
 }
 
 void ReportsPage::retranslate() {
@@ -325,6 +371,8 @@ void ReportsPage::retranslate() {
     to_->setAccessibleName(translator_.text(QStringLiteral("report_to")));
     exportReport_->setText(translator_.text(QStringLiteral("report_export")));
     exportCalls_->setText(translator_.text(QStringLiteral("report_export_calls")));
+    openFolder_->setText(translator_.text(QStringLiteral("report_export_open_folder")));
+    showSavedFile();
     status_->setText(translator_.text(QStringLiteral("report_reading")));
     noCalls_->setText(translator_.text(QStringLiteral("report_no_calls")));
     tablesTitle_->setText(translator_.text(QStringLiteral("report_by_table")));

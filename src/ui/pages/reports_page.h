@@ -53,6 +53,10 @@ public:
 
     void exportReport();
     void exportCalls();
+    /** The file the last export saved, shown with "Open folder" below the controls; empty
+     *  before one. */
+    QString savedFile() const { return savedPath_; }
+    void openSavedFolder();
 
 signals:
     /** A report was shown, or could not be read. */
@@ -61,11 +65,13 @@ signals:
 
 private:
     QWidget* buildControls();
+    QWidget* buildSavedRow();
     QWidget* buildResults();
     void refresh();
     void showReport();
     void showFailure(const QString& error);
     void finishExport(const QString& error);
+    void showSavedFile();
     void setReading(bool reading);
     void retranslate();
     QString suggestedPath(const char* kind) const;
@@ -83,6 +89,11 @@ private:
     QDateEdit* to_;
     QPushButton* exportReport_;
     QPushButton* exportCalls_;
+    QWidget* savedRow_;
+    QLabel* savedText_;
+    QPushButton* openFolder_;
+    QString pendingPath_; // the file an export under way writes
+    QString savedPath_;
     QProgressBar* progress_;
     QLabel* status_;
     ReportFigures* figures_;

@@ -18,14 +18,16 @@ namespace {
 constexpr int buttonSize = 32;
 constexpr int iconSize = 20;
 constexpr char16_t deleteGlyph = 0xE74D;
+constexpr char16_t editGlyph = 0xE70F;
 } // namespace
 
 DeleteButtonDelegate::DeleteButtonDelegate(QTableView& view, Translator& translator,
-                                           QColor iconColour, Action onConfirmed)
+                                           QColor iconColour, Action onConfirmed, Action onEdit)
     : TableRowDelegate(view)
     , translator_(translator)
     , iconColour_(iconColour)
-    , onConfirmed_(std::move(onConfirmed)) {
+    , onConfirmed_(std::move(onConfirmed))
+    , onEdit_(std::move(onEdit)) {
     view.installEventFilter(this);
     // This one paints every cell now; the plain row delegate must stop following the pointer.
     QAbstractItemDelegate* plain = view.itemDelegate();
@@ -34,10 +36,25 @@ DeleteButtonDelegate::DeleteButtonDelegate(QTableView& view, Translator& transla
         delete plain;
 }
 
-bool DeleteButtonDelegate::isButton(const QModelIndex& index) const {
+std::optional<ColumnKind> DeleteButtonDelegate::buttonKind(const QModelIndex& index) {
     const auto* model = qobject_cast<const TableModel*>(index.model());
-    return model && index.isValid() &&
-           model->columns()[std::size_t(index.column())].kind == ColumnKind::DeleteButton;
+    if (!model || !index.isValid())
+        return std::nullopt;
+    const ColumnKind kind = model->columns()[std::size_t(index.column())].kind;
+    return isButtonColumn(kind) ? std::optional(kind) : std::nullopt;
+}
+
+bool DeleteButtonDelegate::isButton(const QModelIndex& index) const {
+    return buttonKind(index).has_value();
+}
+
+void DeleteButtonDelegate::pressButton(const QModelIndex& index) {
+    if (buttonKind(index) == ColumnKind::EditButton) {
+        if (onEdit_)
+            onEdit_(index.data(TableModel::RowIdRole).toLongLong());
+        return;
+    }
+    requestDelete(index);
 }
 
 QRect DeleteButtonDelegate::buttonRect(const QRect& cell) {
@@ -49,11 +66,15 @@ QRect DeleteButtonDelegate::buttonRect(const QRect& cell) {
 void DeleteButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     TableRowDelegate::paint(painter, option, index);
-    if (!isButton(index))
+    const std::optional<ColumnKind> kind = buttonKind(index);
+    if (!kind)
         return;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const bool edit = kind == ColumnKind::EditButton;
     const QPixmap icon =
-        icons::render(deleteGlyph, QStringLiteral("delete.svg"), iconSize, ratio, iconColour_);
+        icons::render(edit ? editGlyph : deleteGlyph,
+                      edit ? QStringLiteral("edit.svg") : QStringLiteral("delete.svg"), iconSize,
+                      ratio, iconColour_);
     QRect target(0, 0, iconSize, iconSize);
     target.moveCenter(option.rect.center());
     painter->drawPixmap(target, icon);
@@ -79,7 +100,7 @@ bool DeleteButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         return false;
     // A double click is two presses of the button for the eye, but one question is enough.
     if (event->type() == QEvent::MouseButtonRelease)
-        requestDelete(index);
+        pressButton(index);
     return true;
 }
 
@@ -105,7 +126,7 @@ bool DeleteButtonDelegate::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
         if (press && isButton(view().currentIndex())) {
-            requestDelete(view().currentIndex());
+            pressButton(view().currentIndex());
             return true;
         }
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/row_list_table_model.h"
 
+#include "ui/key_text.h"
+
 #include <functional>
 
 RowListTableModel::RowListTableModel(ObservableList<Row>& list, Translator& translator,
@@ -20,7 +22,8 @@ int RowListTableModel::rowCount(const QModelIndex& parent) const {
 QVariant RowListTableModel::cellData(int row, const TableColumn& column, int role) const {
     if (role != Qt::DisplayRole)
         return {};
-    return rows_[std::size_t(row)].value(QLatin1String(column.key)).toString();
+    const QString text = rows_[std::size_t(row)].value(QLatin1String(column.key)).toString();
+    return column.kind == ColumnKind::KeyPattern ? keyText(translator(), text) : text;
 }
 
 QVariant RowListTableModel::rowId(int row) const {

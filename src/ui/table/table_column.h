@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-/** What a table column holds: a text from the row, or the row's delete button. */
-enum class ColumnKind { Text, DeleteButton };
+/**
+ * What a table column holds: a text from the row, a key pattern from the row shown as the key's
+ * name, or one of the row's buttons.
+ */
+enum class ColumnKind { Text, KeyPattern, EditButton, DeleteButton };
+
+/** The columns whose cell is a button. */
+constexpr bool isButtonColumn(ColumnKind kind) {
+    return kind == ColumnKind::EditButton || kind == ColumnKind::DeleteButton;
+}
 
 /**
  * One column of a table page: the row's key it shows, its header's translation key, and its
@@ -17,3 +25,5 @@ struct TableColumn {
 
 /** The 100-pixel "actions" column holding each row's delete button. */
 inline constexpr int actionsColumnWidth = 100;
+/** The column of each row's edit button, beside the actions. */
+inline constexpr int editColumnWidth = 72;

@@ -38,9 +38,12 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (const QVariant value = conventionData(index, role); value.isValid())
         return value;
     const TableColumn& column = columns_[std::size_t(index.column())];
-    if (column.kind == ColumnKind::DeleteButton) {
+    if (isButtonColumn(column.kind)) {
         const bool named = role == Qt::AccessibleTextRole || role == Qt::ToolTipRole;
-        return named ? QVariant(translator_.text(QStringLiteral("delete_button"))) : QVariant();
+        const QString name = column.kind == ColumnKind::EditButton
+                                 ? QStringLiteral("edit_button")
+                                 : QStringLiteral("delete_button");
+        return named ? QVariant(translator_.text(name)) : QVariant();
     }
     if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
         role = Qt::DisplayRole; // the whole text, also where the cell elides it
@@ -75,6 +78,6 @@ void TableModel::retranslate() {
         return;
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                         {Qt::AccessibleTextRole, Qt::ToolTipRole});
+        // Every role: a cell may show a text of the language (a key's name).
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

@@ -24,7 +24,7 @@ class Translator;
  *   paints the hover highlight and the lines between rows; DeleteButtonDelegate adds the delete
  *   buttons; TablePane swaps the table for the page's empty text.
  * Roles: DisplayRole, ToolTipRole and AccessibleTextRole carry a cell's text, RowIdRole the
- * row's database id (for the delete button).
+ * row's database id (for the row's buttons).
  */
 class TableModel : public QAbstractTableModel {
     Q_OBJECT

@@ -38,6 +38,13 @@ QString TablePane::emptyText() const {
     return emptyText_->text();
 }
 
+void TablePane::setEmptyTextKey(const char* key) {
+    if (qstrcmp(key, emptyTextKey_) == 0)
+        return;
+    emptyTextKey_ = key;
+    retranslate();
+}
+
 void TablePane::follow() {
     setCurrentWidget(model_.rowCount() == 0 ? static_cast<QWidget*>(emptyText_) : view_);
 }

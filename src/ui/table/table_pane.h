@@ -23,6 +23,8 @@ public:
     QTableView* view() const { return view_; }
     bool showsEmptyText() const;
     QString emptyText() const;
+    /** Another text for an empty table (a search that found nothing). */
+    void setEmptyTextKey(const char* key);
 
 private:
     void follow();

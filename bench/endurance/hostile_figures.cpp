@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "hostile_figures.h"
+
+#include "figures_line.h"
+
+#include <cmath>
+#include <functional>
+
+void readLog(const QStringList& log, const HostilePlan& plan, RunFigures& run) {
+    run.logLines = int(log.size());
+    const QString handed = QStringLiteral("Basış çağrının sahibine gönderildi: ");
+    const QString intruderMark = QStringLiteral("(%1)").arg(plan.intruder);
+    for (const QString& line : log) {
+        run.portClosed += line.startsWith(QStringLiteral("Port kapatıldı: ")) ? 1 : 0;
+        run.toIntruder += line.startsWith(handed) && line.endsWith(intruderMark) ? 1 : 0;
+    }
+}
+
+namespace {
+
+QString num(double value, int decimals = 1) {
+    return QString::number(value, 'f', decimals);
+}
+
+/** Press to row of the run's presses, or of the attack's; a press never stored is infinitely late.
+ */
+double pressToRow(const RunFigures& r, double p, bool attackOnly) {
+    return attackOnly ? r.presses.percentileMs(p, r.attackFrom, r.attackTo)
+                      : r.presses.percentileMs(p, 0, r.sent);
+}
+
+QString ms(double value) {
+    return std::isinf(value) ? QStringLiteral("not stored") : num(value);
+}
+
+double perSecond(double count, double seconds) {
+    return seconds > 0 ? count / seconds : 0;
+}
+
+struct Figure {
+    QString name;
+    std::function<QString(const RunFigures&)> value;
+    QString target;
+};
+
+QList<Figure> figures(const HostilePlan& plan) {
+    const QString looks = QStringLiteral(" (%1 ms looks)").arg(plan.lookMs);
+    const QString window =
+        QStringLiteral(" (presses sent in the attack's %1 s)").arg(plan.attackSeconds);
+    const auto count = [](int RunFigures::*field) {
+        return [field](const RunFigures& r) { return QString::number(r.*field); };
+    };
+    return {
+        {"call presses sent", count(&RunFigures::sent), ""},
+        {"call presses stored (sum of count)",
+         [](const RunFigures& r) { return QString::number(r.stored); }, "all sent"},
+        {QStringLiteral("presses lost (not stored %1 s after the last was sent)")
+             .arg(plan.drainSeconds),
+         [](const RunFigures& r) { return QString::number(r.sent - r.stored); }, "0"},
+        {"press to row p50, ms" + looks,
+         [](const RunFigures& r) { return ms(pressToRow(r, 0.5, false)); }, ""},
+        {"press to row p99, ms", [](const RunFigures& r) { return ms(pressToRow(r, 0.99, false)); },
+         ""},
+        {"press to row p50, ms" + window,
+         [](const RunFigures& r) { return ms(pressToRow(r, 0.5, true)); }, ""},
+        {"press to row p99, ms" + window,
+         [](const RunFigures& r) { return ms(pressToRow(r, 0.99, true)); }, ""},
+        {"RSS before the attack's time, MiB",
+         [](const RunFigures& r) { return num(r.before.rssMiB); }, ""},
+        {"RSS peak during it, MiB", [](const RunFigures& r) { return num(r.peakMiB); }, ""},
+        {"RSS after (presses drained), MiB",
+         [](const RunFigures& r) { return num(r.after.rssMiB); }, ""},
+        {"RSS after vs before",
+         [](const RunFigures& r) {
+             return num(100.0 * (r.after.rssMiB / r.before.rssMiB - 1)) + " %";
+         },
+         "< 10 %"},
+        {"flood: messages written / s (heard back from the broker / s)",
+         [](const RunFigures& r) {
+             return r.attacked ? num(perSecond(r.flood.written, r.flood.seconds), 0) + " (" +
+                                     num(perSecond(r.flood.heard, r.flood.seconds), 0) + ")"
+                               : QStringLiteral("-");
+         },
+         num(plan.floodRate, 0)},
+        {"idle connections held at the end (closed by the console; failed connects)",
+         [](const RunFigures& r) {
+             return r.attacked ? QStringLiteral("%1 (%2; %3)")
+                                     .arg(r.idle.held)
+                                     .arg(r.idle.closedByServer)
+                                     .arg(r.idle.failedConnects)
+                               : QStringLiteral("-");
+         },
+         QString::number(plan.idle)},
+        {"times the receiver's port was closed", count(&RunFigures::portClosed), "0"},
+        {"presses handed to the intruder's calls (console log)", count(&RunFigures::toIntruder),
+         "0"},
+        {"console log lines", count(&RunFigures::logLines), ""},
+        {"descriptors at the end",
+         [](const RunFigures& r) { return QString::number(r.after.descriptors); }, ""},
+    };
+}
+
+} // namespace
+
+void printHostileTable(const RunFigures& quiet, const RunFigures& hostile, const HostilePlan& plan,
+                       QTextStream& out) {
+    out << "\n| figure | quiet | hostile | target |\n|---|---|---|---|\n";
+    for (const Figure& figure : figures(plan))
+        out << "| " << figure.name << " | " << figure.value(quiet) << " | " << figure.value(hostile)
+            << " | " << figure.target << " |\n";
+    out.flush();
+}
+
+void printHostileFigures(const char* tag, const RunFigures& r) {
+    const auto finite = [](double value) { return std::isinf(value) ? -1.0 : value; };
+    printFigures(tag, {double(r.sent), double(r.stored), double(r.sent - r.stored),
+                       finite(pressToRow(r, 0.5, false)), finite(pressToRow(r, 0.99, false)),
+                       finite(pressToRow(r, 0.5, true)), finite(pressToRow(r, 0.99, true)),
+                       r.before.rssMiB, r.peakMiB, r.after.rssMiB,
+                       perSecond(r.flood.written, r.flood.seconds),
+                       perSecond(r.flood.heard, r.flood.seconds), double(r.idle.held)});
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "support/folder_opener.h"
+
+#include <QDesktopServices>
+
+FolderOpener::FolderOpener() {
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+}
+
+FolderOpener::~FolderOpener() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void FolderOpener::open(const QUrl& url) {
+    opened << url;
+}
