@@ -21,10 +21,29 @@ const BoardCall* CallBoard::find(const QString& key) const {
 }
 
 int CallBoard::indexOf(const QString& key) const {
+    const auto known = byKey_.constFind(key);
+    if (known == byKey_.constEnd())
+        return -1;
+    // A key is "<id>" for this console's own calls, "<owner>/<id>" for the others'.
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString owner = slash < 0 ? ownName_ : key.left(slash);
+    const QString id = slash < 0 ? key : key.mid(slash + 1);
+    const QString& zaman = (*known)->zaman();
     const auto& rows = calls();
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const BoardCall& row) { return row.key() == key; });
-    return found == rows.end() ? -1 : int(found - rows.begin());
+    const auto found =
+        std::lower_bound(rows.begin(), rows.end(), std::tie(zaman, owner, id),
+                         [](const BoardCall& row, const auto& at) {
+                             return std::tie(row.call->zaman(), row.owner, row.id) < at;
+                         });
+    if (found == rows.end() || found->id != id || found->owner != owner)
+        return -1;
+    return int(found - rows.begin());
+}
+
+void CallBoard::forget(const BoardCall& row) {
+    byKey_.remove(row.key());
+    if (!row.own)
+        --othersCount_;
 }
 
 CloseOutcome CallBoard::close(const QString& key) {
@@ -127,6 +146,7 @@ void CallBoard::rebuildOwn(const std::vector<CagriPtr>& list) {
     ownMirror_ = list;
     std::vector<BoardCall> rows;
     rows.reserve(calls().size() + list.size());
+    byKey_.clear();
     for (const BoardCall& row : calls())
         if (!row.own)
             rows.push_back(row);
@@ -134,6 +154,8 @@ void CallBoard::rebuildOwn(const std::vector<CagriPtr>& list) {
         if (call->isActive())
             rows.push_back(ownRow(call));
     std::stable_sort(rows.begin(), rows.end(), shownBefore);
+    for (const BoardCall& row : rows)
+        byKey_.insert(row.key(), row.call);
     calls_.set(std::move(rows));
 }
 
@@ -159,8 +181,16 @@ bool CallBoard::removeOther(const QString& owner, const QString& id) {
 }
 
 int CallBoard::removeOthersIf(const std::function<bool(const BoardCall&)>& drop) {
+    QSet<QString> gone;
+    for (const BoardCall& row : calls())
+        if (!row.own && drop(row))
+            gone.insert(row.key());
+    if (gone.isEmpty())
+        return 0;
     const int removed =
-        calls_.removeIf([&](const BoardCall& row) { return !row.own && drop(row); });
+        calls_.removeIf([&](const BoardCall& row) { return !row.own && gone.contains(row.key()); });
+    for (const QString& key : gone)
+        byKey_.remove(key);
     othersCount_ -= removed;
     return removed;
 }
@@ -198,6 +228,7 @@ void CallBoard::putRow(BoardCall row) {
         // Same call, same first press: the place is the same; only the row is new.
         if (calls()[std::size_t(at)] == row)
             return;
+        byKey_.insert(row.key(), row.call);
         calls_.replace(at, std::move(row));
         return;
     }
@@ -206,6 +237,7 @@ void CallBoard::putRow(BoardCall row) {
         int(std::upper_bound(rows.begin(), rows.end(), row, shownBefore) - rows.begin());
     if (!row.own)
         ++othersCount_;
+    byKey_.insert(row.key(), row.call);
     calls_.insert(place, {std::move(row)});
 }
 
@@ -213,8 +245,7 @@ bool CallBoard::removeRow(const QString& key) {
     const int at = indexOf(key);
     if (at < 0)
         return false;
-    if (!calls()[std::size_t(at)].own)
-        --othersCount_;
+    forget(calls()[std::size_t(at)]);
     calls_.removeAt(at);
     return true;
 }

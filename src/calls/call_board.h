@@ -69,6 +69,7 @@ public:
         return calls_.subscribeChanges(std::move(callback));
     }
     const BoardCall* find(const QString& key) const;
+    /** Where `key`'s row stands (-1: not on the board), found by its place in the order. */
     int indexOf(const QString& key) const;
     /** Any other console's call on the board. */
     bool hasOthers() const { return othersCount_ > 0; }
@@ -115,7 +116,10 @@ private:
     /** Asks the owner of row `at` to close it; false when it could not be asked now. */
     bool askOwner(int at);
 
+    void forget(const BoardCall& row);
+
     ObservableList<BoardCall> calls_;
+    QHash<QString, CagriPtr> byKey_;  // every row's call, by the row's key
     std::vector<CagriPtr> ownMirror_; // the engine's list, item for item, to name removed rows
     QSet<QString> away_;
     OwnCloser ownCloser_;

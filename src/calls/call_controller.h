@@ -96,6 +96,12 @@ public:
      * again. False when no such call is open here or the row could not be removed.
      */
     bool withdrawCall(const QString& code, const QString& tus, const QString& zaman);
+    /**
+     * A press this console's receiver gave at `at` and handed to another console, which did
+     * not confirm it counted it: stored here now as if no other console held its call (a new
+     * call first pressed at `at`, or a renewal of this console's open call of the pair).
+     */
+    bool takePress(const QString& code, const QString& tus, const QDateTime& at);
 
     const Clock& clock() const { return clock_; }
     /** Runs checkAndCloseExpiredCalls once a second while the engine is registered. */
@@ -129,10 +135,14 @@ private:
     void replayHeldSignals();
     bool isDebounced(const QString& signalKey, const QDateTime& now);
     bool handleBulkCancelButton(const QString& code, const QString& tus);
+    /** The button row and the key's meaning of a call request, or none (with its line). */
+    std::optional<std::pair<Row, QString>> callRequestOf(const QString& code, const QString& tus);
     /** The warning that a defined transmitter's `key` has no meaning. */
     void showKeyWithoutMeaning(const Row& button, const TransmitterKey& key);
     void handleCallButton(const Row& button, const QString& code, const QString& tus,
                           const QString& meaning, const QDateTime& at);
+    bool storePress(const Row& button, const QString& code, const QString& tus,
+                    const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,
                     const QString& meaning, const QDateTime& at);
     // `found` by value: the caller's may be the list's own pointer, which this replaces, and

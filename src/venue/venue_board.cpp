@@ -6,7 +6,10 @@
 
 #include <QSet>
 
+// Run once for a burst of news (a reconnection brings every retained call at once): the board
+// takes only what differs, and nothing of it holds up a press.
 void VenueLink::mirrorIntoBoard() {
+    mirrorSoon_.stop();
     CallBoard& board = calls_.board;
     board.setOwnName(consoleId());
     QSet<QString> held;
@@ -23,7 +26,10 @@ void VenueLink::mirrorIntoBoard() {
 void VenueLink::joinBoard() {
     calls_.board.setOwnerAsker(
         [this](const QString& owner, const QString& id) { return askClose(owner, id); });
-    othersFeed_ = others_.changed.subscribe([this] { mirrorIntoBoard(); });
+    mirrorSoon_.setSingleShot(true);
+    mirrorSoon_.setInterval(0);
+    connect(&mirrorSoon_, &QTimer::timeout, this, &VenueLink::mirrorIntoBoard);
+    othersFeed_ = others_.changed.subscribe([this] { mirrorSoon_.start(); });
     mirrorIntoBoard();
 }
 
@@ -31,6 +37,7 @@ void VenueLink::leaveBoard() {
     if (!othersFeed_.active())
         return;
     othersFeed_.reset();
+    mirrorSoon_.stop();
     calls_.board.setOwnerAsker({});
     calls_.board.removeOthersIf([](const BoardCall&) { return true; });
     calls_.board.setNamesOwners(false);

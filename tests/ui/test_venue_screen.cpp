@@ -143,10 +143,11 @@ private slots:
         ConfirmDialog* dialog = openDialog();
         QVERIFY(dialog && dialog->message().contains("Salon"));
         QVERIFY(dialog->choose("Yes"));
-        QTRY_COMPARE(upstairs->on("bistro/close/upstairs/" + id).size(), 1);
-        QCOMPARE(
-            venuemsg::decodeClose(upstairs->on("bistro/close/upstairs/" + id).front().payload)->by,
-            "bar");
+        QTRY_COMPARE(upstairs->on("bistro/close/upstairs/" + id + "/bar").size(), 1);
+        QCOMPARE(venuemsg::decodeClose(
+                     upstairs->on("bistro/close/upstairs/" + id + "/bar").front().payload)
+                     ->by,
+                 "bar");
         // The card stays until its owner has closed it.
         QCOMPARE(grid().cards().size(), 1u);
     }

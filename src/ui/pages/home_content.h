@@ -18,6 +18,7 @@ class CallController;
 class CallGrid;
 class PortManagerController;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class SettingsController;
 class Translator;
@@ -52,6 +53,10 @@ public:
     QWidget* bannerStrip() const { return bannerStrip_; }
     bool showsEmptyText() const;
     bool showsDisconnectStrip() const;
+    /** Whether the empty screen says how to learn a transmitter (none is defined yet). */
+    bool showsLearnHint() const;
+    QLabel* stripLabel() const { return strip_; }
+    QPushButton* learnButton() const { return learnButton_; }
 
     /** Asks before closing `call`; the call is kept as it was when its card was tapped. */
     void _showConfirmationDialog(const CagriPtr& call);
@@ -60,11 +65,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildEmptyPage(const PageContext& context);
+    void showLearnHint();
     QWidget* buildDisconnectStrip();
     QWidget* buildGrid();
     QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
-    void showConfirmation(const QString& tableName, std::function<void()> close);
+    void showConfirmation(const Cagri& call, std::function<void()> close);
     void followModel();
     void refreshCards();
     void followRows(const ListChange& change);
@@ -89,11 +96,14 @@ private:
     std::vector<CallCardModel> cards_;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
+    QLabel* learnHint_ = nullptr;
+    QPushButton* learnButton_ = nullptr;
     CallGrid* grid_ = nullptr;
     QLabel* strip_ = nullptr;
     QWidget* bannerStrip_ = nullptr;
     Subscription connectionSubscription_;
     Subscription portSubscription_;
+    Subscription buttonsSubscription_;
     Subscription brokerSubscription_;
     Subscription localeSubscription_;
 };
