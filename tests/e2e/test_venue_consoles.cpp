@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Consoles of one venue, as real call-console processes sharing a mosquitto the test starts with
 // the README's configuration: "bar" on the serial rig, "upstairs" without a receiver, and later
-// "terrace" on a receiver of its own.
+// "terrace" on a receiver of its own and "wall", a wall display. The phones' pages of bar, upstairs
+// and the wall are opened in a real browser (headless chromium).
+#include "headless_browser.h"
 #include "records/call_change.h"
 #include "rig_session.h"
 #include "support/broker_peer.h"
 #include "support/mosquitto_broker.h"
+#include "support/phone_client.h"
 #include "venue/venue_messages.h"
 
 #include <QRegularExpression>
@@ -16,7 +19,16 @@ namespace {
 const QHash<QString, QString> users{{"bar", "bar-secret"},
                                     {"upstairs", "upstairs-secret"},
                                     {"terrace", "terrace-secret"},
+                                    {"wall", "wall-secret"},
                                     {"intruder", "intruder-secret"}};
+
+const QString pairingCode = QStringLiteral("00112233445566778899aabbccddeeff");
+
+// What a phone's page lists: "<table> <request>@<console>" for each card, in its order.
+const QString pageCards = QStringLiteral(
+    "[...document.querySelectorAll('.card')].map(c => c.querySelector('.table').textContent + "
+    "'@' + (c.querySelector('.console') ? c.querySelector('.console').textContent : ''))"
+    ".join(', ')");
 
 const QStringList definitions = {
     "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
@@ -63,6 +75,21 @@ class TestVenueConsoles : public QObject {
     MosquittoBroker broker;
     RigSession bar;
     ConsoleProcess upstairs;
+    HeadlessBrowser browser;
+    quint16 barPhones = freePort();
+    quint16 upstairsPhones = freePort();
+
+    /** Pairs the browser with the phones' page on `port`; the page shows its calls then. */
+    bool openPhonePage(quint16 port) {
+        return browser.open(
+                   QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(pairingCode)) &&
+               browser.waitFor("location.pathname === '/' && document.querySelector('#offline')"
+                               " && document.querySelector('#offline').hidden",
+                               8000);
+    }
+    QString listedOn(quint16 port) {
+        return openPhonePage(port) ? browser.evaluate(pageCards).toString() : browser.lastError();
+    }
 
     QStringList brokerArguments(const QString& name, const QString& password) {
         return {"--broker",
@@ -176,6 +203,78 @@ class TestVenueConsoles : public QObject {
         QCOMPARE(rowsOf(other.console, pair), QStringList{});
     }
 
+    void aPhoneOfTheSecondConsoleClosesACallOfTheFirst() {
+        const int upFrom = upstairs.log().size();
+        const int barFrom = bar.console.log().size();
+        QTest::qWait(1100); // past the repeat window of the cases before
+        QVERIFY(bar.send(pressLine(6, "0100")));
+        QVERIFY(bar.sync() >= 0);
+        const QString id = openCallId(bar.console, "6", "0100");
+        QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar " + id, upFrom));
+        QVERIFY2(openPhonePage(upstairsPhones), qPrintable(browser.lastError()));
+        const QString card = "[...document.querySelectorAll('.card')].find(c => c.dataset.id === "
+                             "'bar/" +
+                             id + "')";
+        QVERIFY2(browser.waitFor(card + " && " + card +
+                                     ".querySelector('.console').textContent === 'bar'",
+                                 5000),
+                 qPrintable(browser.evaluate(pageCards).toString()));
+        browser.evaluate(card + ".click()");
+        QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
+        browser.evaluate("document.querySelector('#ask-yes').click()");
+        QVERIFY(hasLine(upstairs, "^Telefondan kapatma isteği gönderildi: bar/" + id, upFrom));
+        QVERIFY(hasLine(bar.console, "^Kapatma isteği: " + id + " \\(upstairs\\)$", barFrom));
+        QTRY_COMPARE(rowsOf(bar.console, "butonkodu = '6' AND tus = '0100'"),
+                     QStringList{"6/0100 1 x1"});
+        QVERIFY2(browser.waitFor(card + " === undefined", 5000),
+                 qPrintable(browser.evaluate(pageCards).toString()));
+    }
+
+    void afterARestartOfTheBarEveryScreenListsTheSameCallsInOneOrder() {
+        // Another console's call, first pressed an hour ago: the oldest of the venue's.
+        BrokerPeer terrace(broker, "terrace", users["terrace"]);
+        QVERIFY(terrace.waitConnected());
+        const Cagri early("9", "Teras 9",
+                          isoDateTimeText(QDateTime::currentDateTime().addSecs(-3600)),
+                          Durum::Active, "1000", "Servis", "", "", 1);
+        terrace.publish("bistro/calls/terrace/" + callId(early),
+                        venuemsg::encodeCallState(early, 0, "terrace"), true);
+        terrace.publish("bistro/consoles/terrace", venuemsg::encodePresence(true), true);
+        QTest::qWait(1100);
+        QVERIFY(bar.send(pressLine(6, "1000")));
+        QVERIFY(bar.sync() >= 0);
+        QTest::qWait(50);
+        QVERIFY(bar.send(pressLine(5, "0100")));
+        QVERIFY(bar.sync() >= 0);
+
+        ConsoleProcess wall;
+        QVERIFY(wall.seed({}).isEmpty());
+        const quint16 wallPhones = freePort();
+        QVERIFY(enablePhones(wall.documentsPath(), wallPhones, pairingCode).isEmpty());
+        QVERIFY(
+            wall.start("offscreen", brokerArguments("wall", users["wall"]) << "--wall").isEmpty());
+        QVERIFY(hasLine(wall, "^Aracıyla eşitlendi", 0));
+
+        const int barFrom = bar.console.log().size();
+        bar.console.stop();
+        QVERIFY(bar.console.start("offscreen", brokerArguments("bar", users["bar"])).isEmpty());
+        QVERIFY(hasLine(bar.console, "^Aracıyla eşitlendi", barFrom, 20000));
+        QVERIFY(bar.waitForPortOpen(10000, barFrom) >= 0);
+
+        // Oldest first press first, whoever holds it; a console's own calls are named too.
+        // (The cases before left calls of their own open: the three lists are compared.)
+        QTRY_VERIFY(listedOn(barPhones).startsWith("Teras 9@terrace, "));
+        const QString listed = listedOn(barPhones);
+        QVERIFY2(listed.contains("Masa 6@bar") && listed.contains("Masa 5@bar"),
+                 qPrintable(listed));
+        QTRY_COMPARE(listedOn(wallPhones), listed);
+        QTRY_COMPARE(listedOn(upstairsPhones), listed);
+        qInfo("every screen lists: %s", qPrintable(listed));
+        terrace.publish("bistro/calls/terrace/" + callId(early), {}, true);
+        terrace.publish("bistro/consoles/terrace", {}, true);
+        wall.stop();
+    }
+
     void aWrongPasswordGivesTheRefusedStatus() {
         ConsoleProcess wrong;
         QVERIFY(wrong.seed({}).isEmpty());
@@ -189,14 +288,20 @@ private slots:
     void initTestCase() {
         QString error = broker.start(users);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = enablePhones(bar.console.documentsPath(), barPhones, pairingCode);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         error = bar.open(definitions, "offscreen", brokerArguments("bar", users["bar"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(upstairs.seed({}).isEmpty());
+        error = enablePhones(upstairs.documentsPath(), upstairsPhones, pairingCode);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         error = upstairs.start("offscreen", brokerArguments("upstairs", users["upstairs"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(hasLine(bar.console, "^Aracıyla eşitlendi", 0),
                  qPrintable(bar.console.log().join('\n')));
         QVERIFY(hasLine(upstairs, "^Aracıyla eşitlendi", 0));
+        error = browser.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     // In order: each case starts from what the one before left.
@@ -212,6 +317,10 @@ private slots:
             << &TestVenueConsoles::aClientPublishingGarbageOnEveryTopicChangesNothing;
         QTest::newRow("two receivers hearing the same key give one card")
             << &TestVenueConsoles::twoReceiversHearingTheSameKeyGiveOneCard;
+        QTest::newRow("a phone paired to the second console closes a call of the first")
+            << &TestVenueConsoles::aPhoneOfTheSecondConsoleClosesACallOfTheFirst;
+        QTest::newRow("after a restart of the bar, console, wall and phone list one order")
+            << &TestVenueConsoles::afterARestartOfTheBarEveryScreenListsTheSameCallsInOneOrder;
         QTest::newRow("a wrong password gives the refused status")
             << &TestVenueConsoles::aWrongPasswordGivesTheRefusedStatus;
     }
