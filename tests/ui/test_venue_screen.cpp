@@ -148,8 +148,31 @@ private slots:
                      upstairs->on("bistro/close/upstairs/" + id + "/bar").front().payload)
                      ->by,
                  "bar");
-        // The card stays until its owner has closed it.
+        // The card stays until its owner has closed it, and says so.
         QCOMPARE(grid().cards().size(), 1u);
+        QTRY_COMPARE(cardsShown(), QStringList{"Salon @Waiting for upstairs"});
+        upstairs->publish("bistro/calls/upstairs/" + id, {}, true);
+        QTRY_COMPARE(grid().cards().size(), 0u);
+    }
+
+    // With the broker gone the close cannot be sent: it is kept, the card says it waits, a
+    // banner says why, and the close goes out once the broker is back.
+    void aCloseWhileTheBrokerIsAwayIsKeptAndSentOnItsReturn() {
+        QVERIFY(start(false, barSettings()).isEmpty());
+        QVERIFY(synced());
+        const QString id = publishCall(*upstairs, "upstairs", "Salon", 0);
+        QTRY_COMPARE(grid().cards().size(), 1u);
+        broker->stop();
+        QTRY_VERIFY(link->status().state != BrokerStatus::State::Connected);
+        const int before = log->lines.size();
+        QCOMPARE(console->calls.board.close(grid().cards()[0].callKey), CloseOutcome::OwnerAway);
+        QTRY_COMPARE(cardsShown(), QStringList{"Salon @Waiting for upstairs"});
+        QVERIFY(!log->lines.mid(before).filter("Kapatma isteği bekletiliyor").isEmpty());
+        QVERIFY2(broker->restart().isEmpty(), qPrintable(broker->log()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !log->lines.mid(before).filter("Kapatma isteği gönderildi: upstairs/" + id).isEmpty(),
+            20000);
+        QCOMPARE(cardsShown(), QStringList{"Salon @Waiting for upstairs"});
     }
 
     void aWallDisplayShowsTheCallsAndClosesNone() {
