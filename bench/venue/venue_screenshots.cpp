@@ -112,6 +112,13 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     scene.publishCall(terrace, "terrace", 21, turkish ? "Teras 21" : "Terrace 21", "Hesap", 200);
     terrace.publish("bistro/consoles/terrace", venuemsg::encodePresence(false), true);
     waitFor([&] { return link.others().calls().size() == 3; }, 5000);
+    // A close asked of upstairs that has not landed: its card says it waits for that console.
+    const CallBoard& board = stack.calls->board;
+    waitFor([&] { return board.calls().size() == 5; }, 5000);
+    for (const BoardCall& row : board.calls())
+        if (row.owner == QStringLiteral("upstairs") &&
+            row.call->butonkodu() == QStringLiteral("12"))
+            stack.calls->board.close(row.key());
     {
         MyApp app(stack.services());
         app.window().resize(1280, 800);
