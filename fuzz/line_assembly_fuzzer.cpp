@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: the serial link's line assembly, number reading and code decoding.
 #include "line_assembly_check.h"
+#include "quiet_console_log.h"
 
-#include "core/console_log.h"
 #include "receiver/serial_line_decoder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    consolelog::setSink([](const QString&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
