@@ -174,9 +174,26 @@ private slots:
 
     // A press builds and draws only its own card, even when the others' times moved on since
     // the last tick (the tick brings them up to date).
+    void aPressBuildsAndDrawsOnlyItsOwnCard_data() {
+        QTest::addColumn<bool>("others");
+        QTest::newRow("this console alone") << false;
+        QTest::newRow("with other consoles' calls on the board") << true;
+    }
+
     void aPressBuildsAndDrawsOnlyItsOwnCard() {
+        QFETCH(bool, others);
         for (int i = 1; i <= 6; ++i)
             console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i));
+        // As the venue link writes them: pressed later than any here, so listed after them.
+        for (int i = 1; others && i <= 2; ++i)
+            console->calls.board.putOther(
+                QStringLiteral("upstairs"),
+                std::make_shared<const Cagri>(
+                    QString::number(2000 + i), QStringLiteral("Salon %1").arg(i),
+                    isoDateTimeText(console->clock.now().addSecs(3600)), Durum::Active,
+                    QStringLiteral("1000"), QStringLiteral("Servis"), QString(), QString(), 1),
+                0);
+        const std::size_t shown = others ? 9 : 7;
         const QSignalBlocker noTick(const_cast<QTimer*>(&screen().refreshTimer()));
         // What opening them left to draw is drawn first.
         PaintedRegion painted(grid());
@@ -192,11 +209,12 @@ private slots:
                           QStringLiteral("1000"), QStringLiteral("Servis"), {}, {}, 1);
         list.append(std::make_shared<const Cagri>(added));
         QTRY_VERIFY(!painted.region.isEmpty());
-        QCOMPARE(grid().cards().size(), std::size_t(7));
+        QCOMPARE(grid().cards().size(), shown);
         QCOMPARE(grid().cards()[2].count, 2);
         QCOMPARE(grid().cards()[6].name, QStringLiteral("Masa 7"));
         for (int card : {2, 6})
             QVERIFY(painted.region.contains(grid().cardRect(card).center()));
+        // The others are neither built nor drawn again (those after the new card moved).
         for (int card : {0, 1, 3, 4, 5}) {
             QCOMPARE(grid().cards()[std::size_t(card)], before[std::size_t(card)]);
             QVERIFY2(!painted.region.contains(grid().cardRect(card).center()),
