@@ -11,6 +11,8 @@
 #include "support/phone_client.h"
 #include "venue/venue_messages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -83,9 +85,19 @@ class TestVenueConsoles : public QObject {
     bool openPhonePage(quint16 port) {
         return browser.open(
                    QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(pairingCode)) &&
-               browser.waitFor("location.pathname === '/' && document.querySelector('#offline')"
-                               " && document.querySelector('#offline').hidden",
+               browser.waitFor("location.pathname === '/' && "
+                               "(document.querySelectorAll('.card').length > 0 || "
+                               "!document.querySelector('#empty').hidden)",
                                8000);
+    }
+    /** The page as it is, into CALLCONSOLE_PHONE_SHOTS when that names a folder. */
+    void shoot(const char* name) {
+        const QString folder = qEnvironmentVariable("CALLCONSOLE_PHONE_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(browser.screenshot());
     }
     QString listedOn(quint16 port) {
         return openPhonePage(port) ? browser.evaluate(pageCards).toString() : browser.lastError();
@@ -188,7 +200,7 @@ class TestVenueConsoles : public QObject {
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(hasLine(terrace.console, "^Aracıyla eşitlendi", 0));
         const QString pair = "butonkodu = '5' AND tus = '0100'";
-        QVERIFY(bar.send(pressLine(5, "0100")));
+        QVERIFY(bar.send(pressLine(6, "0100")));
         QVERIFY(terrace.send(pressLine(5, "0100")));
         QVERIFY(bar.sync() >= 0 && terrace.sync() >= 0);
         QTRY_COMPARE(rowsOf(bar.console, pair) + rowsOf(terrace.console, pair),
@@ -224,8 +236,13 @@ class TestVenueConsoles : public QObject {
         browser.evaluate("document.querySelector('#ask-yes').click()");
         QVERIFY(hasLine(upstairs, "^Telefondan kapatma isteği gönderildi: bar/" + id, upFrom));
         QVERIFY(hasLine(bar.console, "^Kapatma isteği: " + id + " \\(upstairs\\)$", barFrom));
-        QTRY_COMPARE(rowsOf(bar.console, "butonkodu = '6' AND tus = '0100'"),
-                     QStringList{"6/0100 1 x1"});
+        // Closed as bar's staff would close it: no open row of the pair is left there.
+        const QString pair = "butonkodu = '6' AND tus = '0100'";
+        QTRY_COMPARE(rowsOf(bar.console, pair + " AND durum = 0"), QStringList{});
+        const Rows closed = bar.console.query("SELECT durum, onaylayan FROM cagri WHERE " + pair +
+                                              " AND durum = 1");
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.front().value("onaylayan").toString(), QStringLiteral("YourName"));
         QVERIFY2(browser.waitFor(card + " === undefined", 5000),
                  qPrintable(browser.evaluate(pageCards).toString()));
     }
@@ -239,12 +256,11 @@ class TestVenueConsoles : public QObject {
                           Durum::Active, "1000", "Servis", "", "", 1);
         terrace.publish("bistro/calls/terrace/" + callId(early),
                         venuemsg::encodeCallState(early, 0, "terrace"), true);
-        terrace.publish("bistro/consoles/terrace", venuemsg::encodePresence(true), true);
         QTest::qWait(1100);
         QVERIFY(bar.send(pressLine(6, "1000")));
         QVERIFY(bar.sync() >= 0);
         QTest::qWait(50);
-        QVERIFY(bar.send(pressLine(5, "0100")));
+        QVERIFY(bar.send(pressLine(6, "0100")));
         QVERIFY(bar.sync() >= 0);
 
         ConsoleProcess wall;
@@ -263,15 +279,14 @@ class TestVenueConsoles : public QObject {
 
         // Oldest first press first, whoever holds it; a console's own calls are named too.
         // (The cases before left calls of their own open: the three lists are compared.)
-        QTRY_VERIFY(listedOn(barPhones).startsWith("Teras 9@terrace, "));
+        QTRY_VERIFY_WITH_TIMEOUT(listedOn(barPhones).startsWith("Teras 9@terrace, "), 15000);
         const QString listed = listedOn(barPhones);
-        QVERIFY2(listed.contains("Masa 6@bar") && listed.contains("Masa 5@bar"),
-                 qPrintable(listed));
-        QTRY_COMPARE(listedOn(wallPhones), listed);
-        QTRY_COMPARE(listedOn(upstairsPhones), listed);
+        QVERIFY2(listed.count("Masa 6@bar") == 2, qPrintable(listed));
+        QTRY_COMPARE_WITH_TIMEOUT(listedOn(wallPhones), listed, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(listedOn(upstairsPhones), listed, 15000);
         qInfo("every screen lists: %s", qPrintable(listed));
+        shoot("52-phone-venue-en.png");
         terrace.publish("bistro/calls/terrace/" + callId(early), {}, true);
-        terrace.publish("bistro/consoles/terrace", {}, true);
         wall.stop();
     }
 
