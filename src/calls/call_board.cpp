@@ -50,8 +50,11 @@ CloseOutcome CallBoard::close(const QString& key) {
     const int at = indexOf(key);
     if (at < 0)
         return CloseOutcome::AlreadyClosed;
-    if (readOnly_)
+    if (readOnly_) {
+        consolelog::line(QStringLiteral("Bu ekran çağrıları yalnızca gösterir, kapatılmadı: ") +
+                         key);
         return CloseOutcome::Refused;
+    }
     const BoardCall row = calls()[std::size_t(at)];
     if (row.own) {
         const bool closed = ownCloser_ && ownCloser_(*row.call);
