@@ -2,7 +2,7 @@
 #include "storage/backup_folder.h"
 #include "storage/database_helper.h"
 #include "storage/dated_backup.h"
-#include "storage/schema.h"
+#include "storage/schema_upgrade.h"
 #include "storage/sqlite_db.h"
 #include "support/engine_fixture.h"
 #include "support/scripted_file_dialogs.h"
@@ -44,8 +44,7 @@ QByteArray databaseBytes(const QStringList& statements, bool withSchema = true) 
     const QString path = dir.filePath(QStringLiteral("made.db"));
     {
         SqliteDb db;
-        if (!db.open(path).ok() ||
-            (withSchema && (!createSchema(db).ok() || !createIndexes(db).ok())))
+        if (!db.open(path).ok() || (withSchema && !upgradeSchema(db).ok()))
             qFatal("cannot make a database");
         for (const QString& sql : statements)
             if (Status done = db.exec(sql); !done.ok())
@@ -284,7 +283,7 @@ private slots:
         const QByteArray before = bytes(f.db.path());
         int creates = 0;
         helper().setFailureHook([&](const QString& sql) -> std::optional<QString> {
-            if (sql.contains("CREATE TABLE IF NOT EXISTS toplu_iptal_log") && ++creates == 1)
+            if (sql.startsWith("PRAGMA user_version") && ++creates == 1)
                 return QStringLiteral("disk I/O error");
             return std::nullopt;
         });
