@@ -2,10 +2,13 @@
 #include "console_fixture.h"
 
 #include "i18n/duration_text.h"
+#include "ui/banner_host.h"
+#include "ui/banner_widget.h"
 #include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/navigation_pane.h"
 #include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
 #include "ui/theme.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -90,6 +94,26 @@ private slots:
         QVERIFY(screen().showsEmptyText());
         auto* text = screen().findChild<QLabel*>(QStringLiteral("QuietText"));
         QCOMPARE(text->text(), QStringLiteral("No active calls"));
+    }
+
+    void aConsoleWithoutTransmittersSaysHowToLearnOne() {
+        QVERIFY(screen().showsLearnHint());
+        auto* hint = screen().findChild<QLabel*>(QStringLiteral("SecondaryText"));
+        QVERIFY(hint->text().contains(QStringLiteral("Add Button")));
+        QCOMPARE(screen().learnButton()->text(), QStringLiteral("Add Button"));
+        QTest::mouseClick(screen().learnButton(), Qt::LeftButton);
+        QTRY_COMPARE(home().selectedIndex(), int(AddButtonPosition));
+        QCOMPARE(home().navigationPane()->selected(), int(AddButtonPosition));
+
+        QVERIFY(DatabaseHelper::instance()
+                    .insertButton("5", "Masa 5", "Servis", "-", "-", "-")
+                    .stored());
+        console->calls.loadButtonList();
+        home().select(MonitoringPosition);
+        QVERIFY(screen().showsEmptyText());
+        QVERIFY(!screen().showsLearnHint()); // one is known: "No active calls" alone
+        console->calls.buttonList.set({});
+        QVERIFY(screen().showsLearnHint());
     }
 
     void cardsFollowTheListInOrderFourToARow() {
@@ -244,6 +268,9 @@ private slots:
     void theStripFollowsTheConnection() {
         QVERIFY(screen().showsDisconnectStrip());
         auto* strip = screen().findChild<QLabel*>(QStringLiteral("DisconnectStrip"));
+        // No port chosen yet: the first step, not the cable.
+        QCOMPARE(strip->text(), QStringLiteral("Choose the receiver's port in Settings."));
+        console->port.selectedPort.set(QStringLiteral("COM1"));
         QCOMPARE(strip->text(),
                  QStringLiteral("Receiver not connected. Check the receiver's connection."));
         console->port.updatePortStatus(true);
@@ -356,14 +383,24 @@ private slots:
         QTRY_COMPARE(list->childCount(), 1);
     }
 
-    void expiryRunsOnlyWhileTheScreenIsShown() {
-        console->settings.updateSelectedOtomatik(std::chrono::seconds(60));
-        home().select(6);
+    // The engine's timer, not the screen's, completes and reminds: the settings page on screen
+    // stops neither.
+    void expiryAndRemindersRunWhileAnotherPageIsShown() {
+        console->settings.updateSelectedOtomatik(std::chrono::seconds(300));
+        console->settings.updateSelectedHatirlatma(std::chrono::seconds(60));
+        home().select(SettingsPosition);
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 120);
-        QTest::qWait(1300);
-        QCOMPARE(console->calls.callList.value().size(), 1u);
-        home().select(0);
-        QTRY_VERIFY_WITH_TIMEOUT(console->calls.callList.value().empty(), 3000);
+        console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"), 400);
+        QTRY_COMPARE(console->calls.callList.value().size(), 1u);
+        QCOMPARE(console->calls.callList.value().front()->masaadi(), QStringLiteral("Masa 1"));
+        QTRY_VERIFY(!console->sounds->isEmpty()); // the reminder's sound
+        QStringList titles;
+        for (const BannerWidget* banner : app->window().banners().shownBanners())
+            titles << banner->title();
+        QVERIFY2(titles.contains(QStringLiteral("Completed Automatically")),
+                 qPrintable(titles.join('|')));
+        QVERIFY2(titles.contains(QStringLiteral("Calls Are Waiting!")),
+                 qPrintable(titles.join('|')));
     }
 };
 

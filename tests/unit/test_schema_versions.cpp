@@ -226,7 +226,7 @@ private slots:
         f.console.lines.clear();
         f.press(7, QStringLiteral("1000"));
         QCOMPARE(f.engine().callList().size(), 2u);
-        f.settings().saveSettings({});
+        QVERIFY(!f.settings().choose(f.settings().selectedSound, QStringLiteral("3")).ok());
         f.engine().closeCall(QStringLiteral("7"), QStringLiteral("0100"));
         const QString refused = QStringLiteral("the database is a newer console's (schema "
                                                "version %1, this console's is %2): it is open "

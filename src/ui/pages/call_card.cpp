@@ -2,9 +2,9 @@
 #include "ui/pages/call_card.h"
 
 #include "i18n/duration_text.h"
+#include "i18n/meaning_text.h"
 #include "i18n/translator.h"
 #include "records/cagri.h"
-#include "records/stored_request.h"
 #include "ui/theme.h"
 
 #include <QPainter>
@@ -41,8 +41,7 @@ CallCardModel buildCallCard(const Translator& translator, const Cagri& call,
     CallCardModel card;
     card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();
-    const std::optional<QString> requestKey = storedRequestKey(call.istek());
-    card.request = requestKey ? translator.text(*requestKey) : call.istek();
+    card.request = shownMeaning(translator, call.istek());
     card.count = call.count();
     // A time that could be read is yyyy-MM-ddTHH:mm:ss..., local time: its HH:mm is the clock.
     card.clockText = calledAtMs ? call.zaman().mid(11, 5) : QStringLiteral("--:--");
@@ -101,7 +100,8 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& ca
     // the late mark).
     const QFont font = shrunkToFit(small, QStringLiteral("00:00  0 59dk 59sn"), row.width(), 0.75);
     const QFontMetrics metrics(font);
-    const int clockWidth = metrics.horizontalAdvance(card.clockText);
+    // One pixel more than its advance: rounding must never elide the clock.
+    const int clockWidth = metrics.horizontalAdvance(card.clockText) + 1;
     drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
              Qt::AlignLeft | Qt::AlignVCenter, font, card.clockText);
     const QRect elapsed = row.adjusted(clockWidth, 0, 0, 0);
@@ -114,10 +114,6 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& ca
                      mark, mark);
     if (box.left() >= elapsed.left())
         paintLateMark(painter, box);
-}
-
-int badgeClearance(const CardFonts& fonts) {
-    return fonts.badgeDiameter * 2 / 3 - 4;
 }
 
 // The console that holds the call, small in the top-left corner, clear of the badge.
@@ -142,6 +138,22 @@ void paintBadge(QPainter& painter, const QRect& card, int count, const CardFonts
 }
 
 } // namespace
+
+int badgeClearance(const CardFonts& fonts) {
+    return fonts.badgeDiameter * 2 / 3 - 4;
+}
+
+int cardPadding(int cardWidth) {
+    return qMax(6, cardWidth / 18);
+}
+
+CardFonts CardFonts::scaled(qreal factor) const {
+    CardFonts fonts = *this;
+    for (QFont* font : {&fonts.name, &fonts.request, &fonts.small, &fonts.badge, &fonts.owner})
+        font->setPixelSize(qMax(1, qRound(font->pixelSize() * factor)));
+    fonts.badgeDiameter = qMax(1, qRound(badgeDiameter * factor));
+    return fonts;
+}
 
 CardFonts CardFonts::forSizing(const Sizing& sizing) {
     CardFonts fonts;
@@ -168,7 +180,7 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& car
         painter.drawRoundedRect(QRectF(box).adjusted(2, 2, -2, -2), 7, 7);
     }
 
-    const int pad = qMax(6, box.width() / 18);
+    const int pad = cardPadding(box.width());
     // The name starts below the badge, so it can use the card's whole width.
     const QRect inner = box.adjusted(pad, qMax(pad, badgeClearance(fonts)), -pad, -pad);
     const QFont name = shrunkToFit(fonts.name, card.name, inner.width(), 0.6);

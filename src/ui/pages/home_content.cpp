@@ -2,9 +2,11 @@
 #include "ui/pages/home_content.h"
 
 #include "calls/call_controller.h"
+#include "i18n/meaning_text.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "ui/banner_host.h"
 #include "ui/confirm_dialog.h"
 #include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
@@ -12,6 +14,7 @@
 #include "venue/venue_link.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -48,13 +51,16 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    emptyText_ = new QLabel(this);
-    emptyText_->setObjectName(QStringLiteral("QuietText"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setWordWrap(true);
     stack_ = new QStackedWidget(this);
-    stack_->addWidget(emptyText_);
+    stack_->addWidget(buildEmptyPage(context));
     stack_->addWidget(buildGrid());
+    if (context.banners) {
+        // Banners lie in a strip of their own above the cards, never over one.
+        bannerStrip_ = new QWidget(this);
+        bannerStrip_->setObjectName(QStringLiteral("BannerStrip"));
+        bannerStrip_->setFixedHeight(BannerHost::stripHeight());
+        column->addWidget(bannerStrip_);
+    }
     column->addWidget(stack_, 1);
     column->addWidget(buildDisconnectStrip());
 
@@ -64,6 +70,7 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
         portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
     portSubscription_ =
         portManager_.selectedPort.subscribe([this](const QString&) { updateStrip(); });
+    buttonsSubscription_ = callController_.buttonList.subscribe([this] { showLearnHint(); });
     if (venue_) {
         othersChanged_.setSingleShot(true);
         othersChanged_.setInterval(0);
@@ -80,13 +87,57 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     updateStrip();
     refreshCards();
 
+    if (context.banners)
+        context.banners->setStrip(bannerStrip_);
     refreshTimer_.setInterval(1000);
-    connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::tick);
+    connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::refreshCards);
     refreshTimer_.start();
+}
+
+QWidget* HomeContent::buildEmptyPage(const PageContext& context) {
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    emptyText_ = new QLabel(page);
+    emptyText_->setObjectName(QStringLiteral("QuietText"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    emptyText_->setWordWrap(true);
+    column->addWidget(emptyText_);
+    // A console that knows no transmitter yet shows how to learn one; a wall learns nothing.
+    learnHint_ = new QLabel(page);
+    learnHint_->setObjectName(QStringLiteral("SecondaryText"));
+    learnHint_->setAlignment(Qt::AlignCenter);
+    learnHint_->setWordWrap(true);
+    column->addSpacing(8);
+    column->addWidget(learnHint_);
+    learnButton_ = new QPushButton(page);
+    learnButton_->setObjectName(QStringLiteral("FilledButton"));
+    column->addSpacing(8);
+    column->addWidget(learnButton_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    if (context.open && closing_ == Closing::On)
+        connect(learnButton_, &QPushButton::clicked, this,
+                [open = context.open] { open(AddButtonPosition); });
+    else
+        learnButton_->setEnabled(false);
+    showLearnHint();
+    return page;
+}
+
+void HomeContent::showLearnHint() {
+    const bool shown = learnButton_->isEnabled() && callController_.buttonList().empty();
+    learnHint_->setVisible(shown);
+    learnButton_->setVisible(shown);
+}
+
+bool HomeContent::showsLearnHint() const {
+    return !learnHint_->isHidden();
 }
 
 QWidget* HomeContent::buildGrid() {
     grid_ = new CallGrid;
+    if (closing_ == Closing::Off)
+        return buildWallGrid();
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("CallScroll"));
     scroll->setWidgetResizable(true);
@@ -96,18 +147,24 @@ QWidget* HomeContent::buildGrid() {
     // The scroll area fills both with the palette's grey; the cards lie on the page's own.
     scroll->viewport()->setAutoFillBackground(false);
     grid_->setAutoFillBackground(false);
-    if (closing_ == Closing::On)
-        connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
-    else {
-        // Nothing to choose on a wall display: no focus ring either.
-        grid_->setCursor(Qt::ArrowCursor);
-        grid_->setFocusPolicy(Qt::NoFocus);
-    }
+    connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
     connect(grid_, &CallGrid::currentCardMoved, scroll, [scroll](const QRect& area) {
         scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2,
                               area.height() / 2);
     });
     return scroll;
+}
+
+QWidget* HomeContent::buildWallGrid() {
+    // Nobody scrolls a wall or chooses a card on it: every call fits, and no focus ring.
+    grid_->setParent(this);
+    grid_->setCursor(Qt::ArrowCursor);
+    grid_->setFocusPolicy(Qt::NoFocus);
+    grid_->fitToArea([this](int hidden) {
+        return translator_.text(QStringLiteral("wall_more"),
+                                {{QStringLiteral("count"), QString::number(hidden)}});
+    });
+    return grid_;
 }
 
 void HomeContent::openDialogFor(const QString& callKey) {
@@ -122,9 +179,9 @@ void HomeContent::openDialogFor(const QString& callKey) {
     for (const SharedCall& shared : venue_->others().calls()) {
         if (sharedKey(shared) == callKey) {
             VenueLink& venue = *venue_;
-            showConfirmation(
-                shared.call->masaadi(),
-                [&venue, owner = shared.owner, id = shared.id] { venue.askClose(owner, id); });
+            showConfirmation(*shared.call, [&venue, owner = shared.owner, id = shared.id] {
+                venue.askClose(owner, id);
+            });
             return;
         }
     }
@@ -139,16 +196,11 @@ QWidget* HomeContent::buildDisconnectStrip() {
 }
 
 bool HomeContent::showsEmptyText() const {
-    return stack_->currentWidget() == emptyText_;
+    return stack_->currentIndex() == 0;
 }
 
 bool HomeContent::showsDisconnectStrip() const {
     return !strip_->isHidden();
-}
-
-void HomeContent::tick() {
-    refreshCards();
-    callController_.checkAndCloseExpiredCalls();
 }
 
 void HomeContent::refreshCards() {
@@ -229,12 +281,19 @@ void HomeContent::updateStrip() {
     const bool fedByBroker = venue_ && portManager_.selectedPort().isEmpty() &&
                              venue_->status().state == BrokerStatus::State::Connected;
     strip_->setVisible(!portManager_.isConnected() && !fedByBroker);
+    // Before any port is chosen there is no cable to check: the first step is the choice.
+    strip_->setText(translator_.text(portManager_.selectedPort().isEmpty()
+                                         ? QStringLiteral("choose_receiver_port")
+                                         : QStringLiteral("disconnect_warning")));
 }
 
 void HomeContent::retranslate() {
     emptyText_->setText(translator_.text(QStringLiteral("no_active_call")));
+    learnHint_->setText(translator_.text(QStringLiteral("learn_first_button")));
+    learnButton_->setText(translator_.text(QStringLiteral("add_button")));
     grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));
-    strip_->setText(translator_.text(QStringLiteral("disconnect_warning")));
+    grid_->retranslate();
+    updateStrip();
 }
 
 void HomeContent::resizeEvent(QResizeEvent* event) {
@@ -243,6 +302,9 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
     QFont quiet = emptyText_->font();
     quiet.setPixelSize(qMax(16, qRound(sizing.textSize(14))));
     emptyText_->setFont(quiet);
+    QFont hint = learnHint_->font();
+    hint.setPixelSize(qMax(14, qRound(sizing.textSize(14) * 0.7)));
+    learnHint_->setFont(hint);
     QFont warning = strip_->font();
     warning.setPixelSize(qMax(16, qRound(sizing.textSize(13))));
     warning.setWeight(QFont::DemiBold);
@@ -253,18 +315,21 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
 
 void HomeContent::_showConfirmationDialog(const CagriPtr& call) {
     CallController& calls = callController_;
-    showConfirmation(call->masaadi(), [&calls, code = call->butonkodu(), key = call->tus()] {
+    showConfirmation(*call, [&calls, code = call->butonkodu(), key = call->tus()] {
         calls.closeCall(code, key);
     });
 }
 
-void HomeContent::showConfirmation(const QString& tableName, std::function<void()> close) {
-    auto* dialog =
-        new ConfirmDialog(window(), translator_.text(QStringLiteral("close_call")),
-                          translator_.text(QStringLiteral("close_call_confirmation"),
-                                           {{QStringLiteral("table_name"), tableName}}),
-                          {{translator_.text(QStringLiteral("no"))},
-                           {translator_.text(QStringLiteral("yes")), true, std::move(close)}},
-                          true);
+void HomeContent::showConfirmation(const Cagri& call, std::function<void()> close) {
+    // Named by its table and its request: two calls of one table differ only in the latter.
+    const QString question =
+        translator_.text(QStringLiteral("close_call_confirmation"),
+                         {{QStringLiteral("table_name"), call.masaadi()},
+                          {QStringLiteral("request"), shownMeaning(translator_, call.istek())}});
+    auto* dialog = new ConfirmDialog(
+        window(), translator_.text(QStringLiteral("close_call")), question,
+        {DialogChoice::yes(translator_.text(QStringLiteral("yes")), std::move(close)),
+         DialogChoice::no(translator_.text(QStringLiteral("no")))},
+        true);
     dialog->open();
 }

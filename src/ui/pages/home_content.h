@@ -17,6 +17,7 @@ class CallController;
 class CallGrid;
 class PortManagerController;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class SettingsController;
 class Translator;
@@ -27,12 +28,12 @@ struct SharedCall;
  * HomeContent: the monitoring screen. Shows every active call as a card, red once it has
  * waited past the delay setting, and a red strip while the receiver is not connected. A change
  * of the engine's list draws only the cards it names; the one-second timer refreshes every
- * card and drives automatic completion and reminders, so those run only while this screen
- * exists.
+ * card's time and colour (completion and reminders run on the engine's own timer).
  *
  * With other consoles in the venue it shows their open calls too, all in the order of their
  * first press; each card then names the console that holds it (and says when that console is
- * offline), and closing another console's call asks that console to close it. A console
+ * offline), and closing another console's call asks that console to close it. Banners lie in
+ * a strip above the cards, never over one. A console
  * without a receiver of its own that is fed by the broker shows no receiver strip.
  */
 class HomeContent : public QWidget {
@@ -45,8 +46,14 @@ public:
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
     CallGrid* grid() const { return grid_; }
+    /** Where the window's banners lie on this screen, kept free of cards; none in tests. */
+    QWidget* bannerStrip() const { return bannerStrip_; }
     bool showsEmptyText() const;
     bool showsDisconnectStrip() const;
+    /** Whether the empty screen says how to learn a transmitter (none is defined yet). */
+    bool showsLearnHint() const;
+    QLabel* stripLabel() const { return strip_; }
+    QPushButton* learnButton() const { return learnButton_; }
 
     /** Asks before closing `call`; the call is kept as it was when its card was tapped. */
     void _showConfirmationDialog(const CagriPtr& call);
@@ -55,10 +62,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildEmptyPage(const PageContext& context);
+    void showLearnHint();
     QWidget* buildDisconnectStrip();
     QWidget* buildGrid();
+    QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
-    void showConfirmation(const QString& tableName, std::function<void()> close);
+    void showConfirmation(const Cagri& call, std::function<void()> close);
     void refreshCards();
     void followCalls(const ListChange& change);
     void showCards();
@@ -66,7 +76,6 @@ private:
     CallCardModel sharedCard(const SharedCall& shared, qint64 now) const;
     QString ownerText(const QString& console, bool offline) const;
     void updateStrip();
-    void tick();
     void followConnection(bool connected);
     void retranslate();
 
@@ -86,11 +95,15 @@ private:
     bool gridShowsOwn_ = false;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
+    QLabel* learnHint_ = nullptr;
+    QPushButton* learnButton_ = nullptr;
     CallGrid* grid_ = nullptr;
     QLabel* strip_ = nullptr;
+    QWidget* bannerStrip_ = nullptr;
     Subscription callsSubscription_;
     Subscription connectionSubscription_;
     Subscription portSubscription_;
+    Subscription buttonsSubscription_;
     Subscription othersSubscription_;
     Subscription brokerSubscription_;
     Subscription localeSubscription_;
