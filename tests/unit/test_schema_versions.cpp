@@ -58,7 +58,7 @@ void makeNewer(const QString& path, bool writeAheadLog) {
     (void)db.open(path);
     if (writeAheadLog)
         (void)db.query(QStringLiteral("PRAGMA journal_mode = WAL"));
-    run(db, QStringLiteral("ALTER TABLE settings ADD COLUMN vardiya TEXT DEFAULT 'gündüz'"));
+    run(db, QStringLiteral("ALTER TABLE settings ADD COLUMN yeni_konsolun_ayari TEXT DEFAULT 'x'"));
     run(db, QStringLiteral("CREATE TABLE personel (id INTEGER PRIMARY KEY, ad TEXT)"));
     run(db, QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion() + 1));
 }
