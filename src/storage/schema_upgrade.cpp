@@ -18,7 +18,7 @@ QString failedAt(int version, const QString& error) {
         .arg(error);
 }
 
-// The steps after `from`, inside the transaction the caller holds.
+// Every step after the file's version, inside the transaction the caller holds.
 Status runSteps(SqliteDb& db, const std::vector<SchemaStep>& steps, SchemaUpgrade& upgrade) {
     if (upgrade.found == 0) {
         if (Status created = createOriginalTables(db); !created.ok())
