@@ -20,7 +20,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <QPointer>
 
 HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     : QWidget(parent)
