@@ -100,7 +100,8 @@ QList<Figure> figures(const HostilePlan& plan) {
                                : QStringLiteral("-");
          },
          num(plan.floodRate, 0)},
-        {"idle connections held at the end (closed by the console; failed connects)",
+        {"idle connections open at the end, as the attacker sees them (closed by the console; "
+         "failed connects)",
          [](const RunFigures& r) {
              return r.attacked ? QStringLiteral("%1 (%2; %3)")
                                      .arg(r.idle.held)
@@ -108,7 +109,7 @@ QList<Figure> figures(const HostilePlan& plan) {
                                      .arg(r.idle.failedConnects)
                                : QStringLiteral("-");
          },
-         QString::number(plan.idle)},
+         ""},
         {"times the receiver's port was closed", count(&RunFigures::portClosed), "0"},
         {"presses handed to the intruder's calls, then stored here unconfirmed (console log)",
          [](const RunFigures& r) {
