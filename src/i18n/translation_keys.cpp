@@ -27,6 +27,7 @@ const QStringList& translationKeys() {
         QStringLiteral("disconnect_warning"),
         QStringLiteral("close_call"),
         QStringLiteral("close_call_confirmation"),
+        QStringLiteral("choose_receiver_port"),
 
         // Notification titles of the call engine
         QStringLiteral("new_call"),
@@ -236,6 +237,20 @@ const QStringList& translationKeys() {
         QStringLiteral("broker_problem_ca"),
         QStringLiteral("broker_problem_save"),
         QStringLiteral("console_offline"),
+        QStringLiteral("receiver_connected"),
+        QStringLiteral("venue_link_off"),
+        QStringLiteral("venue_link_connecting"),
+        QStringLiteral("venue_link_connected"),
+        QStringLiteral("venue_link_refused_login"),
+        QStringLiteral("venue_link_refused"),
+        QStringLiteral("venue_link_unreachable"),
+        QStringLiteral("venue_not_reached"),
+        QStringLiteral("venue_reason_off"),
+        QStringLiteral("venue_reason_connecting"),
+        QStringLiteral("venue_reason_login"),
+        QStringLiteral("venue_reason_refused"),
+        QStringLiteral("venue_reason_unreachable"),
+        QStringLiteral("console_last_known"),
 
         // Phones and tablets (the settings section and the phones' page)
         QStringLiteral("phones"),

@@ -244,6 +244,9 @@ private slots:
     void theStripFollowsTheConnection() {
         QVERIFY(screen().showsDisconnectStrip());
         auto* strip = screen().findChild<QLabel*>(QStringLiteral("DisconnectStrip"));
+        // No port chosen yet: the first step, not the cable.
+        QCOMPARE(strip->text(), QStringLiteral("Choose the receiver's port in Settings."));
+        console->port.selectedPort.set(QStringLiteral("COM1"));
         QCOMPARE(strip->text(),
                  QStringLiteral("Receiver not connected. Check the receiver's connection."));
         console->port.updatePortStatus(true);
