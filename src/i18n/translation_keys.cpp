@@ -250,6 +250,7 @@ const QStringList& translationKeys() {
         QStringLiteral("venue_reason_login"),
         QStringLiteral("venue_reason_refused"),
         QStringLiteral("venue_reason_unreachable"),
+        QStringLiteral("no_active_call_last_known"),
         QStringLiteral("console_last_known"),
 
         // Phones and tablets (the settings section and the phones' page)

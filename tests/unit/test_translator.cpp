@@ -342,7 +342,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 307); // with the 4 names of the caption buttons, 34 of phones
+        QCOMPARE(catalogue.size(), 308); // with the 4 names of the caption buttons, 34 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -367,6 +367,7 @@ private slots:
                 {"report_other_outcome", {"{count}"}},
                 {"console_offline", {"{name}"}},
                 {"console_last_known", {"{name}", "{time}"}},
+                {"no_active_call_last_known", {"{time}"}},
                 {"venue_link_refused", {"{detail}"}},
                 {"venue_reason_refused", {"{detail}"}},
                 {"venue_not_reached", {"{reason}"}},

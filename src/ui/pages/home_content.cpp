@@ -247,9 +247,7 @@ void HomeContent::updateStrip() {
     }
     strip_->setVisible(line.look != LinkLine::Look::Hidden);
     // A screen that cannot know the venue's calls never says there are none.
-    const QString unknown = unknownCallsText(translator_, facts);
-    emptyText_->setText(unknown.isEmpty() ? translator_.text(QStringLiteral("no_active_call"))
-                                          : unknown);
+    emptyText_->setText(noCallsText(translator_, facts));
 }
 
 void HomeContent::retranslate() {

@@ -65,6 +65,10 @@ QString reasonOf(const Translator& tr, const BrokerStatus& venue) {
     return tr.text(QStringLiteral("venue_reason_unreachable"));
 }
 
+QString clockText(const QDateTime& at) {
+    return at.toString(QStringLiteral("HH:mm"));
+}
+
 } // namespace
 
 LinkLine linkLineOf(const Translator& translator, const LinkFacts& facts) {
@@ -80,17 +84,20 @@ LinkLine linkLineOf(const Translator& translator, const LinkFacts& facts) {
     return {texts.join(QStringLiteral(" · ")), std::max(receiver.look, venue.look)};
 }
 
-QString unknownCallsText(const Translator& translator, const LinkFacts& facts) {
-    const bool offWall = facts.wall && !facts.venue.isOn();
-    if (!offWall && !facts.venue.neverReached())
-        return {};
-    return translator.text(QStringLiteral("venue_not_reached"),
-                           {{QStringLiteral("reason"), reasonOf(translator, facts.venue)}});
+QString noCallsText(const Translator& translator, const LinkFacts& facts) {
+    const BrokerStatus& venue = facts.venue;
+    if (venue.neverReached() || (facts.wall && !venue.isOn()))
+        return translator.text(QStringLiteral("venue_not_reached"),
+                               {{QStringLiteral("reason"), reasonOf(translator, venue)}});
+    if (venue.isDown())
+        return translator.text(QStringLiteral("no_active_call_last_known"),
+                               {{QStringLiteral("time"), clockText(venue.lastContact)}});
+    return translator.text(QStringLiteral("no_active_call"));
 }
 
 QString lastKnownOwnerText(const Translator& translator, const QString& console,
                            const BrokerStatus& venue) {
     return translator.text(QStringLiteral("console_last_known"),
                            {{QStringLiteral("name"), console},
-                            {QStringLiteral("time"), venue.lastContact.toString(u"HH:mm")}});
+                            {QStringLiteral("time"), clockText(venue.lastContact)}});
 }

@@ -35,11 +35,11 @@ struct LinkLine {
 LinkLine linkLineOf(const Translator& translator, const LinkFacts& facts);
 
 /**
- * What a screen that cannot know the venue's calls says in place of "No active calls": the
- * venue link never came up since it started (or is off on a wall), with the reason. Empty
- * when the screen knows the calls it shows.
+ * What the screen says while it shows no call. "No active calls" only while it can know: a
+ * screen whose venue link never came up since it started (or is off on a wall) says so, with
+ * the reason; one whose link is down says when it last knew there were none.
  */
-QString unknownCallsText(const Translator& translator, const LinkFacts& facts);
+QString noCallsText(const Translator& translator, const LinkFacts& facts);
 
 /** The owner line of another console's card while the venue link is down: when it was seen. */
 QString lastKnownOwnerText(const Translator& translator, const QString& console,
