@@ -7,8 +7,8 @@
 // Every message is one the README's ACL lets any console login write, in turn:
 //   calls/<user>/<id>    a well-formed open call under its own name (retained) for one of the
 //                        victim's tables (codes FIRST_CODE .. FIRST_CODE + CODES - 1)
-//   renew/<victim>/<id>  a press to count, for a call the victim does not hold
-//   close/<victim>/<id>  a close, for a call the victim does not hold
+//   renew/<victim>/<id>/<user>  a press to count, for a call the victim does not hold
+//   close/<victim>/<id>/<user>  a close, for a call the victim does not hold
 // It listens to those topics itself: what the broker hands back shows the rate it really took.
 // On standard output, one figures line: messages handed to the client library, written to the
 // socket, heard back from the broker, and the seconds of sending. The password is read from a
@@ -108,12 +108,12 @@ Message messageOf(const Options& options, const std::string& stamp, long n) {
                     R"(","count":1,"late":0,"heardBy":")" + options.user + R"(","v":1})",
                 true};
     case 1:
-        return {root + "renew/" + options.victim + "/" + id,
+        return {root + "renew/" + options.victim + "/" + id + "/" + options.user,
                 R"({"by":")" + options.user + R"(","presses":1,"press":"f)" + std::to_string(n) +
                     R"(","carried":false,"v":1})",
                 false};
     default:
-        return {root + "close/" + options.victim + "/" + id,
+        return {root + "close/" + options.victim + "/" + id + "/" + options.user,
                 R"({"by":")" + options.user + R"(","v":1})", false};
     }
 }
@@ -145,8 +145,8 @@ std::string connect(mosquitto* client, const Options& options, Counters& counter
         return "the broker refused the login";
     const std::string root = options.venue + "/";
     for (const std::string& topic :
-         {root + "calls/" + options.user + "/+", root + "renew/" + options.victim + "/+",
-          root + "close/" + options.victim + "/+"})
+         {root + "calls/" + options.user + "/+", root + "renew/" + options.victim + "/+/+",
+          root + "close/" + options.victim + "/+/+"})
         if (mosquitto_subscribe(client, nullptr, topic.c_str(), 0) != MOSQ_ERR_SUCCESS)
             return "cannot subscribe to " + topic;
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the SUBACKs

@@ -9,7 +9,8 @@
 // from the last byte of each press to the frame that shows its card, for the console, beside
 // a bare libserialport reader of the same line. Needs root, socat and /dev/ttyS0 (the rig).
 // Busy screen: in this process, with 10 and with 500 open calls, from a press handed to the
-// engine to the frame that shows its card renewed, and the one-second tick to its frame.
+// engine to the frame that shows its card renewed, and the one-second tick to its frame; then
+// the same on a wall display at 1920 x 1080 (10, 48, 80 calls) and new calls that resize its cards.
 // Start-up: from spawning a process to its first painted frame that shows the open calls'
 // cards, to the frame that answers a key press posted at it, the longest stall of the event
 // loop and resident memory in the second after, for the console with 1,000 and with
@@ -165,6 +166,8 @@ int runBusy(const Options& options, QTextStream& out) {
         stack.showWindow().window().resize(1280, 800);
         settle(500);
         error = runBusyScreen(stack, out);
+        if (error.isEmpty())
+            error = runWallScreen(stack, out);
     }
     if (!error.isEmpty()) {
         out << "Busy screen: not measured: " << error << "\n\n";

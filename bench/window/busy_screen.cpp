@@ -11,6 +11,7 @@
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,46 @@ Figures measure(ConsoleStack& stack, HomeContent& screen) {
     return figures;
 }
 
+/** Presses that each open a new call, one a frame: the wall chooses its cards anew. */
+struct Growth {
+    std::vector<double> pressMs;
+    int refits = 0;
+};
+
+Growth growWall(ConsoleStack& stack, HomeContent& wall, int from, int to) {
+    Growth growth;
+    std::int64_t lastFrame = 0;
+    FrameProbe probe([&lastFrame](std::int64_t at) { lastFrame = at; });
+    for (int code = firstCode + from; code < firstCode + to; ++code) {
+        const QSize before =
+            wall.grid()->cards().empty() ? QSize() : wall.grid()->cardRect(0).size();
+        const std::int64_t start = monotonicNs();
+        stack.calls->addCallFromPort(PortManagerController::decode(qint64(code) << 5 | 0b1000));
+        if (const std::int64_t frame = nextFrame(lastFrame, start, 500))
+            growth.pressMs.push_back(double(frame - start) / 1e6);
+        growth.refits += wall.grid()->cardRect(0).size() != before ? 1 : 0;
+        settle(40);
+    }
+    return growth;
+}
+
+QString figuresRow(int count, const Figures& f) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
+        .arg(count)
+        .arg(percentile(f.pressMs, 0.5), 0, 'f', 2)
+        .arg(percentile(f.pressMs, 0.99), 0, 'f', 2)
+        .arg(percentile(f.tickMs, 0.5), 0, 'f', 2)
+        .arg(percentile(f.tickMs, 1.0), 0, 'f', 2)
+        .arg(percentile(f.tickFrameMs, 0.5), 0, 'f', 2)
+        .arg(percentile(f.tickFrameMs, 1.0), 0, 'f', 2)
+        .arg(f.missed);
+}
+
+const char* figuresHeader =
+    "| open calls | press to frame p50 ms | p99 ms | tick p50 ms | tick max ms | tick to "
+    "frame p50 ms | tick to frame max ms | presses without a frame |\n"
+    "|---|---|---|---|---|---|---|---|\n";
+
 } // namespace
 
 QString runBusyScreen(ConsoleStack& stack, QTextStream& out) {
@@ -141,29 +182,43 @@ QString runBusyScreen(ConsoleStack& stack, QTextStream& out) {
         return QStringLiteral("the monitoring screen is not on display");
     out << "The monitoring screen with open calls (in process; a press renews a card on screen, "
         << presses << " presses and " << ticks << " ticks a row)\n";
-    out << "| open calls | press to frame p50 ms | p99 ms | tick p50 ms | tick max ms | tick to "
-           "frame p50 ms | tick to frame max ms | presses without a frame |\n"
-           "|---|---|---|---|---|---|---|---|\n";
-    double baseP99 = 0;
+    out << figuresHeader;
     for (int count : {10, 500}) {
         if (const QString error = openCalls(stack, count); !error.isEmpty())
             return error;
-        const Figures f = measure(stack, *screen);
-        const double p99 = percentile(f.pressMs, 0.99);
-        if (baseP99 == 0)
-            baseP99 = p99;
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
-                   .arg(count)
-                   .arg(percentile(f.pressMs, 0.5), 0, 'f', 2)
-                   .arg(p99, 0, 'f', 2)
-                   .arg(percentile(f.tickMs, 0.5), 0, 'f', 2)
-                   .arg(percentile(f.tickMs, 1.0), 0, 'f', 2)
-                   .arg(percentile(f.tickFrameMs, 0.5), 0, 'f', 2)
-                   .arg(percentile(f.tickFrameMs, 1.0), 0, 'f', 2)
-                   .arg(f.missed);
+        out << figuresRow(count, measure(stack, *screen));
         out.flush();
     }
     out << "(targets: press p99 at 500 within 16 ms of the p99 at 10; the tick at 500 under 4 "
            "ms)\n\n";
+    return {};
+}
+
+QString runWallScreen(ConsoleStack& stack, QTextStream& out) {
+    stack.app().window().hide(); // only the wall paints
+    MyApp wall(stack.services(), true);
+    wall.window().resize(1920, 1080);
+    wall.window().show();
+    settle(500);
+    auto* screen = qobject_cast<HomeContent*>(wall.window().homePage()->currentPage());
+    if (!screen)
+        return QStringLiteral("the wall shows no monitoring screen");
+    out << "The wall at 1920 x 1080 (in process; the same presses and ticks)\n" << figuresHeader;
+    for (int count : {10, 48, 80}) {
+        if (const QString error = openCalls(stack, count); !error.isEmpty())
+            return error;
+        out << figuresRow(count, measure(stack, *screen));
+        out.flush();
+    }
+    if (const QString error = openCalls(stack, 30); !error.isEmpty())
+        return error;
+    const Growth growth = growWall(stack, *screen, 30, 90);
+    out << QStringLiteral("New calls 31 to 90, each a press: press to frame p50 %1 ms, p99 %2 ms, "
+                          "max %3 ms; %4 of them changed the card size\n\n")
+               .arg(percentile(growth.pressMs, 0.5), 0, 'f', 2)
+               .arg(percentile(growth.pressMs, 0.99), 0, 'f', 2)
+               .arg(percentile(growth.pressMs, 1.0), 0, 'f', 2)
+               .arg(growth.refits);
+    stack.app().window().show();
     return {};
 }

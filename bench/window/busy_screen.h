@@ -13,3 +13,9 @@ class QTextStream;
  * "" or why it could not be measured.
  */
 QString runBusyScreen(ConsoleStack& stack, QTextStream& out);
+
+/**
+ * The same on a wall display at 1920 x 1080 with 10, 48 and 80 open calls, and new calls that
+ * make the wall choose its card size anew. The console's window is hidden meanwhile.
+ */
+QString runWallScreen(ConsoleStack& stack, QTextStream& out);

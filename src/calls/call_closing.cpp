@@ -86,7 +86,7 @@ void CallController::cancelCalls(const QString& code, const QString& tableName) 
     if (cancelled.size() == snapshot.size())
         _showSnackBar({trKey("all_calls_canceled")},
                       {trKey("banner_calls_canceled"), {{QStringLiteral("name"), tableName}}},
-                      BannerKind::Warning);
+                      BannerKind::Warning, BannerCause::Press);
 }
 
 void CallController::triggerBulkCancel(const QString& code, const QString& name) {
@@ -138,6 +138,6 @@ void CallController::finishBulkCancel(const QString& code, const QString& name) 
     loadBulkCancelLogs();
     _showSnackBar({trKey("bulk_cancel")},
                   {trKey("banner_bulk_canceled"), {{QStringLiteral("name"), name}}},
-                  BannerKind::Warning);
+                  BannerKind::Warning, BannerCause::Press);
     playSound();
 }

@@ -39,6 +39,15 @@ void CallController::onInit() {
             replayHeldSignals();
     });
     reloadAllLists();
+    expiryTimer_.setInterval(1000);
+    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_,
+                     [this] { checkAndCloseExpiredCalls(); });
+    expiryTimer_.start();
+}
+
+void CallController::onClose() {
+    expiryTimer_.stop();
+    Controller::onClose();
 }
 
 void CallController::loadCallList() {
@@ -121,10 +130,11 @@ void CallController::playSound() {
     playAlertSound(*audioPlayer, settingsController.selectedSound());
 }
 
-void CallController::_showSnackBar(BannerText title, BannerText message, BannerKind kind) {
+void CallController::_showSnackBar(BannerText title, BannerText message, BannerKind kind,
+                                   BannerCause cause) {
     if (const std::optional<PageRef> page = navigator_.context())
-        page->show(
-            Banner{std::move(title), std::move(message), kind, BannerPlace::TopRight, false});
+        page->show(Banner{std::move(title), std::move(message), kind, BannerPlace::TopRight, false,
+                          cause});
 }
 
 QString CallController::nowText() const {

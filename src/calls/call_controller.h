@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ struct TransmitterKey;
  * lists, and turns every decoded key press into a new call, a renewal, a cancel or a bulk
  * cancel. Reads the time only through its Clock. Storage failures end the operation that met
  * them, are written to the console log, and leave the lists as their operation describes.
+ *
+ * Automatic completion and the reminder run on the engine's own one-second timer from onInit
+ * to onClose, whichever page (or none, or a wall) is on screen.
  */
 class CallController : public Controller, public PressSink {
 public:
@@ -41,6 +45,7 @@ public:
     ~CallController() override;
 
     void onInit() override;
+    void onClose() override;
 
     ObservableList<CagriPtr> callList;
     /** Every call opened, renewed or closed, and every reload of callList, in order. */
@@ -83,13 +88,22 @@ public:
      * again. False when no such call is open here or the row could not be removed.
      */
     bool withdrawCall(const QString& code, const QString& tus, const QString& zaman);
+    /**
+     * A press this console's receiver gave at `at` and handed to another console, which did
+     * not confirm it counted it: stored here now as if no other console held its call (a new
+     * call first pressed at `at`, or a renewal of this console's open call of the pair).
+     */
+    bool takePress(const QString& code, const QString& tus, const QDateTime& at);
 
     const Clock& clock() const { return clock_; }
+    /** Runs checkAndCloseExpiredCalls once a second while the engine is registered. */
+    const QTimer& expiryTimer() const { return expiryTimer_; }
     bool isBulkCancelRunning() const { return isBulkCancelRunning_; }
 
 private:
     bool _shouldShowReminder(const QDateTime& now) const;
-    void _showSnackBar(BannerText title, BannerText message, BannerKind kind);
+    void _showSnackBar(BannerText title, BannerText message, BannerKind kind,
+                       BannerCause cause = BannerCause::Other);
     QString nowText() const;
 
     // closing
@@ -112,10 +126,14 @@ private:
     void replayHeldSignals();
     bool isDebounced(const QString& signalKey, const QDateTime& now);
     bool handleBulkCancelButton(const QString& code, const QString& tus);
+    /** The button row and the key's meaning of a call request, or none (with its line). */
+    std::optional<std::pair<Row, QString>> callRequestOf(const QString& code, const QString& tus);
     /** The warning that a defined transmitter's `key` has no meaning. */
     void showKeyWithoutMeaning(const Row& button, const TransmitterKey& key);
     void handleCallButton(const Row& button, const QString& code, const QString& tus,
                           const QString& meaning, const QDateTime& at);
+    bool storePress(const Row& button, const QString& code, const QString& tus,
+                    const QString& meaning, const QDateTime& at);
     bool addNewCall(const Row& button, const QString& code, const QString& tus,
                     const QString& meaning, const QDateTime& at);
     // `found` by value: the caller's may be the list's own pointer, which this replaces, and
@@ -141,6 +159,7 @@ private:
     };
     std::vector<HeldSignal> heldSignals_;
     Subscription transferSubscription_;
+    QTimer expiryTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;
 };

@@ -77,27 +77,33 @@ void CallController::handleSignal(const DecodedSignal& signal, const QDateTime& 
     if (handleBulkCancelButton(code, tus))
         return;
 
+    if (const auto request = callRequestOf(code, tus))
+        handleCallButton(request->first, code, tus, request->second, at);
+}
+
+std::optional<std::pair<Row, QString>> CallController::callRequestOf(const QString& code,
+                                                                     const QString& tus) {
     const Result<std::optional<Row>> button = databaseHelper.getButtonByCode(code);
     if (!button.ok()) {
         consolelog::line(QStringLiteral("Buton okunamadı: ") + button.error());
-        return;
+        return std::nullopt;
     }
     if (!button->has_value()) {
         consolelog::line(QStringLiteral("Buton kodu veritabanında bulunamadı: ") + code);
-        return;
+        return std::nullopt;
     }
     const TransmitterKey* key = keyPressedBy(tus);
     if (!key) {
         consolelog::line(QStringLiteral("Bilinmeyen tuş sinyali (Sinyal Karışması): ") + tus);
-        return;
+        return std::nullopt;
     }
     const QVariant meaning = (*button)->value(QString::fromLatin1(key->column));
     if (isUndefined(meaning)) {
         consolelog::line(QStringLiteral("Tanımsız tuş fonksiyonu: ") + tus);
         showKeyWithoutMeaning(**button, *key);
-        return;
+        return std::nullopt;
     }
-    handleCallButton(**button, code, tus, meaning.toString(), at);
+    return std::pair{**button, meaning.toString()};
 }
 
 void CallController::showKeyWithoutMeaning(const Row& button, const TransmitterKey& key) {
@@ -108,7 +114,7 @@ void CallController::showKeyWithoutMeaning(const Row& button, const TransmitterK
                    {{QStringLiteral("name"), tableName(button)}},
                    {{QStringLiteral("key"), QString::fromLatin1(key.labelKey)},
                     {QStringLiteral("page"), QStringLiteral("button_list")}}},
-                  BannerKind::Warning);
+                  BannerKind::Warning, BannerCause::Press);
 }
 
 bool CallController::isDebounced(const QString& signalKey, const QDateTime& now) {
@@ -151,10 +157,9 @@ void CallController::handleCallButton(const Row& button, const QString& code, co
         return;
     }
     const auto& calls = callList();
-    const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+    const bool openHere = std::any_of(calls.begin(), calls.end(), [&](const CagriPtr& call) {
         return call->butonkodu() == code && call->tus() == tus && call->isActive();
     });
-    const bool openHere = open != calls.end();
     if (otherConsoles_) {
         switch (otherConsoles_->routePress(code, tus, openHere)) {
         case OtherConsoles::PressRoute::Here:
@@ -166,10 +171,28 @@ void CallController::handleCallButton(const Row& button, const QString& code, co
             return;
         }
     }
-    const bool stored = openHere ? renewCall(*open, tableName(button), meaning, 1)
-                                 : addNewCall(button, code, tus, meaning, at);
-    if (stored)
+    if (storePress(button, code, tus, meaning, at))
         playSound();
+}
+
+bool CallController::storePress(const Row& button, const QString& code, const QString& tus,
+                                const QString& meaning, const QDateTime& at) {
+    const auto& calls = callList();
+    const auto open = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return call->butonkodu() == code && call->tus() == tus && call->isActive();
+    });
+    return open != calls.end() ? renewCall(*open, tableName(button), meaning, 1)
+                               : addNewCall(button, code, tus, meaning, at);
+}
+
+bool CallController::takePress(const QString& code, const QString& tus, const QDateTime& at) {
+    const auto request = callRequestOf(code, tus);
+    if (!request || request->second == QStringLiteral("cancel"))
+        return false;
+    if (!storePress(request->first, code, tus, request->second, at))
+        return false;
+    playSound();
+    return true;
 }
 
 bool CallController::addNewCall(const Row& button, const QString& code, const QString& tus,
@@ -185,7 +208,7 @@ bool CallController::addNewCall(const Row& button, const QString& code, const QS
         return false;
     }
     _showSnackBar({trKey("new_call")}, callBannerText(trKey("banner_new_call"), name, meaning),
-                  BannerKind::Success);
+                  BannerKind::Success, BannerCause::Press);
     return true;
 }
 
@@ -203,7 +226,7 @@ bool CallController::renewCall(CagriPtr found, const QString& buttonName, const 
     publish(CallChange::Kind::Renewed, renewed);
     _showSnackBar({trKey("call_updated")},
                   callBannerText(trKey("banner_call_renewed"), buttonName, meaning),
-                  BannerKind::Info);
+                  BannerKind::Info, BannerCause::Press);
     return true;
 }
 

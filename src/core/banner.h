@@ -9,6 +9,8 @@
 
 enum class BannerKind { Success, Info, Warning, Error };
 enum class BannerPlace { TopRight, BottomLeft };
+/** What raised a banner: a guest's press, of which a burst brings many, or anything else. */
+enum class BannerCause { Other, Press };
 
 /**
  * A text of a banner as the core asks for it: a translation key and the values of its
@@ -30,6 +32,7 @@ struct Banner {
     BannerKind kind = BannerKind::Info;
     BannerPlace place = BannerPlace::TopRight;
     bool dark = false;
+    BannerCause cause = BannerCause::Other;
 
     bool operator==(const Banner&) const = default;
 };

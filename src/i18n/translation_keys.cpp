@@ -28,6 +28,8 @@ const QStringList& translationKeys() {
         QStringLiteral("close_call"),
         QStringLiteral("close_call_confirmation"),
         QStringLiteral("choose_receiver_port"),
+        QStringLiteral("wall_more"),
+        QStringLiteral("banner_more"),
 
         // Notification titles of the call engine
         QStringLiteral("new_call"),

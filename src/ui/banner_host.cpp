@@ -50,23 +50,26 @@ void BannerHost::show(const Banner& banner, PageId page) {
                          translateBannerText(translator_, banner.message), page, window_);
     entries_.push_back({widget, false});
     restack(true);
-    const QPoint resting = widget->pos();
-    widget->move(outsidePlace(*widget, resting));
-    widget->show();
-    widget->raise();
-    slide(*widget, resting);
+    if (!entries_.back().folded) {
+        const QPoint resting = widget->pos();
+        widget->move(outsidePlace(*widget, resting));
+        widget->show();
+        widget->raise();
+        slide(*widget, resting);
+    }
     QTimer::singleShot(timing_.display, widget, [this, widget] { expire(widget); });
 }
 
 void BannerHost::removeAll() {
     for (Entry& entry : std::exchange(entries_, {}))
         delete entry.widget.data();
+    restack(false);
 }
 
 std::vector<BannerWidget*> BannerHost::shownBanners() const {
     std::vector<BannerWidget*> shown;
     for (const Entry& entry : entries_)
-        if (entry.widget)
+        if (entry.widget && !entry.folded)
             shown.push_back(entry.widget);
     return shown;
 }
@@ -77,6 +80,8 @@ void BannerHost::expire(BannerWidget* widget) {
     if (it == entries_.end() || it->leaving)
         return;
     it->leaving = true;
+    if (it->folded)
+        return forget(widget);
     slide(*widget, outsidePlace(*widget, widget->pos()), [this, widget] { forget(widget); });
 }
 
@@ -87,22 +92,36 @@ void BannerHost::forget(BannerWidget* widget) {
 }
 
 void BannerHost::restack(bool animated) {
+    if (inStrip())
+        return restackInStrip(animated);
+    showFold(0, 0);
     int topOffset = 0;
     int bottomOffset = 0;
-    for (const Entry& entry : entries_) {
+    for (Entry& entry : entries_) {
         BannerWidget* widget = entry.widget;
         if (!widget || entry.leaving)
             continue;
+        if (widget->width() != BannerWidget::bannerWidth || entry.folded)
+            widget->fitTo(BannerWidget::bannerWidth); // back from a strip
         int& offset = widget->banner().place == BannerPlace::TopRight ? topOffset : bottomOffset;
         const QPoint target = restingPlace(*widget, offset);
         offset += widget->height() + gap;
-        if (!widget->isVisible())
-            widget->move(target); // not slid in yet: show() starts its slide from here
-        else if (animated)
-            slide(*widget, target);
-        else
+        if (std::exchange(entry.folded, false)) {
             widget->move(target);
+            widget->show();
+        } else {
+            place(*widget, target, animated);
+        }
     }
+}
+
+void BannerHost::place(BannerWidget& widget, QPoint target, bool animated) {
+    if (!widget.isVisible())
+        widget.move(target); // not slid in yet: show() starts its slide from here
+    else if (animated)
+        slide(widget, target);
+    else
+        widget.move(target);
 }
 
 QPoint BannerHost::restingPlace(const BannerWidget& widget, int offset) const {
@@ -112,7 +131,7 @@ QPoint BannerHost::restingPlace(const BannerWidget& widget, int offset) const {
 }
 
 QPoint BannerHost::outsidePlace(const BannerWidget& widget, QPoint resting) const {
-    if (widget.banner().place == BannerPlace::TopRight)
+    if (widget.banner().place == BannerPlace::TopRight || inStrip())
         return {window_->width(), resting.y()};
     return {-widget.width(), resting.y()};
 }
@@ -139,7 +158,10 @@ void BannerHost::slide(BannerWidget& widget, QPoint to, std::function<void()> do
 }
 
 bool BannerHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Resize)
+    const bool strip = watched == strip_ && watched;
+    if ((watched == window_ && event->type() == QEvent::Resize) ||
+        (strip && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                   event->type() == QEvent::Show || event->type() == QEvent::Hide)))
         restack(false);
     return QObject::eventFilter(watched, event);
 }

@@ -47,14 +47,29 @@ QFont messageFont() {
     return font;
 }
 
-int textWidth() {
-    return BannerWidget::bannerWidth - textLeft - padding;
+int wrappedHeight(const QFont& font, const QString& text, int width) {
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text)
+        .height();
 }
 
-int wrappedHeight(const QFont& font, const QString& text) {
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, textWidth(), 10000), Qt::TextWordWrap, text)
-        .height();
+// `text` wrapped at `width`, cut to `lines` lines, the last one ending in an ellipsis.
+QString cutToLines(const QFont& font, const QString& text, int width, int lines) {
+    const QFontMetrics metrics(font);
+    QString rest = text;
+    QStringList kept;
+    while (int(kept.size()) < lines - 1 && metrics.horizontalAdvance(rest) > width) {
+        // The longest start of `rest` that fits, broken at a space where there is one.
+        int fit = rest.size();
+        while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width)
+            --fit;
+        if (const int space = rest.lastIndexOf(QLatin1Char(' '), fit); space > 0)
+            fit = space;
+        kept << rest.left(fit);
+        rest = rest.mid(fit).trimmed();
+    }
+    kept << metrics.elidedText(rest, Qt::ElideRight, width);
+    return kept.join(QLatin1Char('\n'));
 }
 
 QAccessibleInterface* alertAccessible(const QString& className, QObject* object) {
@@ -80,7 +95,36 @@ BannerWidget::BannerWidget(const Banner& banner, QString title, QString message,
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(title_);
     setAccessibleDescription(message_);
-    resize(bannerWidth, layoutHeight());
+    fitTo(bannerWidth);
+}
+
+int BannerWidget::compactHeight() {
+    const int line = QFontMetrics(messageFont()).lineSpacing();
+    return padding + QFontMetrics(titleFont()).height() + 4 + 2 * line + padding;
+}
+
+void BannerWidget::fitTo(int width, int maxHeight) {
+    resize(width, 0); // textWidth() follows the width
+    messageLines_ = 0;
+    int height = layoutHeight(width);
+    if (maxHeight > 0 && height > maxHeight && !message_.isEmpty()) {
+        const int room =
+            maxHeight - padding * 2 - wrappedHeight(titleFont(), title_, textWidth()) - 4;
+        messageLines_ = qMax(1, room / QFontMetrics(messageFont()).lineSpacing());
+        height = maxHeight;
+    }
+    image_ = QPixmap();
+    resize(width, height);
+    update();
+}
+
+int BannerWidget::textWidth() const {
+    return width() - textLeft - padding;
+}
+
+QString BannerWidget::shownMessage() const {
+    return messageLines_ > 0 ? cutToLines(messageFont(), message_, textWidth(), messageLines_)
+                             : message_;
 }
 
 void BannerWidget::showEvent(QShowEvent* event) {
@@ -99,10 +143,11 @@ QColor BannerWidget::accent() const {
     return banner_.dark ? colours.darkAccent : colours.lightAccent;
 }
 
-int BannerWidget::layoutHeight() const {
-    int height = padding + wrappedHeight(titleFont(), title_);
+int BannerWidget::layoutHeight(int width) const {
+    const int text = width - textLeft - padding;
+    int height = padding + wrappedHeight(titleFont(), title_, text);
     if (!message_.isEmpty())
-        height += 4 + wrappedHeight(messageFont(), message_);
+        height += 4 + wrappedHeight(messageFont(), message_, text);
     return qMax(height + padding, padding * 2 + iconSize);
 }
 
@@ -127,12 +172,12 @@ void BannerWidget::paintContent(QPainter& painter) const {
     paintIcon(painter, QRectF(padding, padding, iconSize, iconSize));
 
     painter.setPen(banner_.dark ? Qt::white : QColor(0x1B, 0x1B, 0x1B));
-    const int titleHeight = wrappedHeight(titleFont(), title_);
+    const int titleHeight = wrappedHeight(titleFont(), title_, textWidth());
     painter.setFont(titleFont());
     painter.drawText(QRect(textLeft, padding, textWidth(), titleHeight), Qt::TextWordWrap, title_);
     painter.setFont(messageFont());
     painter.drawText(QRect(textLeft, padding + titleHeight + 4, textWidth(), height()),
-                     Qt::TextWordWrap, message_);
+                     Qt::TextWordWrap, shownMessage());
 }
 
 void BannerWidget::paintIcon(QPainter& painter, const QRectF& box) const {

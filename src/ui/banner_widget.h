@@ -15,6 +15,8 @@ class BannerWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int bannerWidth = 360;
+    /** The height of a banner whose title takes one line and its message at most two. */
+    static int compactHeight();
 
     BannerWidget(const Banner& banner, QString title, QString message, PageId page,
                  QWidget* parent);
@@ -25,6 +27,11 @@ public:
     PageId page() const { return page_; }
     /** The colour the banner is filled with, which tells its kind at a glance. */
     QColor background() const;
+    /**
+     * Lays the banner out `width` wide, its message cut to what `maxHeight` holds (the whole
+     * text stays its accessible description); a height of 0 holds everything.
+     */
+    void fitTo(int width, int maxHeight = 0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,11 +41,14 @@ private:
     QColor accent() const;
     void paintIcon(QPainter& painter, const QRectF& box) const;
     void paintContent(QPainter& painter) const;
-    int layoutHeight() const;
+    int layoutHeight(int width) const;
+    int textWidth() const;
+    QString shownMessage() const;
 
     Banner banner_;
     QString title_;
     QString message_;
     PageId page_;
-    QPixmap image_; // drawn once: the banner slides, its content never changes
+    int messageLines_ = 0; // the lines of the message shown; 0: all
+    QPixmap image_;        // drawn once: the banner slides, its content never changes
 };

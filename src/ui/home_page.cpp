@@ -55,8 +55,8 @@ void HomePage::select(int position) {
     banners_.leavePage();
     delete page_.data();
     const PageId id = banners_.enterPage();
-    page_ = createPage(NavPosition(position), PageContext{services_, PageRef{&banners_, id}, wall_},
-                       pageArea_);
+    page_ = createPage(NavPosition(position),
+                       PageContext{services_, PageRef{&banners_, id}, wall_, &banners_}, pageArea_);
     pageArea_->layout()->addWidget(page_);
     page_->show();
 }

@@ -15,7 +15,8 @@
 MainWindow::MainWindow(const ConsoleServices& services, bool wall, QWidget* parent)
     : QWidget(parent)
     , banners_(new BannerHost(this, services.translator))
-    , sizing_(new SizingLayer(this)) {
+    , sizing_(new SizingLayer(this))
+    , wall_(wall) {
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(minimumWidth, minimumHeight);
     homePage_ = new HomePage(services, *banners_, wall);
@@ -30,12 +31,6 @@ MainWindow::MainWindow(const ConsoleServices& services, bool wall, QWidget* pare
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     altF4->setContext(Qt::WindowShortcut);
     connect(altF4, &QShortcut::activated, this, &MainWindow::closeFromKeyboard);
-    if (wall) {
-        // A wall display has no caption button: Escape is how it is closed.
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        escape->setContext(Qt::WindowShortcut);
-        connect(escape, &QShortcut::activated, this, &MainWindow::closeFromKeyboard);
-    }
     connect(homePage_, &HomePage::closeConfirmed, this, &MainWindow::closeForGood);
 }
 
@@ -44,7 +39,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closeConfirmed_) {
+    // A wall holds nothing to lose: whoever closes it means it.
+    if (closeConfirmed_ || wall_) {
         event->accept();
         return;
     }

@@ -15,7 +15,8 @@ struct ConsoleServices;
  * "yes" closes it, which ends the program.
  *
  * As a wall display it shows the monitoring screen alone, without caption and navigation, and
- * no call can be closed from it; Escape asks whether to close the console.
+ * no call can be closed from it. Like a kiosk it answers no key (Escape does nothing) and asks
+ * nothing: the window manager or a signal closes it, and no question dims the calls meanwhile.
  */
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -45,6 +46,7 @@ private:
     BannerHost* banners_;
     SizingLayer* sizing_;
     HomePage* homePage_;
+    bool wall_;
     bool closeConfirmed_ = false;
     QElapsedTimer sinceKeyboardClose_;
 };

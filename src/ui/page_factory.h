@@ -5,6 +5,7 @@
 #include "ui/console_services.h"
 #include "ui/nav_items.h"
 
+class BannerHost;
 class QWidget;
 
 /**
@@ -16,6 +17,8 @@ struct PageContext {
     PageRef page = {};
     /** A wall display: the monitoring screen shows calls and closes none. */
     bool wall = false;
+    /** The window's banners, for a page that keeps a strip free for them; none in tests. */
+    BannerHost* banners = nullptr;
 };
 
 /** Creates a fresh instance of the page at `position` of the navigation pane. */

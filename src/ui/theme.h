@@ -30,6 +30,7 @@ inline const QColor deleteIcon{0x32, 0x31, 0x30};      // the waste bin of the b
 inline const QColor deleteIconRed{0xE8, 0x11, 0x23};   // the waste bin of the bulk-cancel buttons
 inline const QColor addBlue{0x00, 0x78, 0xD4};         // "add" of the definition page
 inline const QColor clearOrange{0xF7, 0x63, 0x0C};     // "clear" of the definition page
+inline const QColor moreTile{0x3B, 0x3A, 0x39};        // a wall's "+N more" calls
 inline const QColor focusRing{0x1B, 0x1B, 0x1B};       // around the card with the keyboard focus
 
 /** The application's style sheet: the colours above for the widgets that use object names. */

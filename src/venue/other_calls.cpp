@@ -31,7 +31,15 @@ std::vector<SharedCall> OtherCalls::ofPair(const QString& code, const QString& t
     return found;
 }
 
+bool OtherCalls::accepts(const QString& owner, const QString& id) const {
+    if (keys_.contains(keyOf(owner, id)))
+        return true;
+    return qsizetype(calls_.size()) < limits_.total && perOwner_.value(owner) < limits_.perConsole;
+}
+
 OtherCalls::Put OtherCalls::put(SharedCall call) {
+    if (!accepts(call.owner, call.id))
+        return Put::Refused;
     unconfirmed_.remove(keyOf(call.owner, call.id));
     const auto existing = at(call.owner, call.id);
     Put outcome = Put::New;
@@ -40,6 +48,9 @@ OtherCalls::Put OtherCalls::put(SharedCall call) {
             return Put::Same;
         outcome = call.call->count() > existing->call->count() ? Put::Renewed : Put::Changed;
         calls_.erase(existing);
+    } else {
+        keys_.insert(keyOf(call.owner, call.id));
+        ++perOwner_[call.owner];
     }
     calls_.insert(std::upper_bound(calls_.begin(), calls_.end(), call, shownBefore),
                   std::move(call));
@@ -51,6 +62,7 @@ bool OtherCalls::remove(const QString& owner, const QString& id) {
     const auto existing = at(owner, id);
     if (existing == calls_.end())
         return false;
+    forget(*existing);
     calls_.erase(existing);
     changed.notify();
     return true;
@@ -90,10 +102,18 @@ void OtherCalls::beginResync() {
         unconfirmed_.insert(keyOf(shared.owner, shared.id));
 }
 
+void OtherCalls::forget(const SharedCall& call) {
+    keys_.remove(keyOf(call.owner, call.id));
+    if (--perOwner_[call.owner] <= 0)
+        perOwner_.remove(call.owner);
+}
+
 int OtherCalls::endResync() {
     const auto gone = std::remove_if(calls_.begin(), calls_.end(), [&](const SharedCall& shared) {
         return unconfirmed_.contains(keyOf(shared.owner, shared.id));
     });
+    for (auto it = gone; it != calls_.end(); ++it)
+        forget(*it);
     const int dropped = int(calls_.end() - gone);
     calls_.erase(gone, calls_.end());
     unconfirmed_.clear();
@@ -106,6 +126,8 @@ void OtherCalls::clear() {
     if (calls_.empty() && online_.isEmpty())
         return;
     calls_.clear();
+    keys_.clear();
+    perOwner_.clear();
     online_.clear();
     unconfirmed_.clear();
     changed.notify();

@@ -85,6 +85,7 @@ VenueLink::VenueLink(CallController& calls, SettingsController& settings, Statio
     , station_(station)
     , clock_(clock)
     , settings_(commandLine ? *commandLine : VenueSettings::load(station))
+    , timings_(VenueTimings::load(station))
     , fromCommandLine_(commandLine.has_value())
     // This run's presses are told apart from another run's, and another console's, by this.
     , pressPrefix_(QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-') +
@@ -96,6 +97,10 @@ VenueLink::VenueLink(CallController& calls, SettingsController& settings, Statio
                                         "eşitleme yine de bitti."));
         finishResync();
     });
+    dueTimer_.setSingleShot(true);
+    connect(&dueTimer_, &QTimer::timeout, this, &VenueLink::followDue);
+    beatTimer_.setInterval(timings_.beatMs);
+    connect(&beatTimer_, &QTimer::timeout, this, &VenueLink::beat);
 }
 
 VenueLink::~VenueLink() {
@@ -163,7 +168,7 @@ void VenueLink::start() {
     options.caFile = settings_.caFile;
     options.clientId = clientIdOf(settings_);
     options.willTopic = topics_->presence();
-    options.willPayload = venuemsg::encodePresence(false);
+    options.willPayload = venuemsg::encodePresence(false, timings_.beatMs);
     options.subscriptions = topics_->subscriptions();
     options.maxPayload = venuemsg::maxMessageBytes;
     client_ = std::make_unique<MqttClient>(std::move(options));
@@ -187,8 +192,11 @@ void VenueLink::stop() {
         return;
     // Said before the connection ends, so the others see it at once (no will follows).
     if (connected_)
-        client_->publish(topics_->presence(), venuemsg::encodePresence(false), true);
+        client_->publish(topics_->presence(), venuemsg::encodePresence(false, timings_.beatMs),
+                         true);
     client_.reset();
+    // Nobody is left to confirm what was handed over: it is counted here.
+    storeHere(handed_.takeAll(), QStringLiteral("bağlantı kapandı"));
     topics_.reset();
     connected_ = false;
     resyncing_ = false;
@@ -196,7 +204,12 @@ void VenueLink::stop() {
     others_.clear();
     published_.clear();
     retainedOwn_.clear();
-    lastPress_.clear();
+    ledger_.clearMarks();
+    handovers_.clear();
+    unconfirmed_.clear();
+    beats_.clear();
+    overLimit_.clear();
+    dueTimer_.stop();
     followState(BrokerStatus{});
 }
 
@@ -206,6 +219,7 @@ void VenueLink::followState(BrokerStatus next) {
         connected_ = false;
         resyncing_ = false;
         resyncTimeout_.stop();
+        beatTimer_.stop();
     }
     // Off starts anew: a link (re)started has never reached its broker.
     const bool wasUp = status().state == BrokerStatus::State::Connected;
@@ -223,8 +237,13 @@ void VenueLink::onConnected() {
     others_.beginResync();
     retainedOwn_.clear();
     // Comes back to us after the retained state of our subscriptions: the end of the resync.
-    client_->publish(topics_->presence(), venuemsg::encodePresence(true), true);
+    client_->publish(topics_->presence(), venuemsg::encodePresence(true, timings_.beatMs), true);
     resyncTimeout_.start();
+    // Everyone's silence is counted from now: the broker was away, not they.
+    const qint64 nowMs = clock_.now().toMSecsSinceEpoch();
+    for (Beats& beats : beats_)
+        beats.lastMs = nowMs;
+    beatTimer_.start();
 }
 
 void VenueLink::finishResync() {

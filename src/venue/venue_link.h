@@ -6,14 +6,18 @@
 #include "core/observable.h"
 #include "records/call_change.h"
 #include "records/other_consoles.h"
+#include "venue/handed_presses.h"
 #include "venue/other_calls.h"
+#include "venue/press_ledger.h"
 #include "venue/recent_presses.h"
+#include "venue/renew_allowance.h"
 #include "venue/venue_settings.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -52,14 +56,21 @@ struct BrokerStatus {
  * calls they hold in `others()`, carries closes and presses to the console that owns a call,
  * and acts on those addressed to this one exactly as its own staff and receiver would.
  *
- * Rules it keeps:
+ * Rules it keeps (docs/architecture.md, "Consoles of one venue", says why):
  * - only the owner changes a call; a close or press for a call this console does not hold
- *   open is ignored, with a console line;
- * - a press of a pair another console holds open is sent there; the same press heard by two
- *   receivers within 3 seconds counts once;
- * - when two consoles opened the same pair, the call first pressed (then the console name
- *   that sorts first) is the venue's; the other console takes its own back, sending on the
- *   presses that were not the same press;
+ *   open is ignored, with a console line; a close or press names the console the topic's
+ *   sender level names (the broker's ACL binds it to the sender's user), never a field;
+ * - a press of a pair another console (online) holds open is handed there and stored here
+ *   unless that console confirms within `confirmMs` that it counted it; the same press heard
+ *   by two receivers within 3 seconds counts once; a renew adds no more presses than a
+ *   receiver could have heard;
+ * - a press is named by its call and number: a call the broker sends again is no new press;
+ * - when two consoles hold a call of one pair, the call first pressed (then the console name
+ *   that sorts first) is the venue's; the other hands its presses over and takes its own back
+ *   only once they are confirmed counted; nothing else another console says removes a row;
+ * - a console whose will said "offline", or that is silent past a few of its beats, holds
+ *   nothing: presses of its tables are taken here, and handed over when it is back;
+ * - other consoles' calls are kept up to OtherCalls' limits, the excess refused with a line;
  * - after every (re)connection the broker's retained state is the truth: calls cleared
  *   meanwhile go, this console's calls are published again as they now are.
  * Messages that are malformed, too large or of another version change nothing and each
@@ -118,19 +129,33 @@ private:
     void receive(const QString& topic, const QByteArray& payload, bool retained);
     void receiveCall(const QString& topic, const QString& owner, const QString& id,
                      const QByteArray& payload, bool retained);
-    void receivePresence(const QString& topic, const QString& console, const QByteArray& payload,
-                         bool retained);
-    void receiveClose(const QString& topic, const QString& id, const QByteArray& payload);
-    void receiveRenew(const QString& topic, const QString& id, const QByteArray& payload);
+    bool refuseExcess(const QString& owner);
+    void receiveClose(const QString& topic, const QString& sender, const QString& id,
+                      const QByteArray& payload);
+    void receiveRenew(const QString& topic, const QString& sender, const QString& id,
+                      const QByteArray& payload);
+    void countRenew(const CagriPtr& call, const QString& sender, const QString& key, int presses);
     void refuse(const QString& topic, const QString& why) const;
     CagriPtr ownOpenCall(const QString& id) const;
+    CagriPtr ownOpenCall(const QString& code, const QString& tus) const;
+
+    // presence and beats (venue_link_presence.cpp)
+    void receivePresence(const QString& topic, const QString& console, const QByteArray& payload,
+                         bool retained);
+    void beat();
+    void checkSilence();
 
     // presses and races (venue_link_presses.cpp)
-    bool isSamePress(const QString& pair, const QString& source, qint64 nowMs) const;
-    void markPress(const QString& pair, const QString& source, qint64 nowMs);
-    void sendPresses(const SharedCall& to, int presses, bool carried);
+    QString sendPresses(const SharedCall& to, int presses, bool carried);
+    void handPress(const SharedCall& to, const QString& code, const QString& tus);
+    void storeHere(const std::vector<HandedPresses::Press>& presses, const QString& why);
+    void confirmFrom(const QString& owner, const QStringList& counted);
+    void followDue();
+    void scheduleDue();
+    std::vector<SharedCall> onlineHolders(const QString& code, const QString& tus) const;
     static const SharedCall& firstOf(const std::vector<SharedCall>& holders);
     void resolveRace(const QString& code, const QString& tus);
+    void handOver(const Cagri& mine, const SharedCall& winner, qint64 nowMs);
     void resolveAllRaces();
 
     CallController& calls_;
@@ -138,6 +163,7 @@ private:
     StationSettings& station_;
     const Clock& clock_;
     VenueSettings settings_;
+    VenueTimings timings_;
     bool fromCommandLine_ = false;
 
     std::unique_ptr<VenueTopics> topics_;
@@ -150,16 +176,37 @@ private:
     QHash<QString, QByteArray> published_;   // own call id → the state the broker should hold
     QHash<QString, QByteArray> retainedOwn_; // during a resync: what the broker held for us
     QHash<QString, QString> heardBy_;        // own call id → who heard its last press
+    QHash<QString, QString> pressedAt_;      // own call id → when its last press came
+    QHash<QString, QStringList> countedFor_; // own call id → renews counted lately
     QString renewingFor_;                    // while presses from elsewhere are counted here
 
-    struct PressMark {
-        qint64 atMs = 0;
-        QString source;
-    };
-    QHash<QString, PressMark> lastPress_; // "code-tus" → the last press counted for it
-    RecentPresses countedPresses_;        // renew requests already counted
+    PressLedger ledger_;
+    RecentPresses countedPresses_; // renew requests already counted
+    RenewAllowance allowance_;
+    HandedPresses handed_;
+    QTimer dueTimer_;
     QString pressPrefix_;
     quint64 pressSerial_ = 0;
+
+    /** This console's call being handed over to the venue's call of its pair. */
+    struct Handover {
+        QString owner;
+        QString id;
+        int carried = 0; // presses of ours the winner has (or was sent)
+        bool asked = false;
+        QSet<QString> awaiting; // renew keys not yet confirmed
+        qint64 dueMs = 0;
+    };
+    QHash<QString, Handover> handovers_; // own call id → its hand-over
+    QSet<QString> unconfirmed_;          // "owner/id" of calls that never confirmed one
+
+    struct Beats {
+        int beatMs = 0;
+        qint64 lastMs = 0;
+    };
+    QHash<QString, Beats> beats_; // console → how often it says it is online, and when it last did
+    QTimer beatTimer_;
+    QSet<QString> overLimit_; // consoles whose excess calls were told of; "" for all together
 
     Subscription feed_;
     Subscription delaySetting_;

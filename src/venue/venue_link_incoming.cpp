@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// VenueLink: what the broker brings: other consoles' calls and presence, closes and presses.
+// VenueLink: what the broker brings: other consoles' calls, closes and presses.
 #include "venue/venue_link.h"
 
 #include "calls/call_controller.h"
@@ -8,6 +8,28 @@
 #include "venue/venue_topics.h"
 
 #include <algorithm>
+
+namespace {
+
+QString pairOf(const Cagri& call) {
+    return call.butonkodu() + QLatin1Char('-') + call.tus();
+}
+
+// The older topics name no sender: such a close or press is told as from nobody known.
+QString senderText(const QString& sender) {
+    return sender.isEmpty() ? QStringLiteral("gönderen bilinmiyor") : sender;
+}
+
+// A copy of a call told again long after its last press (a broker that restarted, a console
+// that resynchronised) says nothing about a press now.
+bool pressedJustNow(const QString& pressedAt, qint64 nowMs) {
+    if (pressedAt.isEmpty())
+        return true; // an older console says nothing of when
+    const std::optional<QDateTime> at = parseIsoDateTime(pressedAt);
+    return at && std::abs(nowMs - at->toMSecsSinceEpoch()) < PressLedger::samePressMs;
+}
+
+} // namespace
 
 void VenueLink::receive(const QString& topic, const QByteArray& payload, bool retained) {
     if (!topics_)
@@ -21,9 +43,9 @@ void VenueLink::receive(const QString& topic, const QByteArray& payload, bool re
     case VenueTopics::Topic::Kind::Presence:
         return receivePresence(topic, parsed->console, payload, retained);
     case VenueTopics::Topic::Kind::Close:
-        return receiveClose(topic, parsed->callId, payload);
+        return receiveClose(topic, parsed->sender, parsed->callId, payload);
     case VenueTopics::Topic::Kind::Renew:
-        return receiveRenew(topic, parsed->callId, payload);
+        return receiveRenew(topic, parsed->sender, parsed->callId, payload);
     }
 }
 
@@ -31,6 +53,20 @@ void VenueLink::refuse(const QString& topic, const QString& why) const {
     // The topic is shown as far as it can be read; it is outside input, so kept short.
     consolelog::line(
         QStringLiteral("Aracıdan gelen ileti yok sayıldı (%1): %2").arg(topic.left(200), why));
+}
+
+bool VenueLink::refuseExcess(const QString& owner) {
+    // One line per console (and one for all together) until the link starts again.
+    const bool all = others_.isFull();
+    const QString who = all ? QString() : owner;
+    if (overLimit_.contains(who))
+        return true;
+    overLimit_.insert(who);
+    consolelog::line(all ? QStringLiteral("Diğer konsolların çağrıları sınırda; fazlası yok "
+                                          "sayılıyor.")
+                         : QStringLiteral("Konsolun çağrıları sınırda; fazlası yok sayılıyor: ") +
+                               owner);
+    return true;
 }
 
 void VenueLink::receiveCall(const QString& topic, const QString& owner, const QString& id,
@@ -47,6 +83,9 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
                 QStringLiteral("Diğer konsolun çağrısı kapandı: %1 %2").arg(owner, id));
         return;
     }
+    // Refused before it is read: a flood costs a lookup a message.
+    if (!others_.accepts(owner, id) && refuseExcess(owner))
+        return;
     const Result<venuemsg::CallState> state = venuemsg::decodeCallState(payload);
     if (!state.ok())
         return refuse(topic, state.error());
@@ -55,38 +94,23 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
     const Cagri& call = *state->call;
     const OtherCalls::Put put =
         others_.put(SharedCall{owner, id, state->call, state->lateSeconds, state->heardBy});
+    if (put == OtherCalls::Put::Refused && refuseExcess(owner))
+        return;
+    confirmFrom(owner, state->counted);
+    const qint64 nowMs = clock_.now().toMSecsSinceEpoch();
+    const bool newPress = ledger_.isNewPress(owner, id, call.count());
     if (retained || resyncing_)
         return;
-    if (put == OtherCalls::Put::New || put == OtherCalls::Put::Renewed) {
+    if (newPress && pressedJustNow(state->pressedAt, nowMs)) {
         consolelog::line(
             QStringLiteral("Diğer konsolun çağrısı: %1 %2 (%3)").arg(owner, id).arg(call.count()));
-        markPress(call.butonkodu() + QLatin1Char('-') + call.tus(), state->heardBy,
-                  clock_.now().toMSecsSinceEpoch());
+        ledger_.mark(pairOf(call), state->heardBy, nowMs);
         // The alert follows every call on screen; a press heard here was heard already.
         if (state->heardBy != topics_->me())
             calls_.playSound();
     }
     if (put == OtherCalls::Put::New)
         resolveRace(call.butonkodu(), call.tus());
-}
-
-void VenueLink::receivePresence(const QString& topic, const QString& console,
-                                const QByteArray& payload, bool retained) {
-    if (console == topics_->me()) {
-        if (!retained && resyncing_ && venuemsg::decodePresence(payload).ok())
-            finishResync();
-        return;
-    }
-    if (payload.isEmpty())
-        return others_.setPresence(console, std::nullopt);
-    const Result<bool> online = venuemsg::decodePresence(payload);
-    if (!online.ok())
-        return refuse(topic, online.error());
-    if (!retained && others_.isOnline(console) != *online)
-        consolelog::line((*online ? QStringLiteral("Konsol çevrimiçi: ")
-                                  : QStringLiteral("Konsol çevrimdışı: ")) +
-                         console);
-    others_.setPresence(console, *online);
 }
 
 CagriPtr VenueLink::ownOpenCall(const QString& id) const {
@@ -97,41 +121,87 @@ CagriPtr VenueLink::ownOpenCall(const QString& id) const {
     return found == calls.end() ? nullptr : *found;
 }
 
-void VenueLink::receiveClose(const QString& topic, const QString& id, const QByteArray& payload) {
+CagriPtr VenueLink::ownOpenCall(const QString& code, const QString& tus) const {
+    const auto& calls = calls_.callList();
+    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return call->isActive() && call->butonkodu() == code && call->tus() == tus;
+    });
+    return found == calls.end() ? nullptr : *found;
+}
+
+void VenueLink::receiveClose(const QString& topic, const QString& sender, const QString& id,
+                             const QByteArray& payload) {
     const Result<venuemsg::CloseRequest> request = venuemsg::decodeClose(payload);
     if (!request.ok())
         return refuse(topic, request.error());
+    if (!sender.isEmpty() && request->by != sender)
+        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"));
     const CagriPtr call = ownOpenCall(id);
     if (!call) {
         consolelog::line(QStringLiteral("Kapatma isteği yok sayıldı, çağrı bu konsolda açık "
                                         "değil: %1 (%2)")
-                             .arg(id, request->by));
+                             .arg(id, senderText(sender)));
         return;
     }
-    consolelog::line(QStringLiteral("Kapatma isteği: %1 (%2)").arg(id, request->by));
+    consolelog::line(QStringLiteral("Kapatma isteği: %1 (%2)").arg(id, senderText(sender)));
     calls_.closeCall(call->butonkodu(), call->tus());
 }
 
-void VenueLink::receiveRenew(const QString& topic, const QString& id, const QByteArray& payload) {
+void VenueLink::receiveRenew(const QString& topic, const QString& sender, const QString& id,
+                             const QByteArray& payload) {
     const Result<venuemsg::RenewRequest> request = venuemsg::decodeRenew(payload);
     if (!request.ok())
         return refuse(topic, request.error());
-    if (!countedPresses_.add(request->by + QLatin1Char('/') + request->press))
+    if (!sender.isEmpty() && request->by != sender)
+        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"));
+    const QString key = sender + QLatin1Char('/') + request->press;
+    if (!countedPresses_.add(key))
         return; // the broker delivered it again: it was counted
     const CagriPtr call = ownOpenCall(id);
     if (!call) {
         consolelog::line(QStringLiteral("Basış yok sayıldı, çağrı bu konsolda açık değil: "
                                         "%1 (%2)")
-                             .arg(id, request->by));
+                             .arg(id, senderText(sender)));
         return;
     }
-    const QString pair = call->butonkodu() + QLatin1Char('-') + call->tus();
-    if (!request->carried && isSamePress(pair, request->by, clock_.now().toMSecsSinceEpoch())) {
+    const qint64 nowMs = clock_.now().toMSecsSinceEpoch();
+    const QString source = sender.isEmpty() ? QStringLiteral("?") : sender;
+    if (!request->carried && !ledger_.sameAs(pairOf(*call), source, nowMs).isEmpty()) {
         consolelog::line(QStringLiteral("Aynı basış iki alıcıdan geldi, bir kez sayıldı: %1 (%2)")
-                             .arg(pair, request->by));
+                             .arg(pairOf(*call), senderText(sender)));
+        return countRenew(call, sender, key, 0);
+    }
+    const std::optional<QDateTime> opened = parseIsoDateTime(call->zaman());
+    const int allowed = allowance_.allow(source, id, request->presses,
+                                         opened ? opened->toMSecsSinceEpoch() : nowMs, nowMs);
+    if (allowed < request->presses) {
+        consolelog::line(QStringLiteral("Basış sayısı sınırlandı, bir alıcının duyabileceği "
+                                        "kadarı sayıldı: %1 (%2: %3 yerine %4)")
+                             .arg(pairOf(*call), senderText(sender))
+                             .arg(request->presses)
+                             .arg(allowed));
+        // Not confirmed: a sender that did hear them keeps them.
+        if (allowed > 0) {
+            renewingFor_ = sender;
+            calls_.renewFromElsewhere(call->butonkodu(), call->tus(), allowed);
+            renewingFor_.clear();
+        }
         return;
     }
-    renewingFor_ = request->by;
-    calls_.renewFromElsewhere(call->butonkodu(), call->tus(), request->presses);
+    countRenew(call, sender, key, allowed);
+}
+
+void VenueLink::countRenew(const CagriPtr& call, const QString& sender, const QString& key,
+                           int presses) {
+    // Named in the call's next state: the sender's confirmation that it was counted.
+    QStringList& counted = countedFor_[callId(*call)];
+    counted << key;
+    if (counted.size() > venuemsg::maxCounted)
+        counted.removeFirst();
+    if (presses == 0)
+        return publishOwn(call);
+    renewingFor_ = sender;
+    if (!calls_.renewFromElsewhere(call->butonkodu(), call->tus(), presses))
+        publishOwn(call);
     renewingFor_.clear();
 }

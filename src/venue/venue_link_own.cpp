@@ -27,10 +27,15 @@ void VenueLink::followFeed(const CallChange& change) {
     switch (change.kind) {
     case CallChange::Kind::Opened:
     case CallChange::Kind::Renewed: {
+        const QString id = callId(*change.call);
         const QString heardBy = renewingFor_.isEmpty() ? consoleId() : renewingFor_;
-        heardBy_.insert(callId(*change.call), heardBy);
-        markPress(pairOf(*change.call), heardBy, nowMs);
+        heardBy_.insert(id, heardBy);
+        pressedAt_.insert(id, isoDateTimeText(clock_.now()));
+        ledger_.mark(pairOf(*change.call), heardBy, nowMs);
         publishOwn(change.call);
+        // A press of a call being handed over goes the same way.
+        if (handovers_.contains(id))
+            resolveRace(change.call->butonkodu(), change.call->tus());
         return;
     }
     case CallChange::Kind::Closed:
@@ -46,7 +51,9 @@ QByteArray VenueLink::stateOf(const Cagri& call) const {
     constexpr qint64 maxLate = 100LL * 24 * 3600;
     const qint64 late =
         std::clamp<qint64>(settingsController_.selectedGecikme().count(), 0, maxLate);
-    return venuemsg::encodeCallState(call, int(late), heardBy_.value(callId(call), consoleId()));
+    const QString id = callId(call);
+    return venuemsg::encodeCallState(call, int(late), heardBy_.value(id, consoleId()),
+                                     pressedAt_.value(id), countedFor_.value(id));
 }
 
 void VenueLink::publishOwn(const CagriPtr& call) {
@@ -62,6 +69,9 @@ void VenueLink::publishOwn(const CagriPtr& call) {
 
 void VenueLink::clearOwn(const QString& id) {
     heardBy_.remove(id);
+    pressedAt_.remove(id);
+    countedFor_.remove(id);
+    handovers_.remove(id);
     if (!published_.remove(id))
         return;
     // An empty retained message removes the retained one: every console drops the card.

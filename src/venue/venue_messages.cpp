@@ -3,6 +3,7 @@
 
 #include "venue/venue_settings.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@ constexpr qsizetype maxTextLength = 200;
 constexpr int maxCount = 1000000;
 constexpr int maxLateSeconds = 100 * 24 * 3600;
 constexpr int maxPresses = 1000;
+constexpr int maxBeatMs = 3600 * 1000;
 
 QByteArray write(QJsonObject object) {
     object.insert(QStringLiteral("v"), version);
@@ -58,6 +60,20 @@ public:
         const bool fits = value.isDouble() && n >= low && n <= high && n == double(qint64(n));
         return fits ? int(n) : fail(name, 0);
     }
+    /** Whether a field that older consoles leave out is there. */
+    bool has(const char* name) const { return object_.contains(QLatin1String(name)); }
+    QStringList texts(const char* name, qsizetype most, const QRegularExpression& form) {
+        const QJsonValue value = object_.value(QLatin1String(name));
+        if (!value.isArray() || value.toArray().size() > most)
+            return fail(name, QStringList());
+        QStringList found;
+        for (const QJsonValue& item : value.toArray()) {
+            if (!item.isString() || !form.match(item.toString()).hasMatch())
+                return fail(name, QStringList());
+            found << item.toString();
+        }
+        return found;
+    }
     bool flag(const char* name) {
         const QJsonValue value = object_.value(QLatin1String(name));
         return value.isBool() ? value.toBool() : fail(name, false);
@@ -99,17 +115,27 @@ const QRegularExpression& pressForm() {
     return form;
 }
 
+const QRegularExpression& countedForm() {
+    static const QRegularExpression form(
+        QStringLiteral("^[A-Za-z0-9_.-]{0,64}/[A-Za-z0-9-]{1,64}$"));
+    return form;
+}
+
 } // namespace
 
-QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& heardBy) {
-    return write({{QStringLiteral("code"), call.butonkodu()},
-                  {QStringLiteral("key"), call.tus()},
-                  {QStringLiteral("table"), call.masaadi()},
-                  {QStringLiteral("request"), call.istek()},
-                  {QStringLiteral("time"), call.zaman()},
-                  {QStringLiteral("count"), call.count()},
-                  {QStringLiteral("late"), lateSeconds},
-                  {QStringLiteral("heardBy"), heardBy}});
+QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& heardBy,
+                           const QString& pressedAt, const QStringList& counted) {
+    QJsonObject object{
+        {QStringLiteral("code"), call.butonkodu()}, {QStringLiteral("key"), call.tus()},
+        {QStringLiteral("table"), call.masaadi()},  {QStringLiteral("request"), call.istek()},
+        {QStringLiteral("time"), call.zaman()},     {QStringLiteral("count"), call.count()},
+        {QStringLiteral("late"), lateSeconds},      {QStringLiteral("heardBy"), heardBy}};
+    if (!pressedAt.isEmpty())
+        object.insert(QStringLiteral("pressedAt"), pressedAt);
+    if (!counted.isEmpty())
+        object.insert(QStringLiteral("counted"),
+                      QJsonArray::fromStringList(counted.mid(counted.size() - maxCounted)));
+    return write(object);
 }
 
 Result<CallState> decodeCallState(const QByteArray& payload) {
@@ -125,13 +151,18 @@ Result<CallState> decodeCallState(const QByteArray& payload) {
     const int count = fields.number("count", 1, maxCount);
     const int late = fields.number("late", 0, maxLateSeconds);
     const QString heardBy = fields.consoleName("heardBy");
+    const QString pressedAt = fields.has("pressedAt") ? fields.text("pressedAt") : QString();
+    const QStringList counted =
+        fields.has("counted") ? fields.texts("counted", maxCounted, countedForm()) : QStringList();
     if (Result<int> checked = fields.result(0); !checked.ok())
         return Result<CallState>::failure(checked.error());
     if (!parseIsoDateTime(time))
         return Result<CallState>::failure(QStringLiteral("alan uygun değil: time"));
+    if (!pressedAt.isEmpty() && !parseIsoDateTime(pressedAt))
+        return Result<CallState>::failure(QStringLiteral("alan uygun değil: pressedAt"));
     return CallState{std::make_shared<const Cagri>(code, table, time, Durum::Active, key, request,
                                                    QString(), QString(), count),
-                     late, heardBy};
+                     late, heardBy, pressedAt, counted};
 }
 
 QByteArray encodeClose(const QString& by) {
@@ -161,25 +192,38 @@ Result<RenewRequest> decodeRenew(const QByteArray& payload) {
     Fields fields(*object);
     RenewRequest request;
     request.by = fields.consoleName("by");
-    request.presses = fields.number("presses", 1, maxPresses);
-    request.press = fields.text("press", pressForm());
     request.carried = fields.flag("carried");
+    // Only a hand-over may ask for its confirmation alone, without a press.
+    request.presses = fields.number("presses", request.carried ? 0 : 1, maxPresses);
+    request.press = fields.text("press", pressForm());
     return fields.result(request);
 }
 
-QByteArray encodePresence(bool online) {
-    return write({{QStringLiteral("status"),
-                   online ? QStringLiteral("online") : QStringLiteral("offline")}});
+QByteArray encodePresence(bool online, int beatMs) {
+    QJsonObject object{
+        {QStringLiteral("status"), online ? QStringLiteral("online") : QStringLiteral("offline")}};
+    if (beatMs > 0)
+        object.insert(QStringLiteral("beat"), beatMs);
+    return write(object);
+}
+
+Result<Presence> decodePresenceState(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<Presence>::failure(object.error());
+    const QString status = object->value(QStringLiteral("status")).toString();
+    if (status != QStringLiteral("online") && status != QStringLiteral("offline"))
+        return Result<Presence>::failure(QStringLiteral("alan uygun değil: status"));
+    Fields fields(*object);
+    const int beatMs = fields.has("beat") ? fields.number("beat", 1, maxBeatMs) : 0;
+    return fields.result(Presence{status == QStringLiteral("online"), beatMs});
 }
 
 Result<bool> decodePresence(const QByteArray& payload) {
-    const Result<QJsonObject> object = open(payload);
-    if (!object.ok())
-        return Result<bool>::failure(object.error());
-    const QString status = object->value(QStringLiteral("status")).toString();
-    if (status != QStringLiteral("online") && status != QStringLiteral("offline"))
-        return Result<bool>::failure(QStringLiteral("alan uygun değil: status"));
-    return status == QStringLiteral("online");
+    const Result<Presence> presence = decodePresenceState(payload);
+    if (!presence.ok())
+        return Result<bool>::failure(presence.error());
+    return presence->online;
 }
 
 } // namespace venuemsg

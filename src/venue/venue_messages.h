@@ -18,16 +18,28 @@ namespace venuemsg {
 constexpr qsizetype maxMessageBytes = 16 * 1024;
 constexpr int version = 1;
 
-/** An open call as its owner shows it, under calls/<owner>/<call>. */
+/**
+ * An open call as its owner shows it, under calls/<owner>/<call>. Its last press is press
+ * number `count` of the call: (owner, call id, count) names it on every console and in every
+ * copy the broker sends again. `pressedAt` (when that press came, on the owner's clock) and
+ * `counted` (the renew ids it counted lately, newest last) are left out by older consoles.
+ */
 struct CallState {
     CagriPtr call;       // active, as the owner holds it
     int lateSeconds = 0; // the owner's delay setting: its card turns red after this
     QString heardBy;     // the console whose receiver heard the last press
+    QString pressedAt;   // ISO time of the last press; empty when not said
+    QStringList counted; // "<sender>/<press>" of the renews counted lately
 };
-QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& heardBy);
+constexpr qsizetype maxCounted = 16;
+QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& heardBy,
+                           const QString& pressedAt = {}, const QStringList& counted = {});
 Result<CallState> decodeCallState(const QByteArray& payload);
 
-/** A close asked of the owner, under close/<owner>/<call>. */
+/**
+ * A close asked of the owner, under close/<owner>/<call>/<sender>. `by` is what the sender
+ * says of itself: the topic's sender level is the name that counts.
+ */
 struct CloseRequest {
     QString by;
 };
@@ -35,9 +47,11 @@ QByteArray encodeClose(const QString& by);
 Result<CloseRequest> decodeClose(const QByteArray& payload);
 
 /**
- * Presses for the owner to count, under renew/<owner>/<call>; `press` tells a message the
- * broker delivers again from a new one. `carried`: presses of a call that `by` took back,
- * not a press just heard (which the 3-second rule may find is the same press).
+ * Presses for the owner to count, under renew/<owner>/<call>/<sender>; `press` tells a
+ * message the broker delivers again from a new one, and the owner names it in `counted` once
+ * counted. `carried`: presses of a call that `by` hands over to the owner, not a press just
+ * heard (which the 3-second rule may find is the same press); a carried renew may hold no
+ * press at all, to ask only for that confirmation. `by`, as in a close, is the sender's say.
  */
 struct RenewRequest {
     QString by;
@@ -48,8 +62,18 @@ struct RenewRequest {
 QByteArray encodeRenew(const RenewRequest& request);
 Result<RenewRequest> decodeRenew(const QByteArray& payload);
 
-/** A console's presence, under consoles/<console>: online, or offline (its last will too). */
-QByteArray encodePresence(bool online);
+/**
+ * A console's presence, under consoles/<console>: online, or offline (its last will too).
+ * A console that says `beatMs` repeats its "online" that often: silence past a few of them
+ * means it is gone. Older consoles say none (0): only their will tells.
+ */
+struct Presence {
+    bool online = false;
+    int beatMs = 0;
+};
+QByteArray encodePresence(bool online, int beatMs = 0);
+Result<Presence> decodePresenceState(const QByteArray& payload);
+/** Online or offline alone, as decodePresenceState() reads it. */
 Result<bool> decodePresence(const QByteArray& payload);
 
 } // namespace venuemsg

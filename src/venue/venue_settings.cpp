@@ -35,6 +35,17 @@ VenueSettings VenueSettings::load(const StationSettings& station) {
     return s;
 }
 
+VenueTimings VenueTimings::load(const StationSettings& station) {
+    VenueTimings t;
+    const auto within = [&](const char* name, int fallback) {
+        const int value = station.value(key(name), fallback).toInt();
+        return value >= 50 && value <= 60000 ? value : fallback;
+    };
+    t.confirmMs = within("confirmMs", t.confirmMs);
+    t.beatMs = within("beatMs", t.beatMs);
+    return t;
+}
+
 Status VenueSettings::save(StationSettings& station) const {
     const std::pair<const char*, QVariant> values[] = {
         {"enabled", enabled}, {"host", host},         {"port", port},

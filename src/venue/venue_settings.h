@@ -45,6 +45,20 @@ struct VenueSettings {
     std::optional<const char*> problem() const;
 };
 
+/**
+ * VenueTimings: how long this console waits on the others. Not on the settings page: the
+ * defaults suit a venue's network, and tests shorten them in the station file
+ * ("broker/confirmMs", "broker/beatMs").
+ */
+struct VenueTimings {
+    /** A press handed to the console that holds its call is stored here unless confirmed. */
+    int confirmMs = 2000;
+    /** This console says it is online this often; another silent for 2.5 of its own is gone. */
+    int beatMs = 2000;
+
+    static VenueTimings load(const StationSettings& station);
+};
+
 /** A name that is safe as one topic level and in an ACL pattern (see VenueSettings). */
 bool isTopicName(const QString& name);
 

@@ -23,11 +23,11 @@ QString VenueTopics::call(const QString& callId) const {
 }
 
 QString VenueTopics::close(const QString& owner, const QString& callId) const {
-    return QStringList{venue_, closes, owner, callId}.join(QLatin1Char('/'));
+    return QStringList{venue_, closes, owner, callId, me_}.join(QLatin1Char('/'));
 }
 
 QString VenueTopics::renew(const QString& owner, const QString& callId) const {
-    return QStringList{venue_, renews, owner, callId}.join(QLatin1Char('/'));
+    return QStringList{venue_, renews, owner, callId, me_}.join(QLatin1Char('/'));
 }
 
 QString VenueTopics::presence() const {
@@ -38,8 +38,11 @@ QList<std::pair<QString, int>> VenueTopics::subscriptions() const {
     const QString root = venue_ + QLatin1Char('/');
     return {{root + calls + QStringLiteral("/+/+"), 0},
             {root + consoles + QStringLiteral("/+"), 0},
-            {close(me_, QStringLiteral("+")), 1},
-            {renew(me_, QStringLiteral("+")), 1}};
+            {root + closes + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
+            {root + renews + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
+            // The older form, without the sender, from consoles not yet updated.
+            {root + closes + QLatin1Char('/') + me_ + QStringLiteral("/+"), 1},
+            {root + renews + QLatin1Char('/') + me_ + QStringLiteral("/+"), 1}};
 }
 
 std::optional<VenueTopics::Topic> VenueTopics::parse(const QString& topic) const {
@@ -48,18 +51,26 @@ std::optional<VenueTopics::Topic> VenueTopics::parse(const QString& topic) const
         return std::nullopt;
     const QString& kind = levels[1];
     if (kind == consoles)
-        return levels.size() == 3 ? std::optional<Topic>({Topic::Kind::Presence, levels[2], {}})
+        return levels.size() == 3 ? std::optional<Topic>({Topic::Kind::Presence, levels[2], {}, {}})
                                   : std::nullopt;
-    if (levels.size() != 4 || !isCallId(levels[3]))
+    if (levels.size() < 4 || !isCallId(levels[3]))
         return std::nullopt;
     if (kind == calls)
-        return Topic{Topic::Kind::Call, levels[2], levels[3]};
-    if (levels[2] != me_)
+        return levels.size() == 4
+                   ? std::optional<Topic>({Topic::Kind::Call, levels[2], levels[3], {}})
+                   : std::nullopt;
+    if (levels[2] != me_ || levels.size() > 5)
         return std::nullopt;
+    QString sender;
+    if (levels.size() == 5) {
+        if (!isTopicName(levels[4]))
+            return std::nullopt;
+        sender = levels[4];
+    }
     if (kind == closes)
-        return Topic{Topic::Kind::Close, levels[2], levels[3]};
+        return Topic{Topic::Kind::Close, levels[2], levels[3], sender};
     if (kind == renews)
-        return Topic{Topic::Kind::Renew, levels[2], levels[3]};
+        return Topic{Topic::Kind::Renew, levels[2], levels[3], sender};
     return std::nullopt;
 }
 

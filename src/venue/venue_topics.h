@@ -9,11 +9,14 @@
 /**
  * VenueTopics: the topics of one venue, as seen by one console (`me`):
  *   <venue>/calls/<console>/<call>   a console's open call, retained; empty when it closed
- *   <venue>/close/<owner>/<call>     asks the owner to close its call
- *   <venue>/renew/<owner>/<call>     a press another receiver heard, for the owner to count
+ *   <venue>/close/<owner>/<call>/<sender>   asks the owner to close its call
+ *   <venue>/renew/<owner>/<call>/<sender>   presses another receiver heard, for the owner
  *   <venue>/consoles/<console>       a console's presence, retained; its last will "offline"
- * parse() takes only what has exactly this shape, a console name that isTopicName() accepts
- * and a call id as callId() makes it; close and renew only when they are addressed to `me`.
+ * The sender's level is the one the broker's ACL binds to the sender's own user, so it is the
+ * only name of a close or renew that can be believed; the older form without it (still read,
+ * from consoles not yet updated) names no sender. parse() takes only what has exactly this
+ * shape, console names that isTopicName() accepts and a call id as callId() makes it; close
+ * and renew only when they are addressed to `me`.
  */
 class VenueTopics {
 public:
@@ -36,6 +39,7 @@ public:
         Kind kind;
         QString console; // the call's owner, the addressee, or the console present
         QString callId;  // empty for presence
+        QString sender;  // of a close or renew, as the ACL vouches for it; empty: unknown
     };
     std::optional<Topic> parse(const QString& topic) const;
 

@@ -125,7 +125,7 @@ class TestVenueConsoles : public QObject {
         // What upstairs sends when its staff close the card (a tap is tested on the screen).
         BrokerPeer tap(broker, "upstairs", users["upstairs"]);
         QVERIFY(tap.waitConnected());
-        tap.publish("bistro/close/bar/" + id, venuemsg::encodeClose("upstairs"));
+        tap.publish("bistro/close/bar/" + id + "/upstairs", venuemsg::encodeClose("upstairs"));
         QVERIFY(hasLine(bar.console, "^Kapatma isteği: " + id + " \\(upstairs\\)$", 0));
         QTRY_COMPARE(rowsOf(bar.console), QStringList{"5/1000 1 x1"});
         QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı kapandı: bar " + id + "$", from));
@@ -165,18 +165,20 @@ class TestVenueConsoles : public QObject {
         const QList<QByteArray> garbage{"{{{", QByteArray(20 * 1024, 'x'), R"({"v":2})",
                                         QByteArray("\x00\xff", 2), "[]"};
         // Some of these the broker's ACL drops; the rest reach the consoles, which refuse them.
-        for (const QString& topic :
-             QStringList{"bistro/calls/intruder/" + id, "bistro/calls/bar/" + id,
-                         "bistro/consoles/intruder", "bistro/consoles/bar",
-                         "bistro/close/bar/" + id, "bistro/renew/bar/" + id,
-                         "bistro/close/upstairs/" + id, QStringLiteral("bistro/renew/upstairs/x")})
+        for (const QString& topic : QStringList{
+                 "bistro/calls/intruder/" + id, "bistro/calls/bar/" + id,
+                 "bistro/consoles/intruder", "bistro/consoles/bar",
+                 "bistro/close/bar/" + id + "/intruder", "bistro/renew/bar/" + id + "/intruder",
+                 "bistro/close/upstairs/" + id + "/intruder",
+                 QStringLiteral("bistro/renew/upstairs/x/intruder")})
             for (const QByteArray& payload : garbage)
                 intruder.publish(topic, payload, topic.contains("/calls/"));
         // Well formed, but upstairs does not hold the call: only its owner acts on a close.
-        intruder.publish("bistro/close/upstairs/" + id, venuemsg::encodeClose("intruder"));
+        intruder.publish("bistro/close/upstairs/" + id + "/intruder",
+                         venuemsg::encodeClose("intruder"));
         QVERIFY(hasLine(
             upstairs, "^Kapatma isteği yok sayıldı, çağrı bu konsolda açık değil: " + id, upFrom));
-        intruder.publish("bistro/close/bar/9-1111-1", venuemsg::encodeClose("intruder"));
+        intruder.publish("bistro/close/bar/9-1111-1/intruder", venuemsg::encodeClose("intruder"));
         QVERIFY(hasLine(bar.console, "^Kapatma isteği yok sayıldı", barFrom));
         QVERIFY(hasLine(bar.console, "^Aracıdan gelen ileti yok sayıldı", barFrom, 0));
         QVERIFY(hasLine(upstairs, "^Aracıdan gelen ileti yok sayıldı", upFrom, 0));

@@ -182,6 +182,13 @@ void MosquittoBroker::stop() {
     }
 }
 
+void MosquittoBroker::kill() {
+    if (!process_ || process_->state() == QProcess::NotRunning)
+        return;
+    process_->kill();
+    process_->waitForFinished(3000);
+}
+
 QString MosquittoBroker::restart(bool keepState) {
     stop();
     if (!keepState)

@@ -28,6 +28,8 @@ public:
     QString start(const QHash<QString, QString>& users);
     /** Ends it (SIGTERM, as a service stop); its retained state stays on disk. */
     void stop();
+    /** Ends it as a crash would (SIGKILL): what it had not saved is lost. */
+    void kill();
     /**
      * Starts it again on the same ports; "" when it is up. `keepState` false: as a broker that
      * lost its disk, with no retained message and no session.

@@ -2,6 +2,8 @@
 #include "console_fixture.h"
 
 #include "i18n/duration_text.h"
+#include "ui/banner_host.h"
+#include "ui/banner_widget.h"
 #include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
 #include "ui/main_window.h"
@@ -359,14 +361,24 @@ private slots:
         QTRY_COMPARE(list->childCount(), 1);
     }
 
-    void expiryRunsOnlyWhileTheScreenIsShown() {
-        console->settings.updateSelectedOtomatik(std::chrono::seconds(60));
-        home().select(6);
+    // The engine's timer, not the screen's, completes and reminds: the settings page on screen
+    // stops neither.
+    void expiryAndRemindersRunWhileAnotherPageIsShown() {
+        console->settings.updateSelectedOtomatik(std::chrono::seconds(300));
+        console->settings.updateSelectedHatirlatma(std::chrono::seconds(60));
+        home().select(SettingsPosition);
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 120);
-        QTest::qWait(1300);
-        QCOMPARE(console->calls.callList.value().size(), 1u);
-        home().select(0);
-        QTRY_VERIFY_WITH_TIMEOUT(console->calls.callList.value().empty(), 3000);
+        console->openCall(QStringLiteral("1002"), QStringLiteral("Masa 2"), 400);
+        QTRY_COMPARE(console->calls.callList.value().size(), 1u);
+        QCOMPARE(console->calls.callList.value().front()->masaadi(), QStringLiteral("Masa 1"));
+        QTRY_VERIFY(!console->sounds->isEmpty()); // the reminder's sound
+        QStringList titles;
+        for (const BannerWidget* banner : app->window().banners().shownBanners())
+            titles << banner->title();
+        QVERIFY2(titles.contains(QStringLiteral("Completed Automatically")),
+                 qPrintable(titles.join('|')));
+        QVERIFY2(titles.contains(QStringLiteral("Calls Are Waiting!")),
+                 qPrintable(titles.join('|')));
     }
 };
 

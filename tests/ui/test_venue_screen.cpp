@@ -143,10 +143,11 @@ private slots:
         ConfirmDialog* dialog = openDialog();
         QVERIFY(dialog && dialog->message().contains("Salon"));
         QVERIFY(dialog->choose("Yes"));
-        QTRY_COMPARE(upstairs->on("bistro/close/upstairs/" + id).size(), 1);
-        QCOMPARE(
-            venuemsg::decodeClose(upstairs->on("bistro/close/upstairs/" + id).front().payload)->by,
-            "bar");
+        QTRY_COMPARE(upstairs->on("bistro/close/upstairs/" + id + "/bar").size(), 1);
+        QCOMPARE(venuemsg::decodeClose(
+                     upstairs->on("bistro/close/upstairs/" + id + "/bar").front().payload)
+                     ->by,
+                 "bar");
         // The card stays until its owner has closed it.
         QCOMPARE(grid().cards().size(), 1u);
     }
@@ -161,11 +162,14 @@ private slots:
         QTest::mouseClick(&grid(), Qt::LeftButton, {}, grid().cardRect(0).center());
         grid().activate(0);
         QVERIFY(!openDialog());
+        // A kiosk: Escape does nothing, and the window system's close asks nothing.
         QTest::keyClick(&app->window(), Qt::Key_Escape);
-        QTRY_VERIFY(openDialog());
-        QCOMPARE(openDialog()->title(), console->translator.text("closing"));
-        QVERIFY(openDialog()->choose("No"));
+        QTest::qWait(50);
+        QVERIFY(!openDialog());
+        QVERIFY(app->window().isVisible());
         QCOMPARE(console->calls.callList().size(), 1u);
+        QVERIFY(app->window().close());
+        QVERIFY(!openDialog());
     }
 
     void theSettingsSectionStoresTheLinkAndShowsItsStatus() {

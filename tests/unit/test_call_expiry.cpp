@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(f.takeBannerTitles(), QStringList{"Completed Automatically"});
     }
 
+    // No page drives the check: the engine's own timer does, once a second, on its clock.
+    void theEnginesOwnTimerCompletesAndReminds() {
+        EngineFixture f;
+        startWithButtons(f, "120", "60");
+        QVERIFY(f.engine().expiryTimer().isActive());
+        QCOMPARE(f.engine().expiryTimer().interval(), 1000);
+        f.press(1, "1000");
+        f.clock.advanceSecs(30);
+        f.press(2, "1000");
+        f.takeBannerTitles();
+        f.sounds->clear();
+        f.clock.advanceSecs(31); // the first call is 61 s old: past the reminder, not completion
+        QTRY_COMPARE_WITH_TIMEOUT(f.banners.banners.size(), std::size_t(1), 2500);
+        QCOMPARE(f.takeBannerTitles(), QStringList{reminderTitle});
+        QCOMPARE(*f.sounds, QStringList{"sounds/1.mp3"});
+        QCOMPARE(f.engine().callList().size(), std::size_t(2));
+        f.clock.advanceSecs(60); // 121 s: completed; 91 s: still open, reminded again
+        QTRY_COMPARE_WITH_TIMEOUT(f.engine().callList().size(), std::size_t(1), 2500);
+        QCOMPARE(f.engine().callList().front()->masaadi(), "Salon");
+        QTRY_COMPARE_WITH_TIMEOUT(f.banners.banners.size(), std::size_t(2), 2500);
+        QCOMPARE(f.takeBannerTitles(), (QStringList{"Completed Automatically", reminderTitle}));
+    }
+
     void failedCompletionEndsTheCheckAndTheNextOneFinishes() {
         EngineFixture f;
         startWithButtons(f, "60", "0");

@@ -342,7 +342,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 308); // with the 4 names of the caption buttons, 34 of phones
+        QCOMPARE(catalogue.size(), 310); // with the 4 names of the caption buttons, 34 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -362,6 +362,8 @@ private slots:
             QVERIFY2(placeholders(en) == placeholders(tr), qPrintable(key));
             const QHash<QString, QStringList> withPlaceholders = {
                 {"close_call_confirmation", {"{table_name}"}},
+                {"wall_more", {"{count}"}},
+                {"banner_more", {"{count}"}},
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},

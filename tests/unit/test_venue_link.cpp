@@ -60,7 +60,7 @@ struct VenueFixture {
     /** The link has handled all the peer sent before: it answers an ignored close last. */
     bool barrier() {
         const qsizetype before = f.console.lines.filter("Kapatma isteği yok sayıldı").size();
-        upstairs->publish("bistro/close/bar/9-1111-1", venuemsg::encodeClose("upstairs"));
+        upstairs->publish("bistro/close/bar/9-1111-1/upstairs", venuemsg::encodeClose("upstairs"));
         return QTest::qWaitFor(
             [&] { return f.console.lines.filter("Kapatma isteği yok sayıldı").size() > before; },
             5000);
@@ -73,6 +73,24 @@ struct VenueFixture {
     void publishTheirs(const Cagri& call) {
         upstairs->publish("bistro/calls/upstairs/" + callId(call),
                           venuemsg::encodeCallState(call, 0, "upstairs"), true);
+    }
+    /** Upstairs as its console would be: counts the renews it got for `call` and says so. */
+    void confirm(const Cagri& call, const QString& renewTopic) {
+        QStringList counted;
+        int presses = 0;
+        for (const BrokerPeer::Message& message : upstairs->on(renewTopic)) {
+            const auto renew = venuemsg::decodeRenew(message.payload);
+            counted << "bar/" + renew->press;
+            presses += renew->presses;
+        }
+        const Cagri renewed = call.copyWith({{}, {}, {}, call.count() + presses});
+        upstairs->publish("bistro/calls/upstairs/" + callId(call),
+                          venuemsg::encodeCallState(renewed, 0, "upstairs", {}, counted), true);
+    }
+    /** Past the time a press handed over waits for its confirmation. */
+    void pastTheConfirmation() {
+        f.clock.advanceMs(VenueTimings{}.confirmMs + 100);
+        QTest::qWait(200);
     }
     QString ownId() const { return callId(*f.engine().callList().front()); }
     QStringList rows() {
@@ -116,34 +134,39 @@ private slots:
         QTRY_VERIFY(v.upstairs->on(topic).last().payload.isEmpty());
     }
 
-    void aPressOfAPairAnotherConsoleHoldsIsCountedThere_data() {
-        QTest::addColumn<int>("afterMs");
-        QTest::addColumn<bool>("sent");
-        QTest::newRow("within 3 s of the press heard there: the same press") << 1000 << false;
-        QTest::newRow("later: a press of its own, sent to the owner") << 4000 << true;
+    void aPressOfAPairAnotherConsoleHoldsIsHandedThere_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("the owner confirms it counted it: not stored here") << true << QStringList{};
+        QTest::newRow("no confirmation in time: stored here, at the time it came")
+            << false << QStringList{"1000 0 x1"};
     }
-    void aPressOfAPairAnotherConsoleHoldsIsCountedThere() {
-        QFETCH(int, afterMs);
-        QFETCH(bool, sent);
+    void aPressOfAPairAnotherConsoleHoldsIsHandedThere() {
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, rows);
         START(v);
         const Cagri call = v.theirs(0);
         v.publishTheirs(call);
         QTRY_COMPARE(v.link->others().calls().size(), 1u);
         QCOMPARE(v.f.sounds->size(), 1); // the alert follows the other console's new call
-        v.f.clock.advanceMs(afterMs);
+        v.f.clock.advanceMs(4000);
+        const QDateTime pressed = v.f.clock.now();
         v.f.press(1, "1000");
-        QVERIFY(v.barrier());
-        QCOMPARE(v.rows(), QStringList{});
-        const QString renewTopic = "bistro/renew/upstairs/" + callId(call);
-        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), sent ? 1 : 0);
-        const QList<BrokerPeer::Message> renews = v.upstairs->on(renewTopic);
-        QCOMPARE(v.f.sounds->size(), sent ? 2 : 1);
-        if (sent) {
-            const auto renew = venuemsg::decodeRenew(renews.front().payload);
-            QCOMPARE(renew->by, "bar");
-            QCOMPARE(renew->presses, 1);
-            QVERIFY(!renew->carried);
+        const QString renewTopic = "bistro/renew/upstairs/" + callId(call) + "/bar";
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), 1);
+        QCOMPARE(v.f.sounds->size(), 2);
+        const auto renew = venuemsg::decodeRenew(v.upstairs->on(renewTopic).front().payload);
+        QCOMPARE(renew->by, "bar");
+        QCOMPARE(renew->presses, 1);
+        QVERIFY(!renew->carried);
+        if (confirmed) {
+            v.confirm(call, renewTopic);
+            QVERIFY(v.barrier());
         }
+        v.pastTheConfirmation();
+        QTRY_COMPARE(v.rows(), rows);
+        if (!confirmed)
+            QCOMPARE(v.f.engine().callList().front()->zaman(), isoDateTimeText(pressed));
     }
 
     void pressesFromElsewhereAreCountedByTheOwner_data() {
@@ -160,6 +183,11 @@ private slots:
             << 4000 << QStringList{"p1", "p1"} << false << 1 << "1000 0 x2";
         QTest::newRow("presses carried from a call taken back there")
             << 1000 << QStringList{"p1"} << true << 2 << "1000 0 x3";
+        QTest::newRow("a thousand presses in one: what a receiver could hear in 4 + 3 s")
+            << 4000 << QStringList{"p1"} << false << 1000 << "1000 0 x8";
+        QTest::newRow("one press a message, ten messages: no more all the same")
+            << 4000 << QStringList{"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10"}
+            << false << 1 << "1000 0 x8";
     }
     void pressesFromElsewhereAreCountedByTheOwner() {
         QFETCH(int, afterMs);
@@ -171,7 +199,7 @@ private slots:
         v.f.press(1, "1000");
         v.f.clock.advanceMs(afterMs);
         for (const QString& press : pressIds)
-            v.upstairs->publish("bistro/renew/bar/" + v.ownId(),
+            v.upstairs->publish("bistro/renew/bar/" + v.ownId() + "/upstairs",
                                 venuemsg::encodeRenew({"upstairs", presses, press, carried}));
         QVERIFY(v.barrier());
         QCOMPARE(v.rows(), QStringList{row});
@@ -181,11 +209,12 @@ private slots:
         START(v);
         v.f.press(1, "1000");
         const QString id = v.ownId();
-        v.upstairs->publish("bistro/close/bar/1-1000-20200101000000000",
+        v.upstairs->publish("bistro/close/bar/1-1000-20200101000000000/upstairs",
                             venuemsg::encodeClose("upstairs")); // an earlier call of the pair
         QVERIFY(v.barrier());
         QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
-        v.upstairs->publish("bistro/close/bar/" + id, venuemsg::encodeClose("upstairs"));
+        v.upstairs->publish("bistro/close/bar/" + id + "/upstairs",
+                            venuemsg::encodeClose("upstairs"));
         QTRY_COMPARE(v.rows(), QStringList{"1000 1 x1"});
         QVERIFY(v.f.engine().callList().empty());
         QVERIFY(v.f.takeBannerTitles().contains("Call Completed"));
@@ -197,7 +226,8 @@ private slots:
         v.f.press(1, "1000");
         const QString id = v.ownId();
         v.link.reset(); // says "offline" and leaves; its session stays with the broker
-        v.upstairs->publish("bistro/close/bar/" + id, venuemsg::encodeClose("upstairs"));
+        v.upstairs->publish("bistro/close/bar/" + id + "/upstairs",
+                            venuemsg::encodeClose("upstairs"));
         QTest::qWait(200);
         QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
         v.link = std::make_unique<VenueLink>(v.f.engine(), v.f.settings(), v.station,
@@ -209,32 +239,68 @@ private slots:
     void twoConsolesWithOneCallKeepTheFirst_data() {
         QTest::addColumn<int>("theirOffsetMs");
         QTest::addColumn<int>("ownPresses");
+        QTest::addColumn<int>("carried"); // presses sent to the other console; -1: none asked
+        QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<int>("carried"); // presses sent to the other console; 0: none
-        QTest::newRow("theirs pressed first: the same press, taken back here")
-            << -500 << 1 << QStringList{} << 0;
+        QTest::newRow("theirs pressed first: the same press, taken back once confirmed")
+            << -500 << 1 << 0 << true << QStringList{};
         QTest::newRow("theirs much older: this call's presses go there")
-            << -10000 << 2 << QStringList{} << 2;
+            << -10000 << 2 << 2 << true << QStringList{};
+        QTest::newRow("a call dated long ago that never confirms: the row stays")
+            << -3600000 << 1 << 1 << false << QStringList{"1000 0 x1"};
         QTest::newRow("this one pressed first: it stays")
-            << 500 << 1 << QStringList{"1000 0 x1"} << 0;
+            << 500 << 1 << -1 << false << QStringList{"1000 0 x1"};
     }
     void twoConsolesWithOneCallKeepTheFirst() {
         QFETCH(int, theirOffsetMs);
         QFETCH(int, ownPresses);
-        QFETCH(QStringList, rows);
         QFETCH(int, carried);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, rows);
         START(v);
         const Cagri call = v.theirs(theirOffsetMs);
         for (int i = 0; i < ownPresses; ++i, v.f.clock.advanceSecs(2))
             v.f.press(1, "1000");
+        const QStringList before = v.rows();
         v.publishTheirs(call);
         QVERIFY(v.barrier());
-        QCOMPARE(v.rows(), rows);
-        const QString renewTopic = "bistro/renew/upstairs/" + callId(call);
-        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), carried ? 1 : 0);
-        const QList<BrokerPeer::Message> renews = v.upstairs->on(renewTopic);
-        if (carried)
-            QCOMPARE(venuemsg::decodeRenew(renews.front().payload)->presses, carried);
+        QCOMPARE(v.rows(), before); // nothing goes on what another console says alone
+        const QString renewTopic = "bistro/renew/upstairs/" + callId(call) + "/bar";
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), carried >= 0 ? 1 : 0);
+        if (carried >= 0) {
+            const auto renew = venuemsg::decodeRenew(v.upstairs->on(renewTopic).front().payload);
+            QCOMPARE(renew->presses, carried);
+            QVERIFY(renew->carried);
+        }
+        if (confirmed)
+            v.confirm(call, renewTopic);
+        QVERIFY(v.barrier());
+        v.pastTheConfirmation();
+        QTRY_COMPARE(v.rows(), rows);
+    }
+
+    void aPressDuringAHandOverGoesOverTooBeforeTheRowGoes() {
+        START(v);
+        v.f.press(1, "1000");
+        const Cagri call = v.theirs(-10000);
+        v.publishTheirs(call);
+        const QString renewTopic = "bistro/renew/upstairs/" + callId(call) + "/bar";
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), 1);
+        v.f.clock.advanceSecs(4); // past the 3 s in which it could be their press heard again
+        v.f.press(1, "1000");     // pressed again while the first hand-over waits
+        QTRY_COMPARE(v.upstairs->on(renewTopic).size(), 2);
+        QCOMPARE(venuemsg::decodeRenew(v.upstairs->on(renewTopic).at(1).payload)->presses, 1);
+        // Confirming the first alone is not enough: the second press is not counted there yet.
+        const QString first =
+            "bar/" + venuemsg::decodeRenew(v.upstairs->on(renewTopic).front().payload)->press;
+        v.upstairs->publish(
+            "bistro/calls/upstairs/" + callId(call),
+            venuemsg::encodeCallState(call.copyWith({{}, {}, {}, 2}), 0, "upstairs", {}, {first}),
+            true);
+        QVERIFY(v.barrier());
+        QCOMPARE(v.rows(), QStringList{"1000 0 x2"});
+        v.confirm(call, renewTopic);
+        QTRY_COMPARE(v.rows(), QStringList{});
     }
 
     void whatIsNotUnderstoodChangesNothing_data() {
@@ -253,10 +319,16 @@ private slots:
         QTest::newRow("a presence of neither")
             << "bistro/consoles/upstairs" << QByteArray(R"({"v":1,"status":"busy"})");
         QTest::newRow("a press without its id")
-            << "bistro/renew/bar/1-1000-20250305120000000"
+            << "bistro/renew/bar/1-1000-20250305120000000/upstairs"
             << QByteArray(R"({"v":1,"by":"upstairs","presses":1,"carried":false})");
+        QTest::newRow("a close naming another console than its sender")
+            << "bistro/close/bar/1-1000-20250305120000000/upstairs"
+            << venuemsg::encodeClose("terrace");
+        QTest::newRow("a press naming another console than its sender")
+            << "bistro/renew/bar/1-1000-20250305120000000/upstairs"
+            << venuemsg::encodeRenew({"terrace", 1, "p1", false});
         QTest::newRow("a close that is an array")
-            << "bistro/close/bar/1-1000-20250305120000000" << QByteArray("[]");
+            << "bistro/close/bar/1-1000-20250305120000000/upstairs" << QByteArray("[]");
     }
     void whatIsNotUnderstoodChangesNothing() {
         QFETCH(QString, topic);

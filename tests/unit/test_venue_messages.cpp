@@ -5,6 +5,7 @@
 #include "venue/venue_settings.h"
 #include "venue/venue_topics.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -73,6 +74,16 @@ private slots:
         QCOMPARE(again->press, "abc-7");
         QVERIFY(again->carried);
         QCOMPARE(*venuemsg::decodePresence(venuemsg::encodePresence(false)), false);
+        QCOMPARE(venuemsg::decodePresenceState(venuemsg::encodePresence(true, 1500))->beatMs, 1500);
+
+        // What newer consoles add travels too, and what older ones send still reads.
+        const QStringList counted{"upstairs/abc-7", "/old-1"};
+        const auto full = venuemsg::decodeCallState(
+            venuemsg::encodeCallState(call, 0, "bar", "2025-03-05T12:00:04.000", counted));
+        QCOMPARE(full->pressedAt, "2025-03-05T12:00:04.000");
+        QCOMPARE(full->counted, counted);
+        QVERIFY(venuemsg::decodeCallState(callWith("pressedAt", QJsonValue::Undefined)).ok());
+        QCOMPARE(venuemsg::decodePresenceState(R"({"v":1,"status":"online"})")->beatMs, 0);
         QCOMPARE(venuemsg::decodeClose(venuemsg::encodeClose("upstairs"))->by, "upstairs");
     }
 
@@ -115,6 +126,19 @@ private slots:
             << renewRequest
             << QByteArray(R"({"v":1,"by":"bar","presses":1001,"press":"a","carried":false})")
             << field + "presses";
+        QTest::newRow("no press outside a hand-over")
+            << renewRequest
+            << QByteArray(R"({"v":1,"by":"bar","presses":0,"press":"a","carried":false})")
+            << field + "presses";
+        QTest::newRow("a press time that is not one")
+            << callState << callWith("pressedAt", "soon") << field + "pressedAt";
+        QTest::newRow("seventeen counted renews")
+            << callState << callWith("counted", QJsonArray::fromStringList(QStringList(17, "a/b")))
+            << field + "counted";
+        QTest::newRow("a counted renew of another shape")
+            << callState << callWith("counted", QJsonArray{"a b"}) << field + "counted";
+        QTest::newRow("a beat of none")
+            << presence << QByteArray(R"({"v":1,"status":"online","beat":0})") << field + "beat";
         QTest::newRow("a presence of neither")
             << presence << QByteArray(R"({"v":1,"status":"away"})") << field + "status";
     }
@@ -129,13 +153,19 @@ private slots:
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("taken"); // kind/console/call, or "" when refused
         QTest::newRow("another console's call") << "bistro/calls/upstairs/21-1000-20250305120000000"
-                                                << "call/upstairs/21-1000-20250305120000000";
-        QTest::newRow("a close for this console") << "bistro/close/bar/5-0001-1"
-                                                  << "close/bar/5-0001-1";
-        QTest::newRow("a press for this console") << "bistro/renew/bar/5-0001-1"
-                                                  << "renew/bar/5-0001-1";
+                                                << "call/upstairs/21-1000-20250305120000000/";
+        QTest::newRow("a close for this console") << "bistro/close/bar/5-0001-1/upstairs"
+                                                  << "close/bar/5-0001-1/upstairs";
+        QTest::newRow("a press for this console") << "bistro/renew/bar/5-0001-1/upstairs"
+                                                  << "renew/bar/5-0001-1/upstairs";
+        QTest::newRow("a close of an older console: no sender") << "bistro/close/bar/5-0001-1"
+                                                                << "close/bar/5-0001-1/";
+        QTest::newRow("a sender with a space") << "bistro/renew/bar/5-0001-1/up stairs"
+                                               << "";
+        QTest::newRow("a level after the sender") << "bistro/close/bar/5-0001-1/upstairs/x"
+                                                  << "";
         QTest::newRow("a presence") << "bistro/consoles/terrace"
-                                    << "presence/terrace/";
+                                    << "presence/terrace//";
         QTest::newRow("a close for another console") << "bistro/close/upstairs/5-0001-1"
                                                      << "";
         QTest::newRow("another venue") << "cafe/calls/upstairs/5-0001-1"
@@ -157,9 +187,9 @@ private slots:
         QString seen;
         if (parsed) {
             const char* kinds[] = {"call", "close", "renew", "presence"};
-            seen =
-                QStringLiteral("%1/%2/%3")
-                    .arg(QLatin1String(kinds[int(parsed->kind)]), parsed->console, parsed->callId);
+            seen = QStringLiteral("%1/%2/%3/%4")
+                       .arg(QLatin1String(kinds[int(parsed->kind)]), parsed->console,
+                            parsed->callId, parsed->sender);
         }
         QCOMPARE(seen, taken);
     }

@@ -101,7 +101,8 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& ca
     // the late mark).
     const QFont font = shrunkToFit(small, QStringLiteral("00:00  0 59dk 59sn"), row.width(), 0.75);
     const QFontMetrics metrics(font);
-    const int clockWidth = metrics.horizontalAdvance(card.clockText);
+    // One pixel more than its advance: rounding must never elide the clock.
+    const int clockWidth = metrics.horizontalAdvance(card.clockText) + 1;
     drawLine(painter, QRect(row.left(), row.top(), clockWidth, row.height()),
              Qt::AlignLeft | Qt::AlignVCenter, font, card.clockText);
     const QRect elapsed = row.adjusted(clockWidth, 0, 0, 0);
@@ -114,10 +115,6 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& ca
                      mark, mark);
     if (box.left() >= elapsed.left())
         paintLateMark(painter, box);
-}
-
-int badgeClearance(const CardFonts& fonts) {
-    return fonts.badgeDiameter * 2 / 3 - 4;
 }
 
 // The console that holds the call, small in the top-left corner, clear of the badge.
@@ -145,6 +142,22 @@ void paintBadge(QPainter& painter, const QRect& card, int count, const CardFonts
 
 } // namespace
 
+int badgeClearance(const CardFonts& fonts) {
+    return fonts.badgeDiameter * 2 / 3 - 4;
+}
+
+int cardPadding(int cardWidth) {
+    return qMax(6, cardWidth / 18);
+}
+
+CardFonts CardFonts::scaled(qreal factor) const {
+    CardFonts fonts = *this;
+    for (QFont* font : {&fonts.name, &fonts.request, &fonts.small, &fonts.badge, &fonts.owner})
+        font->setPixelSize(qMax(1, qRound(font->pixelSize() * factor)));
+    fonts.badgeDiameter = qMax(1, qRound(badgeDiameter * factor));
+    return fonts;
+}
+
 CardFonts CardFonts::forSizing(const Sizing& sizing) {
     CardFonts fonts;
     fonts.name = sizedFont(sizing.textSize(18), 16, QFont::Bold);
@@ -170,7 +183,7 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& car
         painter.drawRoundedRect(QRectF(box).adjusted(2, 2, -2, -2), 7, 7);
     }
 
-    const int pad = qMax(6, box.width() / 18);
+    const int pad = cardPadding(box.width());
     // The name starts below the badge, so it can use the card's whole width.
     const QRect inner = box.adjusted(pad, qMax(pad, badgeClearance(fonts)), -pad, -pad);
     const QFont name = shrunkToFit(fonts.name, card.name, inner.width(), 0.6);

@@ -57,7 +57,14 @@ struct CardFonts {
     int badgeDiameter = 28;
 
     static CardFonts forSizing(const Sizing& sizing);
+    /** Every size times `factor`: a wall's smaller cards read alike, only smaller. */
+    CardFonts scaled(qreal factor) const;
 };
+
+/** Where a card's texts go inside it: they start below its badge. */
+int badgeClearance(const CardFonts& fonts);
+/** The space kept between a card's edge and its texts. */
+int cardPadding(int cardWidth);
 
 /** Paints one card into `box`; the count badge reaches beyond its top-right corner. */
 void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& card,

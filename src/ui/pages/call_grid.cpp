@@ -63,8 +63,10 @@ void CallGrid::applyChange(const ListChange& change, const std::vector<CallCardM
 }
 
 void CallGrid::afterChange(const Before& was) {
-    const auto rows = [](std::size_t count) { return (count + columns - 1) / columns; };
-    if (rows(cards_.size()) != rows(was.count))
+    if (fitsToArea())
+        refit();
+    const auto rows = [](std::size_t count) { return (count + scrollColumns - 1) / scrollColumns; };
+    if (!fitsToArea() && rows(cards_.size()) != rows(was.count))
         updateGeometry();
     // The focused call went away: the focus stays where it was, on the card now there.
     if (was.current >= 0 && currentIndex() < 0)
@@ -98,14 +100,17 @@ void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
 }
 
 void CallGrid::setSizing(const Sizing& sizing) {
+    sizing_ = sizing;
     fonts_ = CardFonts::forSizing(sizing);
     std::fill(images_.begin(), images_.end(), QPixmap());
+    refit();
     updateGeometry();
     update();
 }
 
 void CallGrid::resizeEvent(QResizeEvent* event) {
     std::fill(images_.begin(), images_.end(), QPixmap());
+    refit();
     QWidget::resizeEvent(event);
 }
 
@@ -120,6 +125,13 @@ int CallGrid::margin() const {
 }
 
 CallGrid::Geometry CallGrid::geometryFor(int width) const {
+    if (fitsToArea())
+        return {margin(), margin(), fit_.card.width(), fit_.card.height(), spacing()};
+    return scrollGeometryFor(width);
+}
+
+CallGrid::Geometry CallGrid::scrollGeometryFor(int width) const {
+    const int columns = scrollColumns;
     const int m = margin();
     const int gap = spacing();
     const int cardWidth = qMax(60, (width - 2 * m - (columns - 1) * gap) / columns);
@@ -133,19 +145,19 @@ CallGrid::Geometry CallGrid::geometryFor(int width) const {
 
 QRect CallGrid::cardRect(int index) const {
     const Geometry g = geometryFor(width());
-    const int row = index / columns;
-    const int column = index % columns;
+    const int row = index / columns();
+    const int column = index % columns();
     return {g.left + column * (g.cardWidth + g.gap), g.top + row * (g.cardHeight + g.gap),
             g.cardWidth, g.cardHeight};
 }
 
 QRect CallGrid::paintedRect(int index) const {
-    const int reach = fonts_.badgeDiameter / 2 + 1;
+    const int reach = fitFonts_.badgeDiameter / 2 + 1;
     return cardRect(index).adjusted(0, -reach, reach, 0);
 }
 
 int CallGrid::cardAt(QPoint point) const {
-    for (int i = 0; i < int(cards_.size()); ++i)
+    for (int i = 0; i < shownCount(); ++i)
         if (cardRect(i).contains(point))
             return i;
     return -1;
@@ -184,7 +196,7 @@ void CallGrid::activate(int index) {
 
 int CallGrid::heightForWidth(int width) const {
     const Geometry g = geometryFor(width);
-    const int rows = (int(cards_.size()) + columns - 1) / columns;
+    const int rows = (int(cards_.size()) + scrollColumns - 1) / scrollColumns;
     return 2 * g.top + rows * g.cardHeight + qMax(0, rows - 1) * g.gap;
 }
 
@@ -202,7 +214,7 @@ const QPixmap& CallGrid::imageOf(int index) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.translate(-area.topLeft());
-        paintCallCard(painter, cardRect(index), cards_[std::size_t(index)], fonts_);
+        paintCallCard(painter, cardRect(index), cards_[std::size_t(index)], fitFonts_);
     }
     return image;
 }
@@ -210,13 +222,15 @@ const QPixmap& CallGrid::imageOf(int index) {
 void CallGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect visible = visibleRegion().boundingRect();
-    for (int i = 0; i < int(cards_.size()); ++i) {
+    for (int i = 0; i < shownCount(); ++i) {
         const QRect area = paintedRect(i);
         if (event->region().intersects(area))
             painter.drawPixmap(area.topLeft(), imageOf(i));
         else if (!visible.intersects(area))
             images_[std::size_t(i)] = QPixmap(); // scrolled away: keep memory for the visible
     }
+    if (event->region().intersects(moreTileRect()))
+        paintMoreTile(painter);
     paintFocus(painter);
 }
 
@@ -255,9 +269,9 @@ void CallGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right:
         return moveCurrent(1);
     case Qt::Key_Up:
-        return moveCurrent(-columns);
+        return moveCurrent(-columns());
     case Qt::Key_Down:
-        return moveCurrent(columns);
+        return moveCurrent(columns());
     case Qt::Key_Home:
         return setCurrentIndex(0);
     case Qt::Key_End:
@@ -273,12 +287,13 @@ void CallGrid::keyPressEvent(QKeyEvent* event) {
 
 void CallGrid::moveCurrent(int step) {
     const int current = currentIndex();
-    const int last = int(cards_.size()) - 1;
+    const int last = shownCount() - 1;
     if (current < 0)
         return setCurrentIndex(0);
     // Up in the first row and down in the last keep the focus where it is.
     const int next = current + step;
-    if (next >= 0 && (next <= last || (step == columns && current / columns < last / columns)))
+    const int across = columns();
+    if (next >= 0 && (next <= last || (step == across && current / across < last / across)))
         setCurrentIndex(std::min(next, last));
 }
 

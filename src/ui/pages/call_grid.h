@@ -3,10 +3,12 @@
 
 #include "core/observable.h"
 #include "ui/pages/call_card.h"
+#include "ui/pages/card_fit.h"
 
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 /**
@@ -18,13 +20,37 @@
  * A tap (press and release within the card pressed) and Enter or Space on the focused card
  * name the card's call, never its place: the list may change between press and release.
  * The arrow keys move the focus between cards; accessibility tools see each card as an item.
+ *
+ * Fitted to its area (a wall), it chooses the columns and the card size so that every card is
+ * seen, its texts no smaller than read across a room; past that it draws the oldest that fit
+ * and, in the last place, a tile that counts the others.
  */
 class CallGrid : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int columns = 4;
+    static constexpr int scrollColumns = 4;
 
     explicit CallGrid(QWidget* parent = nullptr);
+
+    /**
+     * From now on the cards fit the grid's own size instead of growing downwards; `moreText`
+     * gives the tile's text for the number of cards it stands for.
+     */
+    void fitToArea(std::function<QString(int hidden)> moreText);
+    bool fitsToArea() const { return bool(moreText_); }
+    /** The cards drawn, from the first; the others are counted by the tile. */
+    int shownCount() const;
+    /** How many cards the "+N more" tile stands for; 0 without a tile. */
+    int hiddenCount() const { return fit_.hidden; }
+    /** Where the "+N more" tile is drawn; empty without one. */
+    QRect moreTileRect() const;
+    /** The tile's text as on screen; empty without one. */
+    QString moreText() const;
+    int columns() const { return fitsToArea() ? fit_.columns : scrollColumns; }
+    /** The card texts' size: the wall's scale of the console's own. */
+    const CardFonts& cardFonts() const { return fitFonts_; }
+    /** The language changed: the tile's text is asked again. */
+    void retranslate();
 
     /** All cards anew: each is compared with the one at its place before. */
     void setCards(std::vector<CallCardModel> cards);
@@ -45,7 +71,7 @@ public:
     /** Asks to close card `index`'s call, as a tap does (for the keyboard and accessibility). */
     void activate(int index);
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return !fitsToArea(); }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
@@ -68,6 +94,7 @@ private:
         int left, top, cardWidth, cardHeight, gap;
     };
     Geometry geometryFor(int width) const;
+    Geometry scrollGeometryFor(int width) const;
     int margin() const;
     int spacing() const;
     QRect paintedRect(int index) const;
@@ -84,10 +111,17 @@ private:
     void paintFocus(QPainter& painter) const;
     void moveCurrent(int step);
     void notifyAccessibility(int index, int event) const;
+    void refit();
+    CardMeasure measure() const;
+    void paintMoreTile(QPainter& painter) const;
 
     std::vector<CallCardModel> cards_;
     std::vector<QPixmap> images_; // parallel to cards_; null until painted
-    CardFonts fonts_;
+    Sizing sizing_;
+    CardFonts fonts_;    // the console's own card texts, from the window's size
+    CardFonts fitFonts_; // what cards are drawn with: fonts_, or a wall's scale of them
+    CardFit fit_;
+    std::function<QString(int)> moreText_;
     QString pressedKey_; // the call whose card the mouse went down on
     QRect pressedRect_;  // where that card was at the time
     QString currentKey_; // the call whose card has the keyboard focus

@@ -5,6 +5,7 @@
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "ui/banner_host.h"
 #include "ui/confirm_dialog.h"
 #include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
@@ -57,6 +58,13 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     stack_ = new QStackedWidget(this);
     stack_->addWidget(emptyText_);
     stack_->addWidget(buildGrid());
+    if (context.banners) {
+        // Banners lie in a strip of their own above the cards, never over one.
+        bannerStrip_ = new QWidget(this);
+        bannerStrip_->setObjectName(QStringLiteral("BannerStrip"));
+        bannerStrip_->setFixedHeight(BannerHost::stripHeight());
+        column->addWidget(bannerStrip_);
+    }
     column->addWidget(stack_, 1);
     column->addWidget(buildDisconnectStrip());
 
@@ -82,13 +90,17 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     updateStrip();
     refreshCards();
 
+    if (context.banners)
+        context.banners->setStrip(bannerStrip_);
     refreshTimer_.setInterval(1000);
-    connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::tick);
+    connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::refreshCards);
     refreshTimer_.start();
 }
 
 QWidget* HomeContent::buildGrid() {
     grid_ = new CallGrid;
+    if (closing_ == Closing::Off)
+        return buildWallGrid();
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("CallScroll"));
     scroll->setWidgetResizable(true);
@@ -98,18 +110,24 @@ QWidget* HomeContent::buildGrid() {
     // The scroll area fills both with the palette's grey; the cards lie on the page's own.
     scroll->viewport()->setAutoFillBackground(false);
     grid_->setAutoFillBackground(false);
-    if (closing_ == Closing::On)
-        connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
-    else {
-        // Nothing to choose on a wall display: no focus ring either.
-        grid_->setCursor(Qt::ArrowCursor);
-        grid_->setFocusPolicy(Qt::NoFocus);
-    }
+    connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
     connect(grid_, &CallGrid::currentCardMoved, scroll, [scroll](const QRect& area) {
         scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2,
                               area.height() / 2);
     });
     return scroll;
+}
+
+QWidget* HomeContent::buildWallGrid() {
+    // Nobody scrolls a wall or chooses a card on it: every call fits, and no focus ring.
+    grid_->setParent(this);
+    grid_->setCursor(Qt::ArrowCursor);
+    grid_->setFocusPolicy(Qt::NoFocus);
+    grid_->fitToArea([this](int hidden) {
+        return translator_.text(QStringLiteral("wall_more"),
+                                {{QStringLiteral("count"), QString::number(hidden)}});
+    });
+    return grid_;
 }
 
 void HomeContent::openDialogFor(const QString& callKey) {
@@ -146,11 +164,6 @@ bool HomeContent::showsEmptyText() const {
 
 bool HomeContent::showsDisconnectStrip() const {
     return !strip_->isHidden();
-}
-
-void HomeContent::tick() {
-    refreshCards();
-    callController_.checkAndCloseExpiredCalls();
 }
 
 void HomeContent::refreshCards() {
@@ -252,6 +265,7 @@ void HomeContent::updateStrip() {
 
 void HomeContent::retranslate() {
     grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));
+    grid_->retranslate();
     updateStrip();
 }
 

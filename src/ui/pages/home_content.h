@@ -29,14 +29,14 @@ struct SharedCall;
  * waited past the delay setting, and under them the link state line (LinkLine): red while the
  * receiver or the venue link needs someone. A change
  * of the engine's list draws only the cards it names; the one-second timer refreshes every
- * card and drives automatic completion and reminders, so those run only while this screen
- * exists.
+ * card's time and colour (completion and reminders run on the engine's own timer).
  *
  * With other consoles in the venue it shows their open calls too, all in the order of their
  * first press; each card then names the console that holds it (and says when that console is
  * offline, which it says only while the venue link is up: with the link down each says when
  * it was last known), and closing another console's call asks that console to close it. A
- * screen that never reached the venue says so in place of "No active calls".
+ * screen that never reached the venue says so in place of "No active calls". Banners lie in
+ * a strip above the cards, never over one.
  */
 class HomeContent : public QWidget {
     Q_OBJECT
@@ -48,6 +48,8 @@ public:
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
     CallGrid* grid() const { return grid_; }
+    /** Where the window's banners lie on this screen, kept free of cards; none in tests. */
+    QWidget* bannerStrip() const { return bannerStrip_; }
     bool showsEmptyText() const;
     bool showsDisconnectStrip() const;
     /** The link state line under the calls, and the text shown while there are none. */
@@ -63,6 +65,7 @@ protected:
 private:
     QWidget* buildDisconnectStrip();
     QWidget* buildGrid();
+    QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
     void showConfirmation(const QString& tableName, std::function<void()> close);
     void refreshCards();
@@ -73,7 +76,6 @@ private:
     QString ownerText(const QString& console, bool offline) const;
     LinkFacts linkFacts() const;
     void updateStrip();
-    void tick();
     void followConnection(bool connected);
     void retranslate();
 
@@ -95,6 +97,7 @@ private:
     QLabel* emptyText_ = nullptr;
     CallGrid* grid_ = nullptr;
     QLabel* strip_ = nullptr;
+    QWidget* bannerStrip_ = nullptr;
     Subscription callsSubscription_;
     Subscription connectionSubscription_;
     Subscription portSubscription_;
