@@ -25,6 +25,7 @@ struct LinkFacts {
  * being made; Good: all is well, said only where the venue is on; Hidden: nothing to say.
  */
 struct LinkLine {
+    // In rising urgency: the line takes the look of its most urgent part.
     enum class Look { Hidden, Good, Pending, Bad };
     QString text;
     Look look = Look::Hidden;
