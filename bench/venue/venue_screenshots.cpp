@@ -22,6 +22,7 @@
 #include "venue/venue_messages.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -137,15 +138,15 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     if (!upstairs.waitConnected() || !terrace.waitConnected() ||
         !waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
         return 1;
-    scene.openCall(3, turkish ? "Bar 3" : "Bar 3", turkish ? "Hesap" : "Bill", 420, 2);
-    scene.openCall(4, turkish ? "Bahçe 4" : "Garden 4", turkish ? "Servis" : "Service", 40);
+    // Requests as stored: the fixed words, shown in the language of the console.
+    scene.openCall(3, turkish ? "Bar 3" : "Bar 3", "Hesap", 420, 2);
+    scene.openCall(4, turkish ? "Bahçe 4" : "Garden 4", "Servis", 40);
     stack.calls->loadCallList();
-    scene.publishCall(upstairs, "upstairs", 11, turkish ? "Üst Kat 11" : "Upstairs 11",
-                      turkish ? "Servis" : "Service", 600);
-    scene.publishCall(upstairs, "upstairs", 12, turkish ? "Şömine 12" : "Fireplace 12",
-                      turkish ? "Çağrı" : "Call", 90);
-    scene.publishCall(terrace, "terrace", 21, turkish ? "Teras 21" : "Terrace 21",
-                      turkish ? "Hesap" : "Bill", 200);
+    scene.publishCall(upstairs, "upstairs", 11, turkish ? "Üst Kat 11" : "Upstairs 11", "Servis",
+                      600);
+    scene.publishCall(upstairs, "upstairs", 12, turkish ? "Şömine 12" : "Fireplace 12", "Çağrı",
+                      90);
+    scene.publishCall(terrace, "terrace", 21, turkish ? "Teras 21" : "Terrace 21", "Hesap", 200);
     terrace.publish("bistro/consoles/terrace", venuemsg::encodePresence(false), true);
     waitFor([&] { return link.others().calls().size() == 3; }, 5000);
     {
@@ -159,6 +160,12 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
             if (section)
                 scroll->ensureWidgetVisible(section->applyButton(), 0, 200);
         scene.shoot(app.window(), QStringLiteral("41-venue-settings"));
+        if (section) {
+            section->consoleField()->setText(QStringLiteral("bar-2"));
+            scene.shoot(app.window(), QStringLiteral("43-venue-settings-not-applied"));
+            app.window().homePage()->select(MonitoringPosition); // asks first
+            scene.shoot(app.window(), QStringLiteral("44-leave-not-applied"));
+        }
     }
     {
         scene.choosePort(false);

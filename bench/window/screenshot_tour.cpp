@@ -29,11 +29,15 @@
 #include "ui/pages/reports_page.h"
 #include "ui/pages/settings_page.h"
 #include "ui/pages/transfer_progress_dialog.h"
+#include "ui/table/delete_button_delegate.h"
+#include "ui/table/row_list_table_model.h"
+#include "ui/table/table_pane.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -49,7 +53,7 @@ struct Table {
 struct Language {
     QString tag; // file name suffix
     QList<Table> tables;
-    QStringList meanings; // keys A to C; D cancels
+    QStringList meanings; // keys A to C as stored (the fixed words); D cancels
 };
 
 Language languageFor(const QString& locale) {
@@ -71,7 +75,7 @@ Language languageFor(const QString& locale) {
              {5, "Terrace 5"},
              {6, "Lounge 6"},
              {7, "Bar 7"}},
-            {QStringLiteral("Service"), QStringLiteral("Bill"), QStringLiteral("Call")}};
+            {QStringLiteral("Servis"), QStringLiteral("Hesap"), QStringLiteral("Çağrı")}};
 }
 
 /** A decoded key press as the receiver sends it: the code, then one bit per key A..D. */
@@ -88,10 +92,16 @@ public:
         , out_(std::move(out)) {}
 
     int run() {
-        defineButtons();
         MyApp& app = stack_.showWindow();
         window_ = &app.window();
         window_->resize(1280, 800);
+        settle(600);
+        shoot("00-first-run"); // no transmitter, no port chosen
+        window_->homePage()->select(SettingsPosition);
+        settle(300);
+        shoot("00-first-run-settings");
+        window_->homePage()->select(MonitoringPosition);
+        defineButtons();
         stack_.port->updatePortStatus(true);
         settle(600);
         shoot("01-monitoring-empty");
@@ -182,6 +192,15 @@ private:
         window_->homePage()->select(2);
         shootWideAndNarrow("13-button-list");
         buttonListScenes();
+        if (auto* list = qobject_cast<ButtonListPage*>(window_->homePage()->currentPage())) {
+            auto* buttons =
+                qobject_cast<DeleteButtonDelegate*>(list->pane()->view()->itemDelegate());
+            if (buttons)
+                buttons->requestDelete(list->model()->index(0, list->model()->columnCount() - 1));
+            settle(200);
+            shoot("17-delete-dialog");
+            answerDialogs();
+        }
 
         for (const auto& [code, key] : {std::pair{30, "1000"}, std::pair{30, "0100"}})
             (void)DatabaseHelper::instance().insertBulkCancelButton(
@@ -370,6 +389,12 @@ private:
         window_->homePage()->select(SettingsPosition);
         settle(300);
         shoot("09-settings-page");
+        if (auto* page = qobject_cast<SettingsPage*>(window_->homePage()->currentPage())) {
+            page->delayList()->showPopup();
+            settle(400);
+            shoot("18-settings-time-list");
+            page->delayList()->hidePopup();
+        }
         window_->resize(500, 600);
         settle(600);
         shoot("10-settings-narrow");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
+#include "app/file_limit.h"
 #include "app/startup.h"
 #include "core/assets.h"
 #include "storage/database_helper.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         early.action != CommandLine::Action::Run)
         return answerWithoutWindow(early);
 
+    // Before anything opens a file, so that every descriptor the console needs finds room.
+    raiseOpenFileLimit();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("CallConsole"));
     QApplication::setApplicationName(QStringLiteral("CallConsole"));

@@ -3,6 +3,7 @@
 
 #include "core/console_log.h"
 #include "core/navigator.h"
+#include "core/owner_only.h"
 #include "i18n/translation_keys.h"
 #include "storage/database_helper.h"
 
@@ -40,7 +41,11 @@ BackupController::~BackupController() {
 }
 
 void BackupController::onInit() {
-    lastBackup.set(BackupFolder::besideDatabase(database_.databasePath()).newest());
+    const BackupFolder backups = BackupFolder::besideDatabase(database_.databasePath());
+    if (!backups.narrow())
+        consolelog::line(QStringLiteral("Yedeklerin izinleri daraltılamadı: ") +
+                         QDir::toNativeSeparators(backups.path()));
+    lastBackup.set(backups.newest());
     checkNow();
 }
 
@@ -78,7 +83,7 @@ bool BackupController::isDue(const QDateTime& now) const {
 
 void BackupController::begin(const QDateTime& now) {
     const QString dir = folder();
-    if (!QDir().mkpath(dir)) {
+    if (!owneronly::makeFolder(dir)) {
         failed(QStringLiteral("cannot create the directory ") + QDir::toNativeSeparators(dir));
         return;
     }

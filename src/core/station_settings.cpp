@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "core/station_settings.h"
 
+#include "core/owner_only.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // QSettings replaces the file through a temporary one that takes the permissions of the file it
 // replaces: made owner-only before the first write, it stays so.
 void createOwnerOnly(const QString& path) {
     QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
+    if (!file.exists() && file.open(QIODevice::WriteOnly, owneronly::fileMode))
         file.close();
-    file.setPermissions(ownerOnly);
+    owneronly::narrow(path);
 }
 
 } // namespace
 
 StationSettings::StationSettings(const QString& folder)
     : path_(QDir(folder).filePath(QStringLiteral("station.ini")))
-    , settings_(std::make_unique<QSettings>(path_, QSettings::IniFormat)) {}
+    , settings_(std::make_unique<QSettings>(path_, QSettings::IniFormat)) {
+    owneronly::narrow(path_);
+}
 
 StationSettings::~StationSettings() = default;
 

@@ -27,9 +27,10 @@ const QStringList& translationKeys() {
         QStringLiteral("disconnect_warning"),
         QStringLiteral("close_call"),
         QStringLiteral("close_call_confirmation"),
-        QStringLiteral("choose_receiver_port"),
         QStringLiteral("wall_more"),
         QStringLiteral("banner_more"),
+        QStringLiteral("choose_receiver_port"),
+        QStringLiteral("learn_first_button"),
 
         // Notification titles of the call engine
         QStringLiteral("new_call"),
@@ -161,7 +162,11 @@ const QStringList& translationKeys() {
         QStringLiteral("last_backup"),
         QStringLiteral("no_backup_yet"),
         QStringLiteral("open_backups_folder"),
-        QStringLiteral("save"),
+        QStringLiteral("choose_port_in_list"),
+        QStringLiteral("not_applied_yet"),
+        QStringLiteral("leave_unapplied"),
+        QStringLiteral("leave_unapplied_confirmation"),
+        QStringLiteral("close_unapplied_confirmation"),
 
         // Reports page
         QStringLiteral("reports"),
@@ -303,7 +308,6 @@ const QStringList& translationKeys() {
         QStringLiteral("banner_reminder_title"),
         QStringLiteral("banner_reminder"),
         QStringLiteral("banner_settings"),
-        QStringLiteral("banner_settings_saved"),
         QStringLiteral("banner_settings_not_saved"),
         QStringLiteral("banner_deletion"),
         QStringLiteral("banner_button_deleted"),

@@ -16,7 +16,6 @@ const QString sessionsKey = QStringLiteral("phones/sessions");
 constexpr qint64 minuteMs = 60 * 1000;
 constexpr int codeBytes = 16;    // 128 bits
 constexpr int sessionBytes = 32; // 256 bits
-constexpr int maxPeersTracked = 4096;
 
 QByteArray digestOf(const QByteArray& secret) {
     return QCryptographicHash::hash(secret, QCryptographicHash::Sha256);
@@ -27,6 +26,11 @@ bool isHex(const QString& text, int length) {
                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
                       (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
            });
+}
+
+void dropOlder(std::deque<qint64>& times, qint64 sinceMs) {
+    while (!times.empty() && times.front() <= sinceMs)
+        times.pop_front();
 }
 
 } // namespace
@@ -92,6 +96,11 @@ PhoneAccess::Pairing PhoneAccess::pair(const QString& code, const QString& peer)
     return {std::nullopt, secret};
 }
 
+bool PhoneAccess::isLive(const QByteArray& digest) const {
+    return std::any_of(sessions_.begin(), sessions_.end(),
+                       [&](const Session& s) { return s.digest == digest && !expired(s); });
+}
+
 std::optional<QByteArray> PhoneAccess::session(const QByteArray& cookie) const {
     if (cookie.isEmpty())
         return std::nullopt;
@@ -138,25 +147,26 @@ bool PhoneAccess::expired(const Session& session) const {
 }
 
 bool PhoneAccess::tooManyFailures(const QString& peer, qint64 nowMs) {
+    dropOlder(allFailures_, nowMs - minuteMs);
+    if (int(allFailures_.size()) >= maxFailuresTotal)
+        return true;
     auto it = failures_.find(peer);
     if (it == failures_.end())
         return false;
-    while (!it->empty() && it->front() <= nowMs - minuteMs)
-        it->pop_front();
+    dropOlder(*it, nowMs - minuteMs);
     if (it->empty()) {
         failures_.erase(it);
         return false;
     }
-    return it->size() >= maxFailures;
+    return int(it->size()) >= maxFailures;
 }
 
+// The total budget bounds the addresses with a failure in the last minute, so forgetting the
+// quiet ones keeps the map small without ever forgetting a refused one.
 void PhoneAccess::noteFailure(const QString& peer, qint64 nowMs) {
-    if (failures_.size() >= maxPeersTracked && !failures_.contains(peer)) {
-        // Forget addresses whose failures are old; the map stays bounded under a flood.
+    if (!failures_.contains(peer) && failures_.size() >= 2 * maxFailuresTotal)
         for (auto it = failures_.begin(); it != failures_.end();)
             it = (it->empty() || it->back() <= nowMs - minuteMs) ? failures_.erase(it) : ++it;
-        if (failures_.size() >= maxPeersTracked)
-            failures_.clear();
-    }
     failures_[peer].push_back(nowMs);
+    allFailures_.push_back(nowMs);
 }

@@ -21,13 +21,18 @@ class StationSettings;
  * made, so the station file never holds a session that works. Codes and sessions are compared
  * in constant time. Each session gets a token for closing calls, made anew every run.
  *
- * Sessions end after `sessionDays`, or all at once when the code is made anew. An address
- * with more than `maxFailures` failed pairings in a minute is refused until the minute passes.
+ * Sessions end after `sessionDays`, or all at once when the code is made anew, and the oldest
+ * ends when a phone pairs beyond `maxSessions`. An address with `maxFailures` failed pairings
+ * in a minute is refused until the minute passes; and once `maxFailuresTotal` pairings failed
+ * in a minute, from whatever addresses, every pairing is refused until the minute passes, so
+ * that rotating addresses gains no guesses. An address stays refused as long as its own
+ * failures say so, whatever other addresses do.
  */
 class PhoneAccess {
 public:
     static constexpr int sessionDays = 30;
     static constexpr int maxFailures = 20;
+    static constexpr int maxFailuresTotal = 200;
     static constexpr int maxSessions = 500;
 
     PhoneAccess(StationSettings& station, const Clock& clock = Clock::system());
@@ -50,6 +55,8 @@ public:
     QByteArray closeToken(const QByteArray& digest);
     bool checkCloseToken(const QByteArray& digest, const QByteArray& token) const;
     bool hasSessions() const { return !sessions_.empty(); }
+    /** Whether the session of that digest is still live (not ended, evicted or expired). */
+    bool isLive(const QByteArray& digest) const;
 
 private:
     struct Session {
@@ -68,6 +75,7 @@ private:
     std::vector<Session> sessions_;
     QHash<QByteArray, QByteArray> closeTokens_; // digest -> token, this run only
     QHash<QString, std::deque<qint64>> failures_;
+    std::deque<qint64> allFailures_; // every address's, for the total budget
 };
 
 /** Compares two byte strings without returning early at the first difference. */

@@ -2,12 +2,18 @@
 #include "phone/phone_server.h"
 
 #include "core/console_log.h"
+#include "phone/http_answer.h"
 #include "phone/phone_access.h"
+#include "phone/phone_connection.h"
+#include "phone/phone_listener.h"
+#include "phone/phone_routes.h"
+#include "phone/refusal_log.h"
 
 #include <QFile>
-#include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -22,51 +28,19 @@ const QByteArray contentPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-struct Asset {
-    const char* path;
-    const char* resource;
-    const char* type;
-};
-constexpr Asset assets[] = {
-    {"/", ":/phone/index.html", "text/html; charset=utf-8"},
-    {"/app.js", ":/phone/app.js", "text/javascript; charset=utf-8"},
-    {"/app.css", ":/phone/app.css", "text/css; charset=utf-8"},
-    {"/icon.svg", ":/phone/icon.svg", "image/svg+xml"},
-};
-
-const Asset* assetAt(const QString& path) {
-    for (const Asset& asset : assets)
-        if (path == QLatin1String(asset.path))
-            return &asset;
-    return nullptr;
-}
-
-QString methodName(const QHttpServerRequest& request) {
-    switch (request.method()) {
-    case QHttpServerRequest::Method::Get:
-        return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Head:
-        return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Post:
-        return QStringLiteral("POST");
+QString reasonOfUnread(int status) {
+    switch (status) {
+    case 408:
+        return QStringLiteral("istek zamanında bitmedi");
+    case 413:
+        return QStringLiteral("gövde çok büyük");
+    case 431:
+        return QStringLiteral("başlık çok büyük");
+    case 501:
+        return QStringLiteral("gövde biçimi bilinmiyor");
     default:
-        return QStringLiteral("?");
+        return QStringLiteral("bozuk istek");
     }
-}
-
-bool isWebSocketUpgrade(const QHttpServerRequest& request) {
-    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-}
-
-bool isRead(const QHttpServerRequest& request) {
-    return request.method() == QHttpServerRequest::Method::Get ||
-           request.method() == QHttpServerRequest::Method::Head;
-}
-
-QString peerOf(const QHostAddress& address) {
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    return mapped ? QHostAddress(v4).toString() : address.toString();
 }
 
 QByteArray jsonError(const char* error) {
@@ -76,168 +50,194 @@ QByteArray jsonError(const char* error) {
 
 } // namespace
 
-QByteArray cookieValue(const QByteArray& header, const QByteArray& name) {
-    for (const QByteArray& part : header.split(';')) {
-        const QByteArray pair = part.trimmed();
-        if (pair.startsWith(name + '='))
-            return pair.mid(name.size() + 1);
-    }
-    return {};
-}
-
 PhoneServer::PhoneServer(PhoneAccess& access, Handlers handlers, bool secure, QObject* parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , access_(access)
     , handlers_(std::move(handlers))
-    , secure_(secure) {
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &PhoneServer::acceptSockets);
+    , secure_(secure)
+    , refusals_(new RefusalLog(Clock::system(), this))
+    , webSockets_(QStringLiteral("CallConsole"), QWebSocketServer::NonSecureMode) {
+    webSockets_.setHandshakeTimeout(PhoneConnection::handshakeMs);
+    connect(&webSockets_, &QWebSocketServer::newConnection, this, &PhoneServer::acceptSockets);
 }
 
-PhoneServer::~PhoneServer() = default;
-
-bool PhoneServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    if (isWebSocketUpgrade(request))
-        return mayUpgrade(request); // true: the WebSocket server answers it
-    route(request, socket);
-    return true; // every other request is answered here, refusals included
+// The connections go before the WebSocket side they may have been handed to.
+PhoneServer::~PhoneServer() {
+    delete listener_;
 }
 
-// Asked before the upgrade is answered; a refusal is answered by missingHandler(), which Qt
-// calls next, before it closes the connection.
-bool PhoneServer::mayUpgrade(const QHttpServerRequest& request) {
-    const QString own = (secure_ ? QStringLiteral("https://") : QStringLiteral("http://")) +
-                        QString::fromLatin1(request.value("host"));
-    if (request.url().path() != QLatin1String("/ws"))
-        upgradeRefusal_ = {Status::NotFound, QStringLiteral("böyle bir yol yok")};
-    else if (!sessionOf(request.value("cookie")))
-        upgradeRefusal_ = {Status::Unauthorized, QStringLiteral("oturum yok")};
-    else if (QString::fromLatin1(request.value("origin")) != own)
-        upgradeRefusal_ = {Status::Forbidden, QStringLiteral("başka bir kaynaktan")};
-    else
-        return true;
-    return false;
+void PhoneServer::sslSetup(const QSslCertificate& certificate, const QSslKey& key) {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    tls_ = configuration;
 }
 
-void PhoneServer::route(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const QString path = request.url().path();
-    if (request.body().size() > maxBody)
-        return refuse(request, socket, Status::PayloadTooLarge, QStringLiteral("gövde çok büyük"));
-    if (path == QLatin1String("/pair") && isRead(request))
-        return pair(request, socket);
+quint16 PhoneServer::listen(const QHostAddress& address, quint16 port) {
+    PhoneListener::Handlers handlers{
+        [this](QTcpSocket& socket, const QString& peer) { accept(socket, peer); },
+        [this](const QString& peer) {
+            refusals_->note(0, QStringLiteral("çok fazla bağlantı"), peer,
+                            QStringLiteral("bağlantı"));
+        },
+    };
+    delete listener_;
+    listener_ = new PhoneListener(std::move(handlers), secure_ ? tls_ : std::nullopt, this);
+    if (secure_ && !tls_) {
+        delete std::exchange(listener_, nullptr);
+        return 0;
+    }
+    if (!listener_->listen(address, port)) {
+        delete std::exchange(listener_, nullptr);
+        return 0;
+    }
+    return listener_->serverPort();
+}
+
+QList<quint16> PhoneServer::serverPorts() const {
+    if (!listener_)
+        return {};
+    return {listener_->serverPort()};
+}
+
+void PhoneServer::accept(QTcpSocket& socket, const QString& peer) {
+    PhoneConnection::Handlers handlers{
+        [this](PhoneConnection& connection, const HttpRequest& request) {
+            route(connection, request);
+        },
+        [this](PhoneConnection& connection, int status) { refuseUnread(connection, status); },
+    };
+    new PhoneConnection(socket, peer, secure_, std::move(handlers));
+}
+
+void PhoneServer::route(PhoneConnection& connection, const HttpRequest& request) {
+    if (request.upgrade)
+        return upgrade(connection, request);
+    const QByteArray& path = request.path;
+    if (path == "/pair" && request.isRead())
+        return pair(connection, request);
     const std::optional<QByteArray> session = sessionOf(request.value("cookie"));
     if (!session)
-        return refuse(request, socket, Status::Unauthorized, QStringLiteral("oturum yok"));
-    if (path == QLatin1String("/api/close")) {
-        if (request.method() != QHttpServerRequest::Method::Post)
-            return refuse(request, socket, Status::MethodNotAllowed,
-                          QStringLiteral("yöntem yanlış"));
-        return close(request, socket, *session);
+        return refuse(connection, request, 401, QStringLiteral("oturum yok"));
+    if (path == "/api/close") {
+        if (request.method != HttpRequest::Method::Post)
+            return refuse(connection, request, 405, QStringLiteral("yöntem yanlış"));
+        return close(connection, request, *session);
     }
-    if (assetAt(path) && isRead(request))
-        return serveAsset(request, socket, path);
-    refuse(request, socket, Status::NotFound, QStringLiteral("böyle bir yol yok"));
+    if (phoneAsset(path) && request.isRead())
+        return serveAsset(connection, request);
+    refuse(connection, request, 404, QStringLiteral("böyle bir yol yok"));
 }
 
-void PhoneServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    if (upgradeRefusal_) {
-        const auto [status, why] = *std::exchange(upgradeRefusal_, std::nullopt);
-        return refuse(request, socket, status, QStringLiteral("WebSocket ") + why);
-    }
-    refuse(request, socket, Status::NotFound, QStringLiteral("böyle bir yol yok"));
+void PhoneServer::upgrade(PhoneConnection& connection, const HttpRequest& request) {
+    const QByteArray own = (secure_ ? "https://" : "http://") + request.value("host");
+    if (request.path != "/ws")
+        return refuse(connection, request, 404, QStringLiteral("WebSocket böyle bir yol yok"));
+    if (!sessionOf(request.value("cookie")))
+        return refuse(connection, request, 401, QStringLiteral("WebSocket oturum yok"));
+    if (request.value("origin") != own)
+        return refuse(connection, request, 403, QStringLiteral("WebSocket başka bir kaynaktan"));
+    webSockets_.handleConnection(connection.handOver());
 }
 
-void PhoneServer::pair(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const QString code = request.query().queryItemValue(QStringLiteral("code"));
-    const PhoneAccess::Pairing pairing = access_.pair(code, peerOf(request.remoteAddress()));
+void PhoneServer::pair(PhoneConnection& connection, const HttpRequest& request) {
+    const QString code = QUrlQuery(QString::fromLatin1(request.query))
+                             .queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    const PhoneAccess::Pairing pairing = access_.pair(code, connection.peer());
     if (pairing.refusal == PhoneAccess::Refusal::TooMany)
-        return refuse(request, socket, Status::TooManyRequests,
+        return refuse(connection, request, 429,
                       QStringLiteral("bir dakikada çok fazla yanlış eşleştirme"));
     if (pairing.refusal)
-        return refuse(request, socket, Status::Unauthorized,
-                      QStringLiteral("eşleştirme kodu yanlış"));
+        return refuse(connection, request, 401, QStringLiteral("eşleştirme kodu yanlış"));
     QByteArray cookie = QByteArray(cookieName) + '=' + pairing.session +
                         "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" +
                         QByteArray::number(qint64(PhoneAccess::sessionDays) * 24 * 3600);
     if (secure_)
         cookie += "; Secure";
-    consolelog::line(QStringLiteral("Telefon eşleştirildi: ") + peerOf(request.remoteAddress()));
-    send(request, socket, Status::SeeOther, "text/plain; charset=utf-8", {},
+    consolelog::line(QStringLiteral("Telefon eşleştirildi: ") + connection.peer());
+    send(connection, request, 303, "text/plain; charset=utf-8", {},
          {{"Location", "/"}, {"Set-Cookie", cookie}});
+    if (handlers_.paired)
+        handlers_.paired();
 }
 
-void PhoneServer::serveAsset(const QHttpServerRequest& request, QTcpSocket* socket,
-                             const QString& path) {
-    const Asset* asset = assetAt(path);
+void PhoneServer::serveAsset(PhoneConnection& connection, const HttpRequest& request) {
+    const PhoneAsset* asset = phoneAsset(request.path);
     QFile file(QLatin1String(asset->resource));
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(request, socket, Status::NotFound, QStringLiteral("kaynak yok"));
-    send(request, socket, Status::Ok, asset->type, file.readAll());
+        return refuse(connection, request, 404, QStringLiteral("kaynak yok"));
+    send(connection, request, 200, asset->type, file.readAll());
 }
 
-void PhoneServer::close(const QHttpServerRequest& request, QTcpSocket* socket,
+void PhoneServer::close(PhoneConnection& connection, const HttpRequest& request,
                         const QByteArray& session) {
     if (!access_.checkCloseToken(session, request.value("x-close-token")))
-        return refuse(request, socket, Status::Forbidden, QStringLiteral("kapatma anahtarı yok"));
+        return refuse(connection, request, 403, QStringLiteral("kapatma anahtarı yok"));
     QJsonParseError error{};
-    const QJsonDocument body = QJsonDocument::fromJson(request.body(), &error);
+    const QJsonDocument body = QJsonDocument::fromJson(request.body, &error);
     const QString id = body.object().value(QStringLiteral("id")).toString();
     if (error.error != QJsonParseError::NoError || !body.isObject() || id.isEmpty())
-        return refuse(request, socket, Status::BadRequest, QStringLiteral("bozuk JSON"));
+        return refuse(connection, request, 400, QStringLiteral("bozuk JSON"));
     switch (handlers_.close(id)) {
     case PhoneClose::Closed:
-        consolelog::line(QStringLiteral("Telefondan kapatıldı: %1 (%2)")
-                             .arg(id.left(64), peerOf(request.remoteAddress())));
-        return send(request, socket, Status::Ok, "application/json", "{\"closed\":true}");
+        consolelog::line(
+            QStringLiteral("Telefondan kapatıldı: %1 (%2)").arg(id.left(64), connection.peer()));
+        return send(connection, request, 200, "application/json", "{\"closed\":true}");
     case PhoneClose::Unknown:
-        return refuse(request, socket, Status::NotFound, QStringLiteral("çağrı yok"));
+        return refuse(connection, request, 404, QStringLiteral("çağrı yok"));
     case PhoneClose::AlreadyClosed:
-        return refuse(request, socket, Status::Conflict, QStringLiteral("çağrı zaten kapalı"));
+        return refuse(connection, request, 409, QStringLiteral("çağrı zaten kapalı"));
     case PhoneClose::Failed:
         break;
     }
-    send(request, socket, Status::InternalServerError, "application/json", jsonError("not stored"));
+    send(connection, request, 500, "application/json", jsonError("not stored"));
 }
 
-void PhoneServer::refuse(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
+void PhoneServer::refuse(PhoneConnection& connection, const HttpRequest& request, int status,
                          const QString& why) {
-    // The path only: the query may hold a pairing code.
-    consolelog::line(QStringLiteral("Telefon isteği reddedildi (%1, %2): %3 %4: %5")
-                         .arg(int(status))
-                         .arg(peerOf(request.remoteAddress()), methodName(request),
-                              request.url().path().left(120), why));
-    const bool page = isRead(request) && !request.url().path().startsWith(QLatin1String("/api/"));
-    if (status == Status::Unauthorized && page)
-        return send(request, socket, status, "text/html; charset=utf-8", handlers_.hint());
-    send(request, socket, status, "application/json", jsonError("refused"));
+    refusals_->note(status, why, connection.peer(), requestSummary(request));
+    const bool page = request.isRead() && !request.path.startsWith("/api/");
+    if (status == 401 && page && !request.upgrade)
+        return send(connection, request, status, "text/html; charset=utf-8", handlers_.hint());
+    send(connection, request, status, "application/json", jsonError("refused"));
 }
 
-void PhoneServer::send(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
+// Refused before the request was whole: the rest of it is never read, so the connection ends.
+void PhoneServer::refuseUnread(PhoneConnection& connection, int status) {
+    refusals_->note(status, reasonOfUnread(status), connection.peer(), QStringLiteral("istek"));
+    HttpRequest request;
+    request.keepAlive = false;
+    send(connection, request, status, "application/json", jsonError("refused"));
+}
+
+void PhoneServer::send(PhoneConnection& connection, const HttpRequest& request, int status,
                        const QByteArray& type, const QByteArray& body, const Headers& extra) {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(status);
-    responder.writeHeader("Content-Type", type);
-    responder.writeHeader("Content-Security-Policy", contentPolicy);
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    responder.writeHeader("X-Frame-Options", "DENY");
-    responder.writeHeader("Referrer-Policy", "no-referrer");
-    responder.writeHeader("Cache-Control", "no-store");
-    for (const auto& [name, value] : extra)
-        responder.writeHeader(name, value);
-    const bool head = request.method() == QHttpServerRequest::Method::Head;
-    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
-    responder.writeBody(head ? QByteArray() : body);
+    Headers headers = {
+        {"Content-Type", type},
+        {"Content-Security-Policy", contentPolicy},
+        {"X-Content-Type-Options", "nosniff"},
+        {"X-Frame-Options", "DENY"},
+        {"Referrer-Policy", "no-referrer"},
+        {"Cache-Control", "no-store"},
+    };
+    headers.insert(headers.end(), extra.begin(), extra.end());
+    // A refused upgrade is never answered by the WebSocket side: its connection ends here.
+    const bool keepOpen = request.keepAlive && !request.upgrade;
+    const bool withBody = request.method != HttpRequest::Method::Head;
+    connection.answer(httpAnswer(status, headers, body, withBody, keepOpen), keepOpen);
 }
 
 std::optional<QByteArray> PhoneServer::sessionOf(const QByteArray& cookieHeader) const {
-    return access_.session(cookieValue(cookieHeader, cookieName));
+    return access_.session(HttpRequest::cookie(cookieHeader, cookieName));
 }
 
 void PhoneServer::acceptSockets() {
-    while (hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> ws = nextPendingWebSocketConnection();
+    while (webSockets_.hasPendingConnections()) {
+        std::unique_ptr<QWebSocket> ws(webSockets_.nextPendingConnection());
         if (!ws)
             continue;
-        // Checked before the upgrade was answered; a session ended since then is refused here.
+        // Checked before the upgrade was handed over; a session ended since then is refused.
         const std::optional<QByteArray> session = sessionOf(ws->request().rawHeader("Cookie"));
         if (!session) {
             ws->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("unpaired"));

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QAbstractHttpServer>
+#include "phone/request_reader.h"
+
 #include <QByteArray>
-#include <QHttpServerResponder>
+#include <QHostAddress>
+#include <QObject>
+#include <QSslConfiguration>
 #include <QString>
+#include <QWebSocketServer>
 
 #include <functional>
 #include <memory>
@@ -12,25 +16,34 @@
 #include <vector>
 
 class PhoneAccess;
+class PhoneConnection;
+class PhoneListener;
+class RefusalLog;
+class QSslCertificate;
+class QSslKey;
+class QTcpSocket;
 class QWebSocket;
 
 /** What a close asked from a phone came to. */
 enum class PhoneClose { Closed, Unknown, AlreadyClosed, Failed };
 
 /**
- * PhoneServer: the phones' HTTP side. Everything it serves comes from the program's own
- * resources (no file is ever read on a request's behalf). Without a live session every
- * request gets 401 and the pairing hint; `/pair?code=` trades the code for an HttpOnly,
- * SameSite=Strict cookie and sends the phone on to `/`, so the code leaves the address bar.
- * Closing is `POST /api/close` with the call's id as JSON and the session's closing token in
- * `X-Close-Token`. The WebSocket upgrade (`/ws`) is answered only with a live session and an
- * Origin that is the page's own; others get 401 or 403 instead. Each refusal writes one
- * console line, never with a code, cookie or token in it.
+ * PhoneServer: the phones' HTTP side, HTTP/1.1 of its own on the GUI thread's event loop, so
+ * that every limit holds while a request is read (PhoneListener caps the connections,
+ * PhoneConnection reads each in slices against time limits, RequestReader bounds what it
+ * reads). Everything it serves comes from the program's own resources (no file is ever read
+ * on a request's behalf). Without a live session every request gets 401 and the pairing
+ * hint; `/pair?code=` trades the code for an HttpOnly, SameSite=Strict cookie and sends the
+ * phone on to `/`, so the code leaves the address bar. Closing is `POST /api/close` with the
+ * call's id as JSON and the session's closing token in `X-Close-Token`. The WebSocket upgrade
+ * (`/ws`) goes to the WebSocket side only with a live session and an Origin that is the
+ * page's own; others get 401 or 403 instead. Refusals reach the console through RefusalLog,
+ * never with a code, cookie, token or query in them.
  */
-class PhoneServer : public QAbstractHttpServer {
+class PhoneServer : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype maxBody = 16 * 1024;
+    static constexpr qsizetype maxBody = RequestReader::maxBody;
     static constexpr const char* cookieName = "cc_session";
 
     struct Handlers {
@@ -38,27 +51,32 @@ public:
         std::function<void(std::unique_ptr<QWebSocket>, const QByteArray& session)> socket;
         /** The pairing hint, in the console's language, as a whole HTML page. */
         std::function<QByteArray()> hint;
+        /** A phone paired: a session may have been ended to make room for it. */
+        std::function<void()> paired;
     };
 
     PhoneServer(PhoneAccess& access, Handlers handlers, bool secure, QObject* parent = nullptr);
     ~PhoneServer() override;
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    /** Must come before listen() when the server is secure. */
+    void sslSetup(const QSslCertificate& certificate, const QSslKey& key);
+    /** The port listened on; 0 when it could not listen. */
+    quint16 listen(const QHostAddress& address, quint16 port);
+    QList<quint16> serverPorts() const;
 
 private:
-    using Status = QHttpServerResponder::StatusCode;
     using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
-    void route(const QHttpServerRequest& request, QTcpSocket* socket);
-    bool mayUpgrade(const QHttpServerRequest& request);
-    void pair(const QHttpServerRequest& request, QTcpSocket* socket);
-    void serveAsset(const QHttpServerRequest& request, QTcpSocket* socket, const QString& path);
-    void close(const QHttpServerRequest& request, QTcpSocket* socket, const QByteArray& session);
-    void refuse(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
+    void accept(QTcpSocket& socket, const QString& peer);
+    void route(PhoneConnection& connection, const HttpRequest& request);
+    void upgrade(PhoneConnection& connection, const HttpRequest& request);
+    void pair(PhoneConnection& connection, const HttpRequest& request);
+    void serveAsset(PhoneConnection& connection, const HttpRequest& request);
+    void close(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    void refuse(PhoneConnection& connection, const HttpRequest& request, int status,
                 const QString& why);
-    void send(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
+    void refuseUnread(PhoneConnection& connection, int status);
+    void send(PhoneConnection& connection, const HttpRequest& request, int status,
               const QByteArray& type, const QByteArray& body, const Headers& extra = {});
     std::optional<QByteArray> sessionOf(const QByteArray& cookieHeader) const;
     void acceptSockets();
@@ -66,12 +84,8 @@ private:
     PhoneAccess& access_;
     Handlers handlers_;
     bool secure_;
-    struct Refusal {
-        Status status;
-        QString why;
-    };
-    std::optional<Refusal> upgradeRefusal_; // from mayUpgrade() to missingHandler()
+    std::optional<QSslConfiguration> tls_;
+    PhoneListener* listener_ = nullptr; // a child
+    RefusalLog* refusals_ = nullptr;    // a child
+    QWebSocketServer webSockets_;
 };
-
-/** The value of cookie `name` in a Cookie header; empty when absent. */
-QByteArray cookieValue(const QByteArray& header, const QByteArray& name);

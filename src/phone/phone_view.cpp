@@ -64,7 +64,10 @@ PhoneView::PhoneView(CallController& calls, SettingsController& settings, Transl
     , settings_(PhoneSettings::load(station))
     , access_(station, clock) {
     tick_.setInterval(tickMs);
-    connect(&tick_, &QTimer::timeout, this, [this] { broadcast(phonemsg::tick(nowMs())); });
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        closeEndedSessions();
+        broadcast(phonemsg::tick(nowMs()));
+    });
 }
 
 PhoneView::~PhoneView() {
@@ -113,15 +116,23 @@ std::optional<const char*> PhoneView::apply(const PhoneSettings& settings) {
 
 Status PhoneView::signOutAll() {
     const Status renewed = access_.renewPairingCode();
-    for (Page& page : pages_) {
+    closeEndedSessions();
+    consolelog::line(QStringLiteral("Bütün telefonların oturumu kapatıldı"));
+    return renewed;
+}
+
+// A page lives no longer than its session: signed out, made room for, or expired.
+void PhoneView::closeEndedSessions() {
+    const auto ended = [this](Page& page) {
+        if (access_.isLive(page.session))
+            return false;
         page.socket->disconnect(this);
         page.socket->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("signed out"));
         page.socket.release()->deleteLater();
-    }
-    pages_.clear();
-    pages.set(0);
-    consolelog::line(QStringLiteral("Bütün telefonların oturumu kapatıldı"));
-    return renewed;
+        return true;
+    };
+    if (std::erase_if(pages_, ended) > 0)
+        pages.set(pageCount());
 }
 
 QString PhoneView::pairingAddress() {
@@ -151,6 +162,7 @@ void PhoneView::start() {
             addPage(std::move(socket), session);
         },
         [this] { return hintPage(); },
+        [this] { closeEndedSessions(); },
     };
     server_ = std::make_unique<PhoneServer>(access_, std::move(handlers), settings_.tls());
     if (settings_.tls() && !setUpTls()) {

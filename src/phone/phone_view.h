@@ -82,6 +82,7 @@ private:
     void addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& session);
     void dropPage(QWebSocket* socket);
     void removeDropped();
+    void closeEndedSessions();
     void sendTo(Page& page, const QByteArray& message);
     void broadcast(const QByteArray& message);
     void followFeed(const CallChange& change);

@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "records/stored_request.h"
 
-#include <array>
-#include <utility>
+#include "i18n/meaning_text.h"
 
 std::optional<QString> storedRequestKey(const QString& istek) {
-    static const std::array<std::pair<QString, QString>, 3> named{{
-        {QStringLiteral("Servis"), QStringLiteral("service")},
-        {QStringLiteral("Hesap"), QStringLiteral("bill")},
-        {QStringLiteral("Çağrı"), QStringLiteral("call")},
-    }};
-    for (const auto& [stored, key] : named)
-        if (stored == istek)
-            return key;
-    return std::nullopt;
+    // "cancel" is a key's meaning, never a call's request.
+    std::optional<QString> key = fixedMeaningKey(istek);
+    return key == QStringLiteral("cancel") ? std::nullopt : key;
 }

@@ -27,6 +27,13 @@ QByteArray secondsText(std::optional<double> ms) {
     return ms ? QByteArray::number(qint64(*ms / 1000)) : QByteArray();
 }
 
+/** A stored request as the CSV names it; the bytes as stored where no fixed one matches. */
+QByteArray requestText(const CallCsvTexts& texts, QByteArrayView stored) {
+    const QString request = QString::fromUtf8(stored);
+    const QString shown = texts.requests(request);
+    return shown == request ? stored.toByteArray() : shown.toUtf8();
+}
+
 } // namespace
 
 const char* outcomeKey(Outcome outcome) {
@@ -42,7 +49,8 @@ CallCsvTexts CallCsvTexts::from(const Translator& t) {
          t.text(QStringLiteral("report_request")), t.text(QStringLiteral("call_time")),
          t.text(QStringLiteral("report_close_time")), t.text(QStringLiteral("report_wait_seconds")),
          t.text(QStringLiteral("report_outcome"))},
-        {}};
+        {},
+        ShownMeanings(t)};
     for (Outcome outcome :
          {Outcome::ClosedByStaff, Outcome::Cancelled, Outcome::CompletedAutomatically,
           Outcome::BulkCancelled, Outcome::Other})
@@ -56,7 +64,8 @@ ReportCsvTexts ReportCsvTexts::from(const Translator& t) {
              t.text(QStringLiteral("report_median_wait_seconds")),
              t.text(QStringLiteral("report_p90_wait_seconds"))},
             {t.text(QStringLiteral("report_table")), t.text(QStringLiteral("report_request")),
-             t.text(QStringLiteral("report_hour")), t.text(QStringLiteral("report_day"))}};
+             t.text(QStringLiteral("report_hour")), t.text(QStringLiteral("report_day"))},
+            ShownMeanings(t)};
 }
 
 Status exportCalls(const QString& databasePath, const ReportPeriod& period,
@@ -78,11 +87,11 @@ Status exportCalls(const QString& databasePath, const ReportPeriod& period,
             const ClosedCall call = ClosedCall::read(view, epoch);
             if (call.calledAt && !period.contains(call.calledAt->date()))
                 return;
-            const std::optional<double> wait =
-                call.waitMs ? std::optional<double>(double(*call.waitMs)) : std::nullopt;
-            file.write({view.butonkodu, view.masaadi, view.istek,
+            const QByteArray waited =
+                call.waitMs ? QByteArray::number(*call.waitMs / 1000) : QByteArray();
+            file.write({view.butonkodu, view.masaadi, requestText(texts, view.istek),
                         timeText(call.calledAt, view.zaman),
-                        timeText(call.closedAt, view.completetime), secondsText(wait),
+                        timeText(call.closedAt, view.completetime), waited,
                         outcomes[std::size_t(call.outcome)]});
         });
     if (!scanned.ok())
@@ -99,17 +108,18 @@ Status exportReport(const CallReport& report, const ReportCsvTexts& texts,
         return opened;
     file.write({texts.header[0].toUtf8(), texts.header[1].toUtf8(), texts.header[2].toUtf8(),
                 texts.header[3].toUtf8(), texts.header[4].toUtf8()});
-    const auto writeGroup = [&file](const QString& kind, const CallGroup& group) {
-        file.write({kind.toUtf8(), group.name.toUtf8(), QByteArray::number(group.calls),
+    const auto writeGroup = [&file](const QString& kind, const CallGroup& group,
+                                    const QString& name) {
+        file.write({kind.toUtf8(), name.toUtf8(), QByteArray::number(group.calls),
                     secondsText(group.wait.median), secondsText(group.wait.p90)});
     };
     for (const CallGroup& group : report.byTable)
-        writeGroup(texts.groups[0], group);
+        writeGroup(texts.groups[0], group, group.name);
     for (const CallGroup& group : report.byRequest)
-        writeGroup(texts.groups[1], group);
+        writeGroup(texts.groups[1], group, texts.requests(group.name));
     for (const CallGroup& group : report.byHour)
-        writeGroup(texts.groups[2], group);
+        writeGroup(texts.groups[2], group, group.name);
     for (const CallGroup& group : report.byDay)
-        writeGroup(texts.groups[3], group);
+        writeGroup(texts.groups[3], group, group.name);
     return file.commit();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "i18n/meaning_text.h"
 #include "reports/call_report.h"
 #include "reports/closed_call.h"
 #include "reports/report_scan.h"
@@ -16,6 +17,7 @@ class Translator;
 struct CallCsvTexts {
     std::array<QString, 7> header;   // code, table, request, call time, close time, wait s, outcome
     std::array<QString, 5> outcomes; // by Outcome
+    ShownMeanings requests = {};     // the fixed requests' names; a custom one as typed
     static CallCsvTexts from(const Translator& translator);
 };
 
@@ -23,6 +25,7 @@ struct CallCsvTexts {
 struct ReportCsvTexts {
     std::array<QString, 5> header; // group, name, calls, median wait s, p90 wait s
     std::array<QString, 4> groups; // table, request, hour, day
+    ShownMeanings requests = {};   // the fixed requests' names; a custom one as typed
     static ReportCsvTexts from(const Translator& translator);
 };
 

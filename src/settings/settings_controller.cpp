@@ -2,7 +2,6 @@
 #include "settings/settings_controller.h"
 
 #include "core/console_log.h"
-#include "i18n/translation_keys.h"
 #include "storage/database_helper.h"
 #include "storage/row_text.h"
 
@@ -62,22 +61,11 @@ void SettingsController::applyStoredSettings() {
     assign(QStringLiteral("bluetoothEnabled"), bluetoothEnabled, loaded.bluetoothEnabled);
 }
 
-void SettingsController::saveSettings(PageRef page) {
+Status SettingsController::store() {
     const Status saved = databaseHelper.saveSettings(current());
-    if (!saved.ok()) {
+    if (!saved.ok())
         consolelog::line(QStringLiteral("Ayarlar kaydedilemedi: ") + saved.error());
-        page.show(Banner{{trKey("banner_settings")},
-                         {trKey("banner_settings_not_saved")},
-                         BannerKind::Error,
-                         BannerPlace::TopRight,
-                         false});
-        return;
-    }
-    page.show(Banner{{trKey("banner_settings")},
-                     {trKey("banner_settings_saved")},
-                     BannerKind::Success,
-                     BannerPlace::TopRight,
-                     false});
+    return saved;
 }
 
 void SettingsController::exportdb(DatabaseHelper::TransferCallbacks callbacks) {

@@ -45,9 +45,20 @@ public:
      * writes, the imported file's settings instead of those from before.
      */
     void reloadSettings() { applyStoredSettings(); }
-    /** Stores every setting; the banner tells the outcome once the row was written. */
-    void saveSettings(PageRef page);
+    /**
+     * A choice made on the settings page: `setting` (one of this controller's observables, or
+     * the chosen port it was given) takes `value` and every setting is stored at once, so that
+     * what is in effect is what the next start finds. The value stays in effect when the row
+     * cannot be written; the failure is logged and returned, for the page to show.
+     */
+    template <typename T> Status choose(Observable<T>& setting, const T& value) {
+        setting.set(value);
+        return store();
+    }
+    /** Stores every setting as it is in memory now; a failure is logged and returned. */
+    Status store();
 
+    /** In memory only, as the load assigns them; the page's choices go through choose(). */
     void updateSelectedGecikme(std::chrono::seconds value) { selectedGecikme.set(value); }
     void updateSelectedHatirlatma(std::chrono::seconds value) { selectedHatirlatma.set(value); }
     void updateSelectedOtomatik(std::chrono::seconds value) { selectedOtomatik.set(value); }

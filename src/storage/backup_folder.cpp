@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "storage/backup_folder.h"
 
+#include "core/owner_only.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,4 +81,15 @@ QStringList BackupFolder::prune(int keep) const {
             failed << file;
     }
     return failed;
+}
+
+bool BackupFolder::narrow() const {
+    if (!QFileInfo(path_).isDir())
+        return true; // nothing made yet (or not a folder: the next copy says so)
+    bool narrowed = owneronly::narrow(path_, owneronly::folderMode);
+    const QStringList own{prefix + QStringLiteral("*") + suffix,
+                          prefix + QStringLiteral("*") + suffix + unfinishedSuffix};
+    for (const QString& name : QDir(path_).entryList(own, QDir::Files))
+        narrowed = owneronly::narrow(QDir(path_).filePath(name)) && narrowed;
+    return narrowed;
 }

@@ -33,6 +33,11 @@ public:
     /** Deletes the oldest copies beyond `keep`, and unfinished ones; gives the paths it could not.
      */
     QStringList prune(int keep) const;
+    /**
+     * Makes the folder owner-only, and the console's copies in it (daily ones, unfinished ones
+     * and an import's safety copies); nothing else in it is touched. False when one stayed wider.
+     */
+    bool narrow() const;
 
 private:
     QString path_;

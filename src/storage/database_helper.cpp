@@ -2,6 +2,7 @@
 #include "storage/database_helper.h"
 
 #include "core/console_log.h"
+#include "core/owner_only.h"
 #include "storage/row_text.h"
 #include "storage/schema.h"
 
@@ -25,7 +26,7 @@ QString DatabaseHelper::defaultDatabasePath() const {
 
 Status DatabaseHelper::openDatabase() {
     const QString dir = documentsDir();
-    if (!QDir().mkpath(dir))
+    if (!owneronly::makeFolder(dir))
         return Status::failure(QStringLiteral("cannot create the directory ") + dir);
     return openDatabaseAt(defaultDatabasePath());
 }

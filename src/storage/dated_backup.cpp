@@ -2,6 +2,7 @@
 #include "storage/dated_backup.h"
 
 #include "core/console_log.h"
+#include "core/owner_only.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ void keepNewest(const QDir& dir, int keep) {
 Result<QString> moveToDatedBackup(const QString& livePath, const QString& folder,
                                   const QDateTime& now, int keep) {
     const QDir dir(folder);
-    if (!QDir().mkpath(folder))
+    if (!owneronly::makeFolder(folder))
         return Result<QString>::failure(QStringLiteral("cannot create ") +
                                         QDir::toNativeSeparators(folder));
     const QString backup = dir.filePath(freeName(dir, now));

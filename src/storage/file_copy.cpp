@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "storage/file_copy.h"
 
+#include "core/owner_only.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -23,8 +25,15 @@ Status copyFileCompletely(const QString& from, const QString& to,
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return Status::failure(failure(QStringLiteral("cannot read"), from, source.errorString()));
+    // A copy of the database: owner-only like the file itself, also when it replaces a wider
+    // one (a save file takes over the mode of the file it replaces).
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    bool opened = false;
+    {
+        const owneronly::CreationScope ownerOnly;
+        opened = target.open(QIODevice::WriteOnly);
+    }
+    if (!opened || !target.setPermissions(owneronly::fileMode))
         return Status::failure(failure(QStringLiteral("cannot write"), to, target.errorString()));
     const qint64 total = source.size();
     if (report)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "storage/sqlite_db.h"
 
+#include "core/owner_only.h"
 #include "storage/search_fold_function.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -21,6 +23,15 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 QString errorText(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+/**
+ * The database and the side files SQLite keeps beside it, which hold the same rows: narrowed
+ * when they exist. SQLite makes the side files with the database's own mode.
+ */
+void narrowDatabaseFiles(const QString& path) {
+    for (const char* side : {"", "-wal", "-shm", "-journal"})
+        owneronly::narrow(path + QLatin1String(side));
 }
 
 bool isInteger(const QVariant& value) {
@@ -169,7 +180,13 @@ Status SqliteDb::open(const QString& path, OpenMode mode) {
     // threads (a backup), so it keeps it.
     const int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
                                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::optional<owneronly::CreationScope> ownerOnly;
+    if (mode == ReadWrite) {
+        narrowDatabaseFiles(path);
+        ownerOnly.emplace();
+    }
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    ownerOnly.reset();
     if (rc != SQLITE_OK) {
         const QString error = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);

@@ -23,6 +23,20 @@ QFont pixelFont(int pixelSize, int weight = QFont::Normal) {
 
 } // namespace
 
+DialogChoice DialogChoice::yes(QString text, std::function<void()> action, bool safe) {
+    return {std::move(text), true, std::move(action), safe, QDialogButtonBox::YesRole};
+}
+
+DialogChoice DialogChoice::no(QString text, std::function<void()> action, bool safe) {
+    return {std::move(text), false, std::move(action), safe, QDialogButtonBox::NoRole};
+}
+
+QDialogButtonBox::ButtonRole DialogChoice::effectiveRole() const {
+    if (role != QDialogButtonBox::InvalidRole)
+        return role;
+    return accent ? QDialogButtonBox::YesRole : QDialogButtonBox::NoRole;
+}
+
 ConfirmDialog::ConfirmDialog(QWidget* window, const QString& title, const QString& message,
                              std::vector<DialogChoice> choices, bool centredTitle)
     : QWidget(window)
@@ -77,7 +91,8 @@ QWidget* ConfirmDialog::buildFooter() {
     footer->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(24, 20, 24, 20);
-    row->setSpacing(8);
+    buttonBox_ = new QDialogButtonBox(footer);
+    row->addWidget(buttonBox_);
     for (const DialogChoice& choice : choices_) {
         auto* button = new QPushButton(choice.text, footer);
         button->setObjectName(choice.accent ? QStringLiteral("DialogAccentButton")
@@ -86,7 +101,7 @@ QWidget* ConfirmDialog::buildFooter() {
         button->setMinimumHeight(36);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, &choice] { answer(choice); });
-        row->addWidget(button, 1);
+        buttonBox_->addButton(button, choice.effectiveRole());
         buttons_.push_back(button);
     }
     return footer;
@@ -142,14 +157,23 @@ bool ConfirmDialog::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+std::vector<QPushButton*> ConfirmDialog::shownButtons() const {
+    std::vector<QPushButton*> shown = buttons_;
+    buttonBox_->layout()->activate(); // placed by the desktop's order even before it is shown
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+    return shown;
+}
+
 bool ConfirmDialog::focusNextPrevChild(bool next) {
     // The window beneath must not take the keyboard while the question is open.
-    if (buttons_.empty())
+    const std::vector<QPushButton*> shown = shownButtons();
+    if (shown.empty())
         return true;
-    const auto count = std::ptrdiff_t(buttons_.size());
-    const auto at = std::find(buttons_.begin(), buttons_.end(), QApplication::focusWidget());
-    const std::ptrdiff_t from = at == buttons_.end() ? (next ? -1 : 0) : at - buttons_.begin();
-    buttons_[std::size_t((from + (next ? 1 : count - 1)) % count)]->setFocus(
+    const auto count = std::ptrdiff_t(shown.size());
+    const auto at = std::find(shown.begin(), shown.end(), QApplication::focusWidget());
+    const std::ptrdiff_t from = at == shown.end() ? (next ? -1 : 0) : at - shown.begin();
+    shown[std::size_t((from + (next ? 1 : count - 1)) % count)]->setFocus(
         next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QString>
 #include <QWidget>
 
@@ -12,19 +13,30 @@ class QPushButton;
 
 /**
  * One answer of a ConfirmDialog; every answer closes the dialog after its action. The focus
- * starts on the first `safe` answer, else on the first accent.
+ * starts on the first `safe` answer, else on the first accent. The answers stand in the
+ * desktop's order for their roles (QDialogButtonBox's), whatever order they are given in.
  */
 struct DialogChoice {
     QString text;
     bool accent = false;
     std::function<void()> action = {};
     bool safe = false;
+    /** Unset: an accent answer is the dialog's yes, any other its no. */
+    QDialogButtonBox::ButtonRole role = QDialogButtonBox::InvalidRole;
+
+    /** The answer that goes ahead (accented). */
+    static DialogChoice yes(QString text, std::function<void()> action, bool safe = false);
+    /** The answer that leaves things as they are. */
+    static DialogChoice no(QString text, std::function<void()> action = {}, bool safe = false);
+    QDialogButtonBox::ButtonRole effectiveRole() const;
 };
 
 /**
  * ConfirmDialog: a modal question drawn over the whole window on a dimmed barrier, the way the
- * console asks before anything is closed. A click on the barrier does nothing, Tab moves only
- * among the answers; Escape answers nothing and only closes. Several can be open at once; the
+ * console asks before anything is closed. Its answers sit in a QDialogButtonBox, so every
+ * question of the console puts yes and no where the desktop puts them. A click on the barrier
+ * does nothing, Tab moves only among the answers, in the order they are shown; Escape answers
+ * nothing and only closes. Several can be open at once; the
  * newest is on top. It deletes itself when it closes.
  */
 class ConfirmDialog : public QWidget {
@@ -43,6 +55,8 @@ public:
     QString message() const;
     /** Presses the answer whose text is `text`; false when there is none (for tests). */
     bool choose(const QString& text);
+    /** The answers' buttons, as shown from left to right. */
+    std::vector<QPushButton*> shownButtons() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +72,7 @@ private:
     std::vector<DialogChoice> choices_;
     QLabel* title_ = nullptr;
     QLabel* message_ = nullptr;
-    std::vector<QPushButton*> buttons_;
+    std::vector<QPushButton*> buttons_; // in the order of choices_
+    QDialogButtonBox* buttonBox_ = nullptr;
     bool answered_ = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/caption_bar.h"
 #include "ui/confirm_dialog.h"
 #include "ui/console_services.h"
+#include "ui/leave_guard.h"
 #include "ui/navigation_pane.h"
 #include "ui/page_factory.h"
 
@@ -48,6 +49,29 @@ void HomePage::select(int position) {
         return;
     if (wall_ && page_)
         return; // a wall display shows the monitoring screen, and only it
+    if (const auto* guard = dynamic_cast<const LeaveGuard*>(page_.data())) {
+        if (const QStringList unapplied = guard->unappliedChanges(); !unapplied.isEmpty()) {
+            pane_->setSelected(selectedIndex_); // stays marked until the answer
+            askBeforeLeaving(unapplied, position);
+            return;
+        }
+    }
+    showPage(position);
+}
+
+void HomePage::askBeforeLeaving(const QStringList& unapplied, int position) {
+    Translator& translator = services_.translator;
+    auto* dialog = new ConfirmDialog(
+        window(), translator.text(QStringLiteral("leave_unapplied")),
+        translator.text(QStringLiteral("leave_unapplied_confirmation"),
+                        {{QStringLiteral("sections"), unapplied.join(QStringLiteral(", "))}}),
+        {DialogChoice::yes(translator.text(QStringLiteral("yes")),
+                           [this, position] { showPage(position); }),
+         DialogChoice::no(translator.text(QStringLiteral("no")), {}, true)});
+    dialog->open();
+}
+
+void HomePage::showPage(int position) {
     selectedIndex_ = position;
     pane_->setSelected(position);
     // Take the old page off screen before the new one exists, so that no banner meant for
@@ -55,19 +79,32 @@ void HomePage::select(int position) {
     banners_.leavePage();
     delete page_.data();
     const PageId id = banners_.enterPage();
+    // Queued: the page that asks is destroyed by the change, and its handler is still running.
+    const auto open = [this](NavPosition to) {
+        QMetaObject::invokeMethod(
+            this, [this, to] { select(to); }, Qt::QueuedConnection);
+    };
     page_ = createPage(NavPosition(position),
-                       PageContext{services_, PageRef{&banners_, id}, wall_, &banners_}, pageArea_);
+                       PageContext{services_, PageRef{&banners_, id}, wall_, &banners_, open},
+                       pageArea_);
     pageArea_->layout()->addWidget(page_);
     page_->show();
 }
 
 void HomePage::onWindowClose() {
     Translator& translator = services_.translator;
-    auto* dialog = new ConfirmDialog(
-        window(), translator.text(QStringLiteral("closing")),
-        translator.text(QStringLiteral("close_confirmation")),
-        {{translator.text(QStringLiteral("yes")), true, [this] { emit closeConfirmed(); }},
-         {translator.text(QStringLiteral("no"))}});
+    // Closing leaves the page too: changes not applied are named in the question.
+    const auto* guard = dynamic_cast<const LeaveGuard*>(page_.data());
+    const QStringList unapplied = guard ? guard->unappliedChanges() : QStringList();
+    const QString question =
+        unapplied.isEmpty()
+            ? translator.text(QStringLiteral("close_confirmation"))
+            : translator.text(QStringLiteral("close_unapplied_confirmation"),
+                              {{QStringLiteral("sections"), unapplied.join(QStringLiteral(", "))}});
+    auto* dialog = new ConfirmDialog(window(), translator.text(QStringLiteral("closing")), question,
+                                     {DialogChoice::yes(translator.text(QStringLiteral("yes")),
+                                                        [this] { emit closeConfirmed(); }),
+                                      DialogChoice::no(translator.text(QStringLiteral("no")))});
     dialog->open();
 }
 

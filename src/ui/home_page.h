@@ -25,6 +25,7 @@ public:
     bool isWall() const { return wall_; }
 
     int selectedIndex() const { return selectedIndex_; }
+    /** Shows the page at `position`; a page with changes not applied asks first (LeaveGuard). */
     void select(int position);
     QWidget* currentPage() const { return page_; }
     CaptionBar* captionBar() const { return caption_; }
@@ -40,6 +41,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void askBeforeLeaving(const QStringList& unapplied, int position);
+    void showPage(int position);
+
     const ConsoleServices& services_;
     BannerHost& banners_;
     bool wall_;

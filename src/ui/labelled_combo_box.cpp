@@ -8,9 +8,17 @@
 
 namespace {
 
+#ifdef Q_OS_UNIX
+constexpr bool nameIsShownText = true;
+#else
+constexpr bool nameIsShownText = false;
+#endif
+
 /**
  * What accessibility tools meet: a combo box whose value is the text it draws (not the
- * current item's), named after its section's title, with its popup list as its one child.
+ * current item's), with its popup list as its one child. Its name is what Qt's own combo box
+ * gives: on Linux (AT-SPI) the text it shows, the title that is its buddy reaching it as its
+ * label by relation; elsewhere that title.
  */
 class LabelledComboAccessible : public QAccessibleWidget {
 public:
@@ -18,7 +26,7 @@ public:
         : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value)
+        if (kind == QAccessible::Value || (kind == QAccessible::Name && nameIsShownText))
             return list()->shownText();
         return QAccessibleWidget::text(kind);
     }

@@ -4,10 +4,10 @@
 #include "ui/wheel_safe_combo_box.h"
 
 /**
- * LabelledComboBox: a drop-down list whose closed face shows a text of its own (the label of
- * the current value) while the open list shows the items' texts. Accessibility tools read the
- * shown text as its value, so a screen reader says what is on screen; its name comes from the
- * label it is the buddy of.
+ * LabelledComboBox: a drop-down list whose closed face shows a text of its own while the open
+ * list shows the items' texts: the port list, which names a chosen port that is not listed (or
+ * none). Accessibility tools read the shown text as its value and, as Qt's own combo box does
+ * on Linux, as its name; the title it is the buddy of is its label by relation.
  */
 class LabelledComboBox : public WheelSafeComboBox {
     Q_OBJECT

@@ -92,9 +92,17 @@ NavigationPane::NavigationPane(Translator& translator, QWidget* parent)
     column->setSpacing(2);
     auto addButton = [this, column](const NavItem& item) {
         auto* button = new NavButton(item, this);
+        // A screen reader's "Toggle" checks an entry without a click: it chooses it all the same.
+        connect(button, &QAbstractButton::toggled, this, [this, &item](bool on) {
+            if (on && item.position != selected_) {
+                setSelected(item.position);
+                emit itemChosen(item.position);
+            }
+        });
+        // A click on the entry shown unchecks it: it stays marked.
         connect(button, &QAbstractButton::clicked, this, [this, &item] {
-            setSelected(item.position);
-            emit itemChosen(item.position);
+            if (item.position == selected_)
+                setSelected(selected_);
         });
         column->addWidget(button);
         buttons_.push_back(button);

@@ -5,6 +5,8 @@
 #include "ui/console_services.h"
 #include "ui/nav_items.h"
 
+#include <functional>
+
 class BannerHost;
 class QWidget;
 
@@ -19,6 +21,9 @@ struct PageContext {
     bool wall = false;
     /** The window's banners, for a page that keeps a strip free for them; none in tests. */
     BannerHost* banners = nullptr;
+    /** Goes to another page of the navigation pane, after the handler that asked has run;
+     *  none where no window holds the page (tests of a page alone). */
+    std::function<void(NavPosition)> open = {};
 };
 
 /** Creates a fresh instance of the page at `position` of the navigation pane. */

@@ -34,13 +34,14 @@ QScrollArea#SettingsScroll { background: transparent; border: none; }
 #BrokerStatus[look="good"] { background: %5; }
 #BrokerStatus[look="bad"] { background: %6; }
 #ProblemText { color: #A4262C; }
-QPushButton#ExportButton, QPushButton#ImportButton, QPushButton#SaveButton {
+#PendingText { color: #8A5A00; font-weight: 600; }
+QPushButton#ExportButton, QPushButton#ImportButton {
     color: white; border: 2px solid transparent; border-radius: 4px; padding: 8px 16px; }
 QPushButton#ExportButton { background: %5; }
-QPushButton#ImportButton, QPushButton#SaveButton { background: %7; }
+QPushButton#ImportButton { background: %7; }
 QPushButton#ExportButton:hover { background: #0E6B0E; }
-QPushButton#ImportButton:hover, QPushButton#SaveButton:hover { background: #006CBE; }
-QPushButton#ExportButton:focus, QPushButton#ImportButton:focus, QPushButton#SaveButton:focus {
+QPushButton#ImportButton:hover { background: #006CBE; }
+QPushButton#ExportButton:focus, QPushButton#ImportButton:focus {
     border-color: #1B1B1B; }
 QPushButton#FilledButton { background: %8; color: white; border: 1px solid %8; border-radius: 4px;
                            padding: 6px 16px; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the phones' server refuses, against the real console binary: each refusal has its
-// status, changes nothing and writes one console line without any secret in it.
+// status, changes nothing and writes at most one console line without any secret in it.
 #include "rig_session.h"
 #include "support/phone_client.h"
 
@@ -164,10 +164,12 @@ private slots:
         QCOMPARE(answer.header("Cache-Control"), QByteArray("no-store"));
         QVERIFY(answer.header("Set-Cookie").isEmpty());
         QTest::qWait(50);
+        // A kind of refusal already written in the last seconds is only counted, for later.
         const QString refusals = lastRefusal(from);
         QCOMPARE(refusals.count('\n'), 0);
-        QVERIFY2(refusals.startsWith(
-                     QStringLiteral("Telefon isteği reddedildi (%1, 127.0.0.1)").arg(status)),
+        QVERIFY2(refusals.isEmpty() ||
+                     refusals.startsWith(
+                         QStringLiteral("Telefon isteği reddedildi (%1, 127.0.0.1)").arg(status)),
                  qPrintable(refusals));
         QCOMPARE(session.console.query("SELECT count(*) AS n FROM cagri WHERE durum = 0")
                      .front()

@@ -17,6 +17,9 @@
 #include "ui/main_window.h"
 #include "ui/my_app.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -41,12 +44,19 @@ struct ConsoleFixture {
     SettingsController& settings;
     CallController& calls;
 
-    ConsoleFixture()
+    /**
+     * With `restartFrom`, the console starts as after a restart: on the database and the
+     * preferences (the language) kept there by keepFiles(), in the language they hold.
+     */
+    explicit ConsoleFixture(const QString& restartFrom = {})
         : graph(DatabaseHelper::instance(), seams(clock, sounds, dialogs, bleClients))
         , port(graph.ports)
         , settings(graph.settings)
         , calls(graph.calls) {
-        if (!translator.load(QStringLiteral("en-US")))
+        // The graph's settings load is posted: the kept files are in place before it runs.
+        if (!restartFrom.isEmpty())
+            restart(restartFrom);
+        else if (!translator.load(QStringLiteral("en-US")))
             qFatal("cannot load the English texts");
         // Settings load without being waited for; let them land before the test sets any.
         QCoreApplication::processEvents();
@@ -73,6 +83,30 @@ struct ConsoleFixture {
     }
     ConsoleFixture(const ConsoleFixture&) = delete;
     ConsoleFixture& operator=(const ConsoleFixture&) = delete;
+
+    /** Copies the database and the preferences store into `folder`, for a restart. */
+    void keepFiles(const QString& folder) const {
+        for (const QString& file : keptFiles())
+            copyFile(database.home.path() + file, folder + file);
+    }
+
+    static QStringList keptFiles() {
+        return {QStringLiteral("/Documents/app_data.db"),
+                QStringLiteral("/.config/CallConsole/CallConsole.conf")};
+    }
+    static void copyFile(const QString& from, const QString& to) {
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::remove(to);
+        if (QFile::exists(from) && !QFile::copy(from, to))
+            qFatal("cannot copy %s", qPrintable(from));
+    }
+    void restart(const QString& from) {
+        DatabaseHelper::instance().close();
+        for (const QString& file : keptFiles())
+            copyFile(from + file, database.home.path() + file);
+        if (!DatabaseHelper::instance().openDatabase().ok() || !translator.initialise())
+            qFatal("cannot restart on the kept files");
+    }
 
     /** What start-up hands the window; `phones` and `venue` when the test made them. */
     ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {

@@ -146,7 +146,7 @@ private slots:
         define("7", "Bar");
         QVERIFY(!page.pane()->showsEmptyText());
         const RowListTableModel& model = *page.model();
-        QCOMPARE(model.index(0, 5).data().toString(), QStringLiteral("cancel"));
+        QCOMPARE(model.index(0, 5).data().toString(), QStringLiteral("Cancel")); // stored "cancel"
         QCOMPARE(model.index(0, 3).data().toString(), QString()); // key B left undefined
         QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsE6);
         QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
@@ -337,7 +337,8 @@ private slots:
         QCOMPARE(row.value("id").toLongLong(), id); // the same row, changed in place
         QCOMPARE(row.value("btncode").toString(), QStringLiteral("5"));
         QCOMPARE(page.model()->index(0, 1).data().toString(), QStringLiteral("Teras 5"));
-        QCOMPARE(page.model()->index(0, 3).data().toString(), QStringLiteral("Hesap"));
+        QCOMPARE(row.value("button_b").toString(), QStringLiteral("Hesap")); // as stored
+        QCOMPARE(page.model()->index(0, 3).data().toString(), QStringLiteral("Bill")); // shown
         QCOMPARE(bannerMessages(), QStringList{"Button saved successfully"});
 
         // By keyboard: Enter on the pencil opens it; Escape leaves the button as it was.

@@ -8,6 +8,7 @@
 #include "ui/home_page.h"
 #include "ui/main_window.h"
 #include "ui/my_app.h"
+#include "ui/navigation_pane.h"
 #include "ui/pages/call_grid.h"
 #include "ui/pages/home_content.h"
 #include "ui/theme.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -92,6 +94,26 @@ private slots:
         QVERIFY(screen().showsEmptyText());
         auto* text = screen().findChild<QLabel*>(QStringLiteral("QuietText"));
         QCOMPARE(text->text(), QStringLiteral("No active calls"));
+    }
+
+    void aConsoleWithoutTransmittersSaysHowToLearnOne() {
+        QVERIFY(screen().showsLearnHint());
+        auto* hint = screen().findChild<QLabel*>(QStringLiteral("SecondaryText"));
+        QVERIFY(hint->text().contains(QStringLiteral("Add Button")));
+        QCOMPARE(screen().learnButton()->text(), QStringLiteral("Add Button"));
+        QTest::mouseClick(screen().learnButton(), Qt::LeftButton);
+        QTRY_COMPARE(home().selectedIndex(), int(AddButtonPosition));
+        QCOMPARE(home().navigationPane()->selected(), int(AddButtonPosition));
+
+        QVERIFY(DatabaseHelper::instance()
+                    .insertButton("5", "Masa 5", "Servis", "-", "-", "-")
+                    .stored());
+        console->calls.loadButtonList();
+        home().select(MonitoringPosition);
+        QVERIFY(screen().showsEmptyText());
+        QVERIFY(!screen().showsLearnHint()); // one is known: "No active calls" alone
+        console->calls.buttonList.set({});
+        QVERIFY(screen().showsLearnHint());
     }
 
     void cardsFollowTheListInOrderFourToARow() {

@@ -10,6 +10,7 @@
 #include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
 #include "ui/nav_items.h"
+#include "ui/navigation_pane.h"
 #include "ui/pages/phone_section.h"
 #include "ui/toggle_switch.h"
 
@@ -141,6 +142,54 @@ private slots:
         QCOMPARE(section->problemText()->text(), console->translator.text(problem));
         QCOMPARE(section->statusLine()->text(), QStringLiteral("Off"));
         QVERIFY(!station->value("phones/enabled").toBool());
+    }
+
+    void aChangeNotAppliedSaysSoAndTheWindowAsksBeforeLeaving() {
+        PhoneSection* section = openSection();
+        HomePage& home = *app->window().homePage();
+        QVERIFY(section->pendingText()->isHidden());
+        section->portField()->setValue(section->portField()->value() + 1);
+        QVERIFY(!section->pendingText()->isHidden());
+        QCOMPARE(section->pendingText()->text(), QStringLiteral("Not applied yet"));
+        section->portField()->setValue(section->portField()->value() - 1); // back as it runs
+        QVERIFY(section->pendingText()->isHidden());
+
+        section->enabledSwitch()->setChecked(true);
+        section->portField()->setValue(freePort());
+        const auto question = [&]() -> ConfirmDialog* {
+            for (ConfirmDialog* dialog : app->window().findChildren<ConfirmDialog*>())
+                if (dialog->isVisible())
+                    return dialog;
+            return nullptr;
+        };
+        home.navigationPane()->button(MonitoringPosition)->click();
+        QVERIFY(question());
+        QCOMPARE(question()->title(), QStringLiteral("Changes Not Applied"));
+        QVERIFY(question()->message().contains(QStringLiteral("Phones and tablets")));
+        QVERIFY(question()->choose(QStringLiteral("No")));
+        QCOMPARE(home.selectedIndex(), int(SettingsPosition)); // stays, and stays marked
+        QCOMPARE(home.navigationPane()->selected(), int(SettingsPosition));
+        QVERIFY(section->enabledSwitch()->isChecked()); // the fields as they were
+
+        section->applyButton()->click();
+        QVERIFY(section->pendingText()->isHidden());
+        home.navigationPane()->button(MonitoringPosition)->click();
+        QVERIFY(!question()); // nothing waits: no question
+        QTRY_COMPARE(home.selectedIndex(), int(MonitoringPosition));
+
+        home.select(SettingsPosition);
+        section = home.currentPage()->findChild<PhoneSection*>();
+        section->portField()->setValue(section->portField()->value() + 1);
+        app->window().close(); // closing leaves the page too
+        QVERIFY(question());
+        QCOMPARE(question()->message(),
+                 QStringLiteral("The changes to Phones and tablets are not applied yet. Close the "
+                                "console without applying them?"));
+        QVERIFY(question()->choose(QStringLiteral("No")));
+        home.select(MonitoringPosition);
+        QVERIFY(question()->choose(QStringLiteral("Yes")));
+        QCOMPARE(home.selectedIndex(), int(MonitoringPosition)); // left without applying
+        QVERIFY(phones->settings().enabled);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -57,6 +58,24 @@ private slots:
         QVERIFY(!page->showsNoCallsText());
     }
 
+    void theRequestsTableNamesFixedRequestsInTheLanguageOnScreen() {
+        ConsoleFixture f;
+        storeClosed(f.clock.now().addSecs(-3600), 40); // stored "Servis"
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        const auto requests = [&]() -> QAbstractItemModel* {
+            const QString header = f.translator.text("report_request");
+            for (QTableView* view : page->findChildren<QTableView*>())
+                if (view->model()->headerData(0, Qt::Horizontal).toString() == header)
+                    return view->model();
+            return nullptr;
+        };
+        QVERIFY(requests());
+        QCOMPARE(requests()->index(0, 0).data().toString(), "Service");
+        f.translator.changeLocale("tr-TR");
+        QCOMPARE(requests()->index(0, 0).data().toString(), "Servis");
+    }
+
     void aPeriodWithoutCallsSaysSo() {
         ConsoleFixture f;
         storeClosed(f.clock.now().addDays(-1), 40, Durum::Automatic);
@@ -93,7 +112,7 @@ private slots:
         QCOMPARE(done.first().first().toBool(), true);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("Bahçe 5,Servis"));
+        QVERIFY(file.readAll().contains("Bahçe 5,Service")); // stored "Servis", in English
         QCOMPARE(f.dialogs->asked, QStringList{"report_export_calls"});
         QCOMPARE(banners.banners.back().kind, BannerKind::Success);
     }

@@ -41,7 +41,7 @@ class TestSettingsPage : public QObject {
     QString text(const char* key) { return console->translator.text(QString::fromLatin1(key)); }
 
     /** The list of the page the row names: 0 delay, 1 reminder, 2 auto-completion. */
-    LabelledComboBox* timeList(int which) {
+    QComboBox* timeList(int which) {
         switch (which) {
         case 0:
             return page().delayList();
@@ -82,52 +82,100 @@ private slots:
     void cleanup() { closeWindow(console, app); }
 
     void opensWithTheLabelsOfTheInitialSettings() {
-        QCOMPARE(page().delayList()->shownText(), text("no_delay"));
-        QCOMPARE(page().reminderList()->shownText(), text("no_reminder"));
-        QCOMPARE(page().autoCompletionList()->shownText(), text("no_auto_completion"));
-        QCOMPARE(page().soundList()->shownText(), text("sound_1"));
+        QCOMPARE(page().delayList()->currentText(), text("no_delay"));
+        QCOMPARE(page().reminderList()->currentText(), text("no_reminder"));
+        QCOMPARE(page().autoCompletionList()->currentText(), text("no_auto_completion"));
+        QCOMPARE(page().soundList()->currentText(), text("sound_1"));
         QCOMPARE(page().portList()->shownText(), QStringLiteral("No port selected"));
         QCOMPARE(accessible(page().portList(), QAccessible::Value),
                  QStringLiteral("No port selected"));
-        QCOMPARE(accessible(page().delayList(), QAccessible::Value), text("no_delay"));
-        QCOMPARE(accessible(page().delayList(), QAccessible::Name), text("delay_time"));
         QVERIFY(!page().bluetoothSwitch()->isChecked());
         QCOMPARE(page().languageList()->currentText(), QStringLiteral("English"));
         QCOMPARE(page().portStatus()->text(), text("port_not_connected"));
-        // Open, the time lists show their fixed Turkish items whatever the language.
-        QStringList items;
-        for (int i = 0; i < page().delayList()->count(); ++i)
-            items << page().delayList()->itemText(i);
-        QCOMPARE(items, QStringList({"Yok", "1 dakika", "5 dakika", "10 dakika", "15 dakika",
-                                     "30 dakika", "60 dakika", "120 dakika"}));
+        // Before a port is chosen the hint is the choice, not the cable.
+        QCOMPARE(page().portHint()->text(), text("choose_port_in_list"));
+        QVERIFY(!page().portHint()->isHidden());
     }
 
-    void aTimeChosenByKeyboardGoesToTheControllerAtOnce_data() {
+    void everyClosedListShowsItsItemsInTheLanguageAndIsNamedByWhatItShows_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("delayItems");
+        QTest::addColumn<QStringList>("soundItems");
+        QTest::newRow("English") << "en-US" << QStringList{"No delay",   "1 minute",   "5 minutes",
+                                                           "10 minutes", "15 minutes", "30 minutes",
+                                                           "60 minutes", "120 minutes"}
+                                 << QStringList{"Sound 1", "Sound 2", "Sound 3", "Sound 4"};
+        QTest::newRow("Turkish") << "tr-TR" << QStringList{"Gecikme yok", "1 dakika",  "5 dakika",
+                                                           "10 dakika",   "15 dakika", "30 dakika",
+                                                           "60 dakika",   "120 dakika"}
+                                 << QStringList{"Ses 1", "Ses 2", "Ses 3", "Ses 4"};
+    }
+    void everyClosedListShowsItsItemsInTheLanguageAndIsNamedByWhatItShows() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, delayItems);
+        QFETCH(QStringList, soundItems);
+        console->translator.changeLocale(locale);
+        const auto items = [](QComboBox* list) {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items(page().delayList()), delayItems);
+        QCOMPARE(items(page().soundList()), soundItems);
+        // The item data is the stored value, whatever the language.
+        QCOMPARE(page().delayList()->itemData(7).toString(), "7200");
+        QCOMPARE(page().soundList()->itemData(2).toString(), "3");
+        QComboBox* const lists[] = {page().portList(),     page().delayList(),
+                                    page().reminderList(), page().autoCompletionList(),
+                                    page().soundList(),    page().languageList()};
+        const char* const titles[] = {"tarno_port",          "delay_time",
+                                      "call_reminder_time",  "auto_call_completion",
+                                      "notification_sounds", "select_language"};
+        for (std::size_t i = 0; i < std::size(lists); ++i) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(lists[i]);
+            const QString shown = lists[i] == page().portList() ? page().portList()->shownText()
+                                                                : lists[i]->currentText();
+            QCOMPARE(face->text(QAccessible::Name), shown);
+            const auto labels = face->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0].first->text(QAccessible::Name), text(titles[i]));
+        }
+    }
+
+    void aTimeChosenByKeyboardTakesEffectAndIsStoredAtOnce_data() {
         QTest::addColumn<int>("list");
         QTest::addColumn<int>("downs");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("column");
         QTest::newRow("delay 1 minute") << 0 << 1 << "60"
-                                        << "delay_1_min";
+                                        << "delay_1_min"
+                                        << "geciken";
         QTest::newRow("reminder 5 minutes") << 1 << 2 << "300"
-                                            << "reminder_5_min";
+                                            << "reminder_5_min"
+                                            << "hatirlatma";
         QTest::newRow("auto-completion 120 minutes") << 2 << 9 << "7200"
-                                                     << "auto_completion_120_min";
+                                                     << "auto_completion_120_min"
+                                                     << "otomatik";
     }
-    void aTimeChosenByKeyboardGoesToTheControllerAtOnce() {
+    void aTimeChosenByKeyboardTakesEffectAndIsStoredAtOnce() {
         QFETCH(int, list);
         QFETCH(int, downs);
         QFETCH(QString, value);
         QFETCH(QString, label);
+        QFETCH(QString, column);
         press(timeList(list), Qt::Key_Down, downs);
         SettingsController& s = console->settings;
         const QStringList values{QString::number(s.selectedGecikme().count()),
                                  QString::number(s.selectedHatirlatma().count()),
                                  QString::number(s.selectedOtomatik().count())};
         QCOMPARE(values[list], value);
-        QCOMPARE(timeList(list)->shownText(), console->translator.text(label));
-        QCOMPARE(accessible(timeList(list), QAccessible::Value), console->translator.text(label));
-        QVERIFY(console->database.peek("SELECT * FROM settings").isEmpty()); // only Save stores
+        QCOMPARE(timeList(list)->currentText(), console->translator.text(label));
+        QCOMPARE(accessible(timeList(list), QAccessible::Name), console->translator.text(label));
+        const Rows stored = console->database.peek("SELECT " + column + " FROM settings");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].value(column).toString(), value);
     }
 
     void aWheelOverAClosedListScrollsThePageAndChangesNothing_data() {
@@ -195,7 +243,8 @@ private slots:
         press(page().soundList(), Qt::Key_Down, 2);
         QCOMPARE(console->settings.selectedSound(), "3");
         QCOMPARE(console->sounds->last(), "sounds/3.mp3");
-        QCOMPARE(page().soundList()->shownText(), text("sound_3"));
+        QCOMPARE(page().soundList()->currentText(), text("sound_3"));
+        QCOMPARE(console->database.peek("SELECT sound FROM settings")[0].value("sound"), "3");
     }
 
     void choosingAPortSelectsItAndAnUnknownValueShowsNoLabel() {
@@ -205,7 +254,7 @@ private slots:
         QCOMPARE(page().portList()->shownText(), "COM2");
         console->settings.updateSelectedGecikme(
             std::chrono::seconds(45)); // from a file made elsewhere
-        QCOMPARE(page().delayList()->shownText(), QString());
+        QCOMPARE(page().delayList()->currentText(), QString());
         QCOMPARE(page().delayList()->currentIndex(), -1);
         QCOMPARE(page().delayList()->count(), 8);
     }
@@ -236,13 +285,14 @@ private slots:
         // The serial port is no device: not shown as the choice, never tried as one.
         QCOMPARE(page().portList()->shownText(), text("port_not_selected"));
         QVERIFY(console->bleClients->back()->connects.empty());
-        QCOMPARE(page().portHint()->text(), text("ensure_device_nearby"));
+        QCOMPARE(page().portHint()->text(), text("choose_port_in_list"));
 
         FakeBleClient& ble = *console->bleClients->back();
         ble.advertise("AA:01", "", -50, true);
         press(page().portList(), Qt::Key_Down);
         QCOMPARE(console->port.selectedPort(), "AA:01");
-        QCOMPARE(page().portList()->shownText(), "AA:01"); // no name yet
+        QCOMPARE(page().portList()->shownText(), "AA:01");                 // no name yet
+        QCOMPARE(page().portHint()->text(), text("ensure_device_nearby")); // chosen, not there
         ble.advertise("AA:01", "Kasa");
         QCOMPARE(page().portList()->shownText(), "Kasa");
 
@@ -272,19 +322,17 @@ private slots:
         QCOMPARE(console->translator.currentLocale(), "tr-TR");
         QCOMPARE(home().navigationPane()->button(0)->text(), QStringLiteral("İzleme"));
         QCOMPARE(page().findChild<QLabel*>("PageTitle")->text(), QStringLiteral("Ayarlar"));
-        QCOMPARE(page().delayList()->shownText(), console->translator.text("no_delay"));
+        QCOMPARE(page().delayList()->currentText(), console->translator.text("no_delay"));
         QCOMPARE(page().delayList()->itemText(1), "1 dakika");
-        QCOMPARE(page().saveButton()->text(), console->translator.text("save"));
         QCOMPARE(page().languageList()->currentText(), QStringLiteral("Türkçe"));
     }
 
     void tabReachesEveryControlInPageOrderAndSpaceFlipsTheSwitch() {
         QVERIFY(QTest::qWaitForWindowActive(&app->window()));
-        const QList<QWidget*> expected{page().bluetoothSwitch(),    page().portList(),
-                                       page().delayList(),          page().reminderList(),
-                                       page().autoCompletionList(), page().soundList(),
-                                       page().languageList(),       page().exportButton(),
-                                       page().importButton(),       page().saveButton()};
+        const QList<QWidget*> expected{
+            page().bluetoothSwitch(), page().portList(),           page().delayList(),
+            page().reminderList(),    page().autoCompletionList(), page().soundList(),
+            page().languageList(),    page().exportButton(),       page().importButton()};
         page().bluetoothSwitch()->setFocus();
         QList<QWidget*> reached{QApplication::focusWidget()};
         for (int i = 1; i < expected.size(); ++i) {
@@ -326,7 +374,7 @@ private slots:
         app->window().resize(500, 600);
         QTRY_VERIFY(!row->isSideBySide());
         const QList<QWidget*> controls{page().exportButton(), page().importButton(),
-                                       page().saveButton(), page().portStatus()};
+                                       page().portStatus()};
         const auto fits = [&](QWidget* control) {
             const QRect inPage(control->mapTo(&page(), QPoint()), control->size());
             return inPage.right() < page().width() - 20 &&
@@ -335,13 +383,46 @@ private slots:
         QTRY_VERIFY(std::all_of(controls.begin(), controls.end(), fits));
     }
 
-    void saveStoresTheValuesThenTellsSo() {
-        console->settings.updateSelectedGecikme(std::chrono::seconds(300));
-        QTest::mouseClick(page().saveButton(), Qt::LeftButton);
-        const Rows rows = console->database.peek("SELECT geciken FROM settings");
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].value("geciken").toLongLong(), 300);
-        QVERIFY(bannerShown("Settings", "Saved successfully."));
+    void everyChoiceMadeOnThePageIsThereAfterARestart() {
+        // Bluetooth first: it sets the port list aside for the devices it finds.
+        QTest::mouseClick(page().bluetoothSwitch(), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the link starts a turn later
+        console->bleClients->back()->advertise("AA:01", "", -50, true);
+        press(page().portList(), Qt::Key_Down);
+        press(page().delayList(), Qt::Key_Down, 1);          // 1 minute
+        press(page().reminderList(), Qt::Key_Down, 2);       // 5 minutes
+        press(page().autoCompletionList(), Qt::Key_Down, 3); // 10 minutes
+        press(page().soundList(), Qt::Key_Down, 3);          // sound 4
+        press(page().languageList(), Qt::Key_Up);            // Türkçe
+        QCOMPARE(console->port.selectedPort(), "AA:01");
+        QVERIFY(app->window().banners().shownBanners().empty()); // no word for a stored choice
+
+        QTemporaryDir kept;
+        console->keepFiles(kept.path());
+        closeWindow(console, app);
+        console = std::make_unique<ConsoleFixture>(kept.path());
+        app = std::make_unique<MyApp>(console->services());
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+        home().select(SettingsPosition);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(console->translator.currentLocale(), "tr-TR");
+        QVERIFY(page().bluetoothSwitch()->isChecked());
+        QCOMPARE(console->port.selectedPort(), "AA:01");
+        QCOMPARE(page().portList()->shownText(), "AA:01");
+        QCOMPARE(page().delayList()->currentData().toString(), "60");
+        QCOMPARE(page().reminderList()->currentData().toString(), "300");
+        QCOMPARE(page().autoCompletionList()->currentData().toString(), "600");
+        QCOMPARE(page().soundList()->currentData().toString(), "4");
+        QCOMPARE(page().languageList()->currentText(), QStringLiteral("Türkçe"));
+    }
+
+    void aChoiceThatCannotBeStoredSaysSo() {
+        console->database.peek("DROP TABLE settings");
+        press(page().delayList(), Qt::Key_Down);
+        QCOMPARE(console->settings.selectedGecikme(), std::chrono::seconds(60)); // in effect
+        QVERIFY(bannerShown("Settings", "The settings could not be saved."));
     }
 
     void importingAnExportBringsEveryListAndTheSettingsBackAtOnce() {
@@ -355,8 +436,7 @@ private slots:
         console->openCall("1", "Masa 1");
         console->openCall("2", "Masa 2");
         calls.closeCall("2", "1000");
-        console->settings.updateSelectedGecikme(std::chrono::seconds(60));
-        QTest::mouseClick(page().saveButton(), Qt::LeftButton);
+        press(page().delayList(), Qt::Key_Down); // 1 minute, stored
         QTemporaryDir folder;
         console->dialogs->folder = folder.path();
         QTest::mouseClick(page().exportButton(), Qt::LeftButton);
@@ -391,7 +471,7 @@ private slots:
         QCOMPARE(calls.bulkCancelLogs()[0].value("btnadi"), "Kasa");
         // The imported settings, not those that were in memory, are shown and would be saved.
         QCOMPARE(console->settings.selectedGecikme(), std::chrono::seconds(60));
-        QCOMPARE(page().delayList()->shownText(), text("delay_1_min"));
+        QCOMPARE(page().delayList()->currentText(), text("delay_1_min"));
         // A deletion after the import removes the row the list shows, by its id in the new file.
         calls.deleteBulkCancelButton(calls.bulkCancelButtonList()[0].value("id").toLongLong(), {});
         QVERIFY(console->database.peek("SELECT * FROM toplu_iptal_butonlar").isEmpty());

@@ -259,10 +259,13 @@ private slots:
         EngineFixture f;
         useTheConsole(f);
         QTemporaryDir folder;
-        // The live file stays readable to the ordinary user; only the target folder is closed.
+        // The live file is opened to the ordinary user (it is the owner's only); only the
+        // target folder is closed.
         for (const QString& dir : {f.db.home.path(), QFileInfo(f.db.path()).absolutePath()})
             QVERIFY(QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ReadOther |
                                                    QFile::ExeOther));
+        QVERIFY(
+            QFile::setPermissions(f.db.path(), QFile::permissions(f.db.path()) | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
                                                          QFile::ReadOther | QFile::ExeOther));
         bool exported = true;

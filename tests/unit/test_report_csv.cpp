@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "i18n/translator.h"
 #include "reports/report_builder.h"
 #include "reports/report_csv.h"
 #include "support/fresh_database.h"
@@ -82,6 +83,43 @@ private slots:
         QVERIFY(exportReport(*report, texts, reportPath).ok());
         const QList<QStringList> records = readWithPython(reportPath);
         QCOMPARE(records.value(1), (QStringList{"Masa", name, "2", "74", "74"}));
+    }
+
+    void fixedRequestsAreNamedInTheLanguageOfTheExport_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("bill");
+        QTest::newRow("English") << "en-US"
+                                 << "Bill";
+        QTest::newRow("Turkish") << "tr-TR"
+                                 << "Hesap";
+    }
+    void fixedRequestsAreNamedInTheLanguageOfTheExport() {
+        QFETCH(QString, locale);
+        QFETCH(QString, bill);
+        Translator translator;
+        QVERIFY(translator.load(locale));
+        FreshDatabase db;
+        store(db, "Masa 1", "Hesap", "2025-03-05T12:00:00.000", "2025-03-05T12:00:10.000", 1);
+        store(db, "Masa 2", "Su", "2025-03-05T12:05:00.000", "2025-03-05T12:05:20.000", 1);
+        const QString path = out_.filePath(QStringLiteral("named.csv"));
+        QVERIFY(exportCalls(db.path(), period, {}, path, CallCsvTexts::from(translator)).ok());
+        const QList<QStringList> calls = readWithPython(path);
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[1][2], bill);
+        QCOMPARE(calls[2][2], "Su"); // a custom request as typed
+
+        const Result<CallReport> report = buildReport(db.path(), period, {});
+        QVERIFY(report.ok());
+        const QString reportPath = out_.filePath(QStringLiteral("named-report.csv"));
+        const ReportCsvTexts texts = ReportCsvTexts::from(translator);
+        QVERIFY(exportReport(*report, texts, reportPath).ok());
+        QStringList requests;
+        for (const QStringList& record : readWithPython(reportPath))
+            if (record.value(0) == texts.groups[1])
+                requests << record.value(1);
+        requests.sort();
+        QCOMPARE(requests, (QStringList{bill, "Su"}));
+        QCOMPARE(db.peek("SELECT istek FROM cagri ORDER BY id")[0].value("istek"), "Hesap");
     }
 
     void fileStartsWithAByteOrderMark() {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -77,56 +78,50 @@ private slots:
         QCOMPARE(portSeen, "AA:BB");
     }
 
-    void saveWritesTheRowThenTellsSuccess() {
+    void everyChoiceIsStoredAsItTakesEffect() {
         EngineFixture f;
         f.start();
+        QCoreApplication::processEvents();
         SettingsController& s = f.settings();
-        s.updateSelectedGecikme(std::chrono::seconds(300));
-        s.updateSelectedHatirlatma(std::chrono::seconds(60));
-        s.updateSelectedOtomatik(std::chrono::seconds(7200));
-        s.updateSelectedSound("4");
-        s.updateBluetoothEnabled(true);
-        f.graph().ports.selectedPort.set("COM7");
-        s.saveSettings(f.banners.ref());
-        QVERIFY(f.console.lines.contains("kaydedildi"));
-        const Row row =
-            f.db.peek("SELECT *, typeof(geciken) AS kind FROM settings WHERE id = 1").first();
-        QCOMPARE(row.value("kind").toString(), "integer");
-        QCOMPARE(row.value("geciken").toLongLong(), 300);
-        QCOMPARE(row.value("otomatik").toLongLong(), 7200);
-        QCOMPARE(row.value("sound").toString(), "4");
-        QCOMPARE(row.value("port").toString(), "COM7");
-        QCOMPARE(row.value("bluetoothEnabled").toLongLong(), 1);
-        const Banner saved{{"banner_settings"},
-                           {"banner_settings_saved"},
-                           BannerKind::Success,
-                           BannerPlace::TopRight,
-                           false};
-        QCOMPARE(f.banners.banners, std::vector<Banner>{saved});
-        s.saveSettings(f.banners.ref());
+        Observable<QString>& port = f.graph().ports.selectedPort;
+        struct Step {
+            const char* column;
+            std::function<Status()> choose;
+            QVariant stored;
+        };
+        const Step steps[] = {
+            {"geciken", [&] { return s.choose(s.selectedGecikme, 300s); }, 300},
+            {"hatirlatma", [&] { return s.choose(s.selectedHatirlatma, 60s); }, 60},
+            {"otomatik", [&] { return s.choose(s.selectedOtomatik, 7200s); }, 7200},
+            {"sound", [&] { return s.choose(s.selectedSound, QStringLiteral("4")); }, "4"},
+            {"port", [&] { return s.choose(port, QStringLiteral("COM7")); }, "COM7"},
+            {"bluetoothEnabled", [&] { return s.choose(s.bluetoothEnabled, true); }, 1},
+        };
+        for (const Step& step : steps) {
+            QVERIFY2(step.choose().ok(), step.column);
+            const Rows rows = f.db.peek(QStringLiteral("SELECT %1, typeof(%1) AS kind FROM "
+                                                       "settings WHERE id = 1")
+                                            .arg(QLatin1String(step.column)));
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].value(step.column).toString(), step.stored.toString());
+            QCOMPARE(rows[0].value("kind").toString(),
+                     step.stored.typeId() == QMetaType::Int ? "integer" : "text");
+        }
+        QCOMPARE(f.console.lines.count("kaydedildi"), 1); // the first choice made the row
         QVERIFY(f.console.lines.contains("güncellendi"));
+        QVERIFY(f.banners.banners.empty()); // a choice that is stored needs no word
     }
 
-    void failedSaveShowsAnError_data() {
-        QTest::addColumn<QString>("otomatik");
-        QTest::addColumn<bool>("dropTable");
-        QTest::newRow("write fails") << "60" << true;
-    }
-    void failedSaveShowsAnError() {
-        QFETCH(QString, otomatik);
-        QFETCH(bool, dropTable);
+    void aChoiceThatCannotBeStoredStaysInEffectAndSaysSo() {
         EngineFixture f;
         f.start();
-        if (dropTable)
-            f.db.peek("DROP TABLE settings");
-        f.settings().updateSelectedOtomatik(
-            thresholdSeconds(otomatik).value_or(std::chrono::seconds(0)));
-        f.settings().saveSettings(f.banners.ref());
-        QCOMPARE(f.banners.banners.size(), std::size_t(1));
-        QCOMPARE(f.banners.banners[0].kind, BannerKind::Error);
+        QCoreApplication::processEvents();
+        f.db.peek("DROP TABLE settings");
+        SettingsController& s = f.settings();
+        const Status stored = s.choose(s.selectedOtomatik, 60s);
+        QVERIFY(!stored.ok());
+        QCOMPARE(s.selectedOtomatik(), 60s);
         QVERIFY(f.console.lines.last().startsWith("Ayarlar kaydedilemedi: "));
-        if (!dropTable)
-            QVERIFY(f.db.peek("SELECT id FROM settings").isEmpty());
     }
 
     void previewPlaysItsOwnPlayer() {

@@ -240,14 +240,17 @@ private slots:
         QTest::newRow("ü") << "duration" << QString::fromUtf8("Süre");
         QTest::newRow("ü ç in an argument text")
             << "close_call_confirmation"
-            << QString::fromUtf8("Bahçe Üstü çağrısını kapatmak istediğinizden emin misiniz?");
+            << QString::fromUtf8(
+                   "Bahçe Üstü (Çağrı) çağrısını kapatmak istediğinizden emin misiniz?");
     }
     void turkishLettersComeThroughUnchanged() {
         QFETCH(QString, key);
         QFETCH(QString, expected);
         Translator translator;
         QVERIFY(translator.load("tr-TR"));
-        QCOMPARE(translator.text(key, {{"table_name", QString::fromUtf8("Bahçe Üstü")}}), expected);
+        QCOMPARE(translator.text(key, {{"table_name", QString::fromUtf8("Bahçe Üstü")},
+                                       {"request", QString::fromUtf8("Çağrı")}}),
+                 expected);
     }
 
     void bannersReadInTurkishAsTheyAlwaysDidAndInEnglishWithoutATurkishWord_data() {
@@ -271,8 +274,8 @@ private slots:
             "Calls Are Waiting!");
         row("reminder", {"banner_reminder"}, "Bazı çağrılara henüz bakılmadı.",
             "Some calls have not been seen to yet.");
-        row("settings saved", {"banner_settings_saved"}, "Başarıyla Kaydedildi.",
-            "Saved successfully.");
+        row("settings not saved", {"banner_settings_not_saved"}, "Ayarlar kaydedilemedi.",
+            "The settings could not be saved.");
         row("addition title", {"banner_addition"}, "Ekleme İşlemi", "Adding");
         row("a refused definition", {"banner_code_and_name_empty"},
             "Buton Kodu ve Buton Adı boş olamaz.", "Button code and button name cannot be empty.");
@@ -342,7 +345,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 310); // with the 4 names of the caption buttons, 34 of phones
+        QCOMPARE(catalogue.size(), 314); // with the 4 names of the caption buttons, 34 of phones
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -361,9 +364,11 @@ private slots:
             QVERIFY2(!en.trimmed().isEmpty() && !tr.trimmed().isEmpty(), qPrintable(key));
             QVERIFY2(placeholders(en) == placeholders(tr), qPrintable(key));
             const QHash<QString, QStringList> withPlaceholders = {
-                {"close_call_confirmation", {"{table_name}"}},
+                {"close_call_confirmation", {"{request}", "{table_name}"}},
                 {"wall_more", {"{count}"}},
                 {"banner_more", {"{count}"}},
+                {"leave_unapplied_confirmation", {"{sections}"}},
+                {"close_unapplied_confirmation", {"{sections}"}},
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},

@@ -2,9 +2,9 @@
 #include "ui/pages/call_card.h"
 
 #include "i18n/duration_text.h"
+#include "i18n/meaning_text.h"
 #include "i18n/translator.h"
 #include "records/cagri.h"
-#include "records/stored_request.h"
 #include "ui/theme.h"
 
 #include <QPainter>
@@ -41,8 +41,7 @@ CallCardModel buildCallCard(const Translator& translator, const Cagri& call,
     CallCardModel card;
     card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();
-    const std::optional<QString> requestKey = storedRequestKey(call.istek());
-    card.request = requestKey ? translator.text(*requestKey) : call.istek();
+    card.request = shownMeaning(translator, call.istek());
     card.count = call.count();
     // A time that could be read is yyyy-MM-ddTHH:mm:ss..., local time: its HH:mm is the clock.
     card.clockText = calledAtMs ? call.zaman().mid(11, 5) : QStringLiteral("--:--");

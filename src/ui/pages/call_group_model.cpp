@@ -9,8 +9,8 @@ namespace {
 
 enum Column { NameColumn, CallsColumn, MedianColumn, P90Column };
 
-std::vector<TableColumn> groupColumns(const char* nameHeaderKey) {
-    return {{"name", nameHeaderKey},
+std::vector<TableColumn> groupColumns(const char* nameHeaderKey, ColumnKind names) {
+    return {{"name", nameHeaderKey, 0, names},
             {"calls", trKey("report_calls")},
             {"median", trKey("report_median")},
             {"p90", trKey("report_p90")}};
@@ -24,8 +24,9 @@ QString waitText(const Translator& translator, std::optional<double> ms) {
     return exactDurationText(translator, std::chrono::milliseconds(qint64(*ms)));
 }
 
-CallGroupModel::CallGroupModel(Translator& translator, const char* nameHeaderKey, QObject* parent)
-    : TableModel(translator, groupColumns(nameHeaderKey), theme::greyRowsE6, parent) {}
+CallGroupModel::CallGroupModel(Translator& translator, const char* nameHeaderKey, ColumnKind names,
+                               QObject* parent)
+    : TableModel(translator, groupColumns(nameHeaderKey, names), theme::greyRowsE6, parent) {}
 
 void CallGroupModel::setGroups(std::vector<CallGroup> groups) {
     beginResetModel();

@@ -10,8 +10,10 @@
 class CallGroupModel : public TableModel {
     Q_OBJECT
 public:
-    /** `nameHeaderKey` heads the name column ("report_table", "report_request"). */
-    CallGroupModel(Translator& translator, const char* nameHeaderKey, QObject* parent = nullptr);
+    /** `nameHeaderKey` heads the name column ("report_table", "report_request"); requests'
+     *  names are `ColumnKind::StoredMeaning`. */
+    CallGroupModel(Translator& translator, const char* nameHeaderKey,
+                   ColumnKind names = ColumnKind::Text, QObject* parent = nullptr);
 
     void setGroups(std::vector<CallGroup> groups);
 

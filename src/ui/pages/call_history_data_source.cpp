@@ -2,8 +2,8 @@
 #include "ui/pages/call_history_data_source.h"
 
 #include "i18n/duration_text.h"
+#include "i18n/meaning_text.h"
 #include "i18n/translator.h"
-#include "records/stored_request.h"
 #include "ui/pages/table_page_layouts.h"
 
 #include <QFont>
@@ -14,12 +14,6 @@
 #include <chrono>
 
 namespace {
-
-// The three fixed meanings are stored in Turkish; a custom request is shown as typed.
-QString shownRequest(const Translator& translator, const QString& istek) {
-    const std::optional<QString> key = storedRequestKey(istek);
-    return key ? translator.text(*key) : istek;
-}
 
 QString callTimeText(const QString& zaman) {
     const std::optional<QDateTime> at = parseIsoDateTime(zaman);
@@ -140,7 +134,7 @@ QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
     case Masaadi:
         return call.masaadi();
     case Istek:
-        return shownRequest(translator_, call.istek());
+        return shownMeaning(translator_, call.istek()); // a fixed one in the language
     case Zaman:
         return callTimeText(call.zaman());
     case Sure: {

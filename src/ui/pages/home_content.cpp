@@ -2,6 +2,7 @@
 #include "ui/pages/home_content.h"
 
 #include "calls/call_controller.h"
+#include "i18n/meaning_text.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -14,6 +15,7 @@
 #include "venue/venue_link.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -51,12 +53,8 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    emptyText_ = new QLabel(this);
-    emptyText_->setObjectName(QStringLiteral("QuietText"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setWordWrap(true);
     stack_ = new QStackedWidget(this);
-    stack_->addWidget(emptyText_);
+    stack_->addWidget(buildEmptyPage(context));
     stack_->addWidget(buildGrid());
     if (context.banners) {
         // Banners lie in a strip of their own above the cards, never over one.
@@ -74,6 +72,7 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
         portManager_.isConnected.subscribe([this](bool connected) { followConnection(connected); });
     portSubscription_ =
         portManager_.selectedPort.subscribe([this](const QString&) { updateStrip(); });
+    buttonsSubscription_ = callController_.buttonList.subscribe([this] { showLearnHint(); });
     if (venue_) {
         othersChanged_.setSingleShot(true);
         othersChanged_.setInterval(0);
@@ -95,6 +94,46 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::refreshCards);
     refreshTimer_.start();
+}
+
+QWidget* HomeContent::buildEmptyPage(const PageContext& context) {
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    emptyText_ = new QLabel(page);
+    emptyText_->setObjectName(QStringLiteral("QuietText"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    emptyText_->setWordWrap(true);
+    column->addWidget(emptyText_);
+    // A console that knows no transmitter yet shows how to learn one; a wall learns nothing.
+    learnHint_ = new QLabel(page);
+    learnHint_->setObjectName(QStringLiteral("SecondaryText"));
+    learnHint_->setAlignment(Qt::AlignCenter);
+    learnHint_->setWordWrap(true);
+    column->addSpacing(8);
+    column->addWidget(learnHint_);
+    learnButton_ = new QPushButton(page);
+    learnButton_->setObjectName(QStringLiteral("FilledButton"));
+    column->addSpacing(8);
+    column->addWidget(learnButton_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    if (context.open && closing_ == Closing::On)
+        connect(learnButton_, &QPushButton::clicked, this,
+                [open = context.open] { open(AddButtonPosition); });
+    else
+        learnButton_->setEnabled(false);
+    showLearnHint();
+    return page;
+}
+
+void HomeContent::showLearnHint() {
+    const bool shown = learnButton_->isEnabled() && callController_.buttonList().empty();
+    learnHint_->setVisible(shown);
+    learnButton_->setVisible(shown);
+}
+
+bool HomeContent::showsLearnHint() const {
+    return !learnHint_->isHidden();
 }
 
 QWidget* HomeContent::buildGrid() {
@@ -142,9 +181,9 @@ void HomeContent::openDialogFor(const QString& callKey) {
     for (const SharedCall& shared : venue_->others().calls()) {
         if (sharedKey(shared) == callKey) {
             VenueLink& venue = *venue_;
-            showConfirmation(
-                shared.call->masaadi(),
-                [&venue, owner = shared.owner, id = shared.id] { venue.askClose(owner, id); });
+            showConfirmation(*shared.call, [&venue, owner = shared.owner, id = shared.id] {
+                venue.askClose(owner, id);
+            });
             return;
         }
     }
@@ -159,7 +198,7 @@ QWidget* HomeContent::buildDisconnectStrip() {
 }
 
 bool HomeContent::showsEmptyText() const {
-    return stack_->currentWidget() == emptyText_;
+    return stack_->currentIndex() == 0;
 }
 
 bool HomeContent::showsDisconnectStrip() const {
@@ -264,6 +303,8 @@ void HomeContent::updateStrip() {
 }
 
 void HomeContent::retranslate() {
+    learnHint_->setText(translator_.text(QStringLiteral("learn_first_button")));
+    learnButton_->setText(translator_.text(QStringLiteral("add_button")));
     grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));
     grid_->retranslate();
     updateStrip();
@@ -275,6 +316,9 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
     QFont quiet = emptyText_->font();
     quiet.setPixelSize(qMax(16, qRound(sizing.textSize(14))));
     emptyText_->setFont(quiet);
+    QFont hint = learnHint_->font();
+    hint.setPixelSize(qMax(14, qRound(sizing.textSize(14) * 0.7)));
+    learnHint_->setFont(hint);
     QFont warning = strip_->font();
     warning.setPixelSize(qMax(16, qRound(sizing.textSize(13))));
     warning.setWeight(QFont::DemiBold);
@@ -285,18 +329,21 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
 
 void HomeContent::_showConfirmationDialog(const CagriPtr& call) {
     CallController& calls = callController_;
-    showConfirmation(call->masaadi(), [&calls, code = call->butonkodu(), key = call->tus()] {
+    showConfirmation(*call, [&calls, code = call->butonkodu(), key = call->tus()] {
         calls.closeCall(code, key);
     });
 }
 
-void HomeContent::showConfirmation(const QString& tableName, std::function<void()> close) {
-    auto* dialog =
-        new ConfirmDialog(window(), translator_.text(QStringLiteral("close_call")),
-                          translator_.text(QStringLiteral("close_call_confirmation"),
-                                           {{QStringLiteral("table_name"), tableName}}),
-                          {{translator_.text(QStringLiteral("no"))},
-                           {translator_.text(QStringLiteral("yes")), true, std::move(close)}},
-                          true);
+void HomeContent::showConfirmation(const Cagri& call, std::function<void()> close) {
+    // Named by its table and its request: two calls of one table differ only in the latter.
+    const QString question =
+        translator_.text(QStringLiteral("close_call_confirmation"),
+                         {{QStringLiteral("table_name"), call.masaadi()},
+                          {QStringLiteral("request"), shownMeaning(translator_, call.istek())}});
+    auto* dialog = new ConfirmDialog(
+        window(), translator_.text(QStringLiteral("close_call")), question,
+        {DialogChoice::yes(translator_.text(QStringLiteral("yes")), std::move(close)),
+         DialogChoice::no(translator_.text(QStringLiteral("no")))},
+        true);
     dialog->open();
 }

@@ -17,6 +17,7 @@ class CallController;
 class CallGrid;
 class PortManagerController;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class SettingsController;
 class Translator;
@@ -52,9 +53,12 @@ public:
     QWidget* bannerStrip() const { return bannerStrip_; }
     bool showsEmptyText() const;
     bool showsDisconnectStrip() const;
+    /** Whether the empty screen says how to learn a transmitter (none is defined yet). */
+    bool showsLearnHint() const;
     /** The link state line under the calls, and the text shown while there are none. */
     QLabel* stripLabel() const { return strip_; }
     QLabel* emptyLabel() const { return emptyText_; }
+    QPushButton* learnButton() const { return learnButton_; }
 
     /** Asks before closing `call`; the call is kept as it was when its card was tapped. */
     void _showConfirmationDialog(const CagriPtr& call);
@@ -63,11 +67,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildEmptyPage(const PageContext& context);
+    void showLearnHint();
     QWidget* buildDisconnectStrip();
     QWidget* buildGrid();
     QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
-    void showConfirmation(const QString& tableName, std::function<void()> close);
+    void showConfirmation(const Cagri& call, std::function<void()> close);
     void refreshCards();
     void followCalls(const ListChange& change);
     void showCards();
@@ -95,12 +101,15 @@ private:
     bool gridShowsOwn_ = false;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
+    QLabel* learnHint_ = nullptr;
+    QPushButton* learnButton_ = nullptr;
     CallGrid* grid_ = nullptr;
     QLabel* strip_ = nullptr;
     QWidget* bannerStrip_ = nullptr;
     Subscription callsSubscription_;
     Subscription connectionSubscription_;
     Subscription portSubscription_;
+    Subscription buttonsSubscription_;
     Subscription othersSubscription_;
     Subscription brokerSubscription_;
     Subscription localeSubscription_;

@@ -56,6 +56,7 @@ OtherConsolesSection::OtherConsolesSection(Translator& translator, VenueLink& ve
     , form_(*this, translator, trKey("other_consoles"), trKey("other_consoles_explanation")) {
     build();
     showSettings(venue_.settings());
+    form_.watchChanges([this] { return fromFields() != venue_.settings(); });
     connect(form_.apply(), &QPushButton::clicked, this, &OtherConsolesSection::apply);
     connect(chooseCa_, &QPushButton::clicked, this, &OtherConsolesSection::chooseCaFile);
     connect(tls_, &QCheckBox::toggled, this, [this](bool on) {
@@ -128,6 +129,7 @@ void OtherConsolesSection::apply() {
     problemKey_ = venue_.apply(fromFields()).value_or(nullptr);
     if (!problemKey_)
         password_->clear();
+    form_.recheck();
     retranslate();
 }
 

@@ -20,8 +20,9 @@ class Translator;
  * OtherConsolesSection: the settings page's section for the venue's other consoles: the
  * switch, the broker's address, user and password, TLS with its CA file, the venue's and this
  * console's names, and a status line that follows the link. Nothing takes effect before Apply,
- * which stores the settings beside the database (not in it) and reconnects; settings that
- * cannot be used are refused with the reason beside the button. A password left empty keeps
+ * which stores the settings beside the database (not in it) and reconnects; until then the
+ * section says that its changes are not applied. Settings that cannot be used are refused with
+ * the reason beside the button. A password left empty keeps
  * the stored one; the field never shows it. When the command line set the link for this run,
  * the section shows those settings and cannot change them.
  */
@@ -43,6 +44,10 @@ public:
     QPushButton* applyButton() const { return form_.apply(); }
     QLabel* statusLine() const { return form_.status(); }
     QLabel* problemText() const { return form_.problem(); }
+    QLabel* pendingText() const { return form_.pending(); }
+    /** Whether the fields differ from the settings the link runs with. */
+    bool hasUnappliedChanges() const { return form_.hasUnappliedChanges(); }
+    QString title() const { return form_.title(); }
 
 private:
     void build();

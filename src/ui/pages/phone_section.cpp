@@ -49,6 +49,7 @@ PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialog
     , form_(*this, translator, trKey("phones"), trKey("phones_explanation")) {
     build();
     showSettings(phones_.settings());
+    form_.watchChanges([this] { return fromFields() != phones_.settings(); });
     connect(form_.apply(), &QPushButton::clicked, this, &PhoneSection::apply);
     connect(signOut_, &QPushButton::clicked, this, &PhoneSection::askSignOut);
     connect(chooseCert_, &QPushButton::clicked, this,
@@ -99,14 +100,19 @@ void PhoneSection::showSettings(const PhoneSettings& settings) {
     key_->setText(settings.keyFile);
 }
 
-void PhoneSection::apply() {
+PhoneSettings PhoneSection::fromFields() const {
     PhoneSettings settings = phones_.settings();
     settings.enabled = form_.enabled()->isChecked();
     settings.port = port_->value();
     settings.certFile = cert_->text().trimmed();
     settings.keyFile = key_->text().trimmed();
+    return settings;
+}
+
+void PhoneSection::apply() {
     doneKey_ = nullptr;
-    problemKey_ = phones_.apply(settings).value_or(nullptr);
+    problemKey_ = phones_.apply(fromFields()).value_or(nullptr);
+    form_.recheck();
     retranslate();
 }
 

@@ -19,7 +19,8 @@ class Translator;
  * PhoneSection: the settings page's section for the staff's phones: the switch, the port, an
  * optional TLS certificate and key, Apply, the state of the server, and while it is on the
  * address a phone opens, as text and as a QR code, and "Sign out all phones". Nothing takes
- * effect before Apply, which stores the settings beside the database (not in it).
+ * effect before Apply, which stores the settings beside the database (not in it); until then
+ * the section says that its changes are not applied.
  */
 class PhoneSection : public QWidget {
     Q_OBJECT
@@ -37,11 +38,16 @@ public:
     QLabel* qrImage() const { return qr_; }
     QLabel* statusLine() const { return form_.status(); }
     QLabel* problemText() const { return form_.problem(); }
+    QLabel* pendingText() const { return form_.pending(); }
+    /** Whether the fields differ from the settings the server runs with. */
+    bool hasUnappliedChanges() const { return form_.hasUnappliedChanges(); }
+    QString title() const { return form_.title(); }
 
 private:
     void build();
     QLineEdit* addFileRow(const char* labelKey, QPushButton*& choose);
     void showSettings(const PhoneSettings& settings);
+    PhoneSettings fromFields() const;
     void apply();
     void askSignOut();
     void signOut();

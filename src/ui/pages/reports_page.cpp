@@ -181,8 +181,9 @@ QWidget* ReportsPage::buildResults() {
     detailColumn->addLayout(charts);
     auto* tables = new QHBoxLayout;
     tables->setSpacing(16);
-    tables_ = new CallGroupModel(translator_, trKey("report_table"), this);
-    requests_ = new CallGroupModel(translator_, trKey("report_request"), this);
+    tables_ = new CallGroupModel(translator_, trKey("report_table"), ColumnKind::Text, this);
+    requests_ =
+        new CallGroupModel(translator_, trKey("report_request"), ColumnKind::StoredMeaning, this);
     tablesTitle_ = sectionTitle(details);
     requestsTitle_ = sectionTitle(details);
     for (auto [title, model] :

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ui/pages/section_form.h"
 
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "ui/toggle_switch.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -16,6 +19,7 @@ SectionForm::SectionForm(QWidget& owner, const Translator& translator, const cha
                          const char* explanationKey)
     : owner_(owner)
     , translator_(translator)
+    , titleKey_(titleKey)
     , column_(new QVBoxLayout(&owner))
     , grid_(new QGridLayout) {
     column_->setContentsMargins(0, 0, 0, 0);
@@ -60,10 +64,15 @@ void SectionForm::finishFields(int stretchColumn) {
     auto* applyRow = new QHBoxLayout;
     apply_ = new QPushButton(&owner_);
     apply_->setObjectName(QStringLiteral("FilledButton"));
+    pending_ = new QLabel(&owner_);
+    pending_->setObjectName(QStringLiteral("PendingText"));
+    pending_->hide();
+    labels_.emplace_back(pending_, trKey("not_applied_yet"));
     problem_ = new QLabel(&owner_);
     problem_->setObjectName(QStringLiteral("ProblemText"));
     problem_->setWordWrap(true);
     applyRow->addWidget(apply_);
+    applyRow->addWidget(pending_);
     applyRow->addWidget(problem_, 1);
     column_->addLayout(applyRow);
     status_ = new QLabel(&owner_);
@@ -71,6 +80,33 @@ void SectionForm::finishFields(int stretchColumn) {
     status_->setMaximumWidth(fieldWidth);
     status_->setWordWrap(true);
     column_->addWidget(status_);
+}
+
+void SectionForm::watchChanges(std::function<bool()> unapplied) {
+    unapplied_ = std::move(unapplied);
+    const auto recheckOn = [this](auto* control, auto changed) {
+        QObject::connect(control, changed, &owner_, [this] { recheck(); });
+    };
+    for (QLineEdit* field : owner_.findChildren<QLineEdit*>())
+        recheckOn(field, &QLineEdit::textChanged);
+    for (QSpinBox* field : owner_.findChildren<QSpinBox*>())
+        recheckOn(field, &QSpinBox::valueChanged);
+    for (QAbstractButton* button : owner_.findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            recheckOn(button, &QAbstractButton::toggled);
+    recheck();
+}
+
+void SectionForm::recheck() {
+    pending_->setVisible(hasUnappliedChanges());
+}
+
+bool SectionForm::hasUnappliedChanges() const {
+    return unapplied_ && unapplied_();
+}
+
+QString SectionForm::title() const {
+    return translator_.text(QLatin1String(titleKey_));
 }
 
 void SectionForm::showStatus(const QString& text, const char* look) {

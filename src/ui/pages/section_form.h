@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,11 @@ class Translator;
 
 /**
  * SectionForm: the frame the settings page's network sections share. From the top: a title, an
- * explanation, the on/off switch, a grid of labelled fields, Apply with the reason it refused
- * beside it, and a status line. Every label it made follows the language on `retranslate()`.
+ * explanation, the on/off switch, a grid of labelled fields, Apply with "not applied yet" and
+ * the reason it refused beside it, and a status line. Every label it made follows the language
+ * on `retranslate()`. A network section restarts a server or a link, so its fields take effect
+ * only at Apply: while they differ from what runs, the form says so, and the page asks before
+ * it is left (hasUnappliedChanges()).
  */
 class SectionForm {
 public:
@@ -34,6 +38,17 @@ public:
      *  its problem text and the status line under it. */
     void finishFields(int stretchColumn);
 
+    /**
+     * Follows every field, box and switch of the section: after each change, and at
+     * recheck(), "not applied yet" shows while `unapplied` says the fields differ from the
+     * settings in effect. Called once the fields exist.
+     */
+    void watchChanges(std::function<bool()> unapplied);
+    void recheck();
+    bool hasUnappliedChanges() const;
+    /** The section's title in the language on screen. */
+    QString title() const;
+
     /** The status line's text and look ("good", "bad", "quiet", ...), restyled at once. */
     void showStatus(const QString& text, const char* look);
     void retranslate() const;
@@ -43,6 +58,7 @@ public:
     QVBoxLayout* column() const { return column_; }
     QPushButton* apply() const { return apply_; }
     QLabel* problem() const { return problem_; }
+    QLabel* pending() const { return pending_; }
     QLabel* status() const { return status_; }
 
     static constexpr int fieldWidth = 420;
@@ -50,11 +66,14 @@ public:
 private:
     QWidget& owner_;
     const Translator& translator_;
+    const char* titleKey_;
+    std::function<bool()> unapplied_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
     QVBoxLayout* column_ = nullptr;
     QGridLayout* grid_ = nullptr;
     ToggleSwitch* enabled_ = nullptr;
     QPushButton* apply_ = nullptr;
     QLabel* problem_ = nullptr;
+    QLabel* pending_ = nullptr;
     QLabel* status_ = nullptr;
 };

@@ -7,11 +7,13 @@
 
 namespace {
 
-bool offered(const std::vector<Choice>& choices, const QString& value);
+bool offered(const std::vector<QString>& values, const QString& value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
 
 /** "no_delay", "delay_5_min", "reminder_120_min" ...; empty for a value not offered. */
 QString timeKey(TimeSetting setting, const QString& value) {
-    if (!offered(timeChoices(), value))
+    if (!offered(timeValues(), value))
         return {};
     const bool off = value == QStringLiteral("0");
     const QString minutes = QString::number(value.toInt() / 60) + QStringLiteral("_min");
@@ -27,35 +29,21 @@ QString timeKey(TimeSetting setting, const QString& value) {
                : QStringLiteral("auto_completion_") + minutes;
 }
 
-bool offered(const std::vector<Choice>& choices, const QString& value) {
-    return std::any_of(choices.begin(), choices.end(),
-                       [&](const Choice& choice) { return choice.value == value; });
-}
-
 } // namespace
 
-const std::vector<Choice>& timeChoices() {
-    static const std::vector<Choice> choices{
-        {QStringLiteral("Yok"), QStringLiteral("0")},
-        {QStringLiteral("1 dakika"), QStringLiteral("60")},
-        {QStringLiteral("5 dakika"), QStringLiteral("300")},
-        {QStringLiteral("10 dakika"), QStringLiteral("600")},
-        {QStringLiteral("15 dakika"), QStringLiteral("900")},
-        {QStringLiteral("30 dakika"), QStringLiteral("1800")},
-        {QStringLiteral("60 dakika"), QStringLiteral("3600")},
-        {QStringLiteral("120 dakika"), QStringLiteral("7200")},
+const std::vector<QString>& timeValues() {
+    static const std::vector<QString> values{
+        QStringLiteral("0"),    QStringLiteral("60"),   QStringLiteral("300"),
+        QStringLiteral("600"),  QStringLiteral("900"),  QStringLiteral("1800"),
+        QStringLiteral("3600"), QStringLiteral("7200"),
     };
-    return choices;
+    return values;
 }
 
-const std::vector<Choice>& soundChoices() {
-    static const std::vector<Choice> choices{
-        {QStringLiteral("Ses 1"), QStringLiteral("1")},
-        {QStringLiteral("Ses 2"), QStringLiteral("2")},
-        {QStringLiteral("Ses 3"), QStringLiteral("3")},
-        {QStringLiteral("Ses 4"), QStringLiteral("4")},
-    };
-    return choices;
+const std::vector<QString>& soundValues() {
+    static const std::vector<QString> values{QStringLiteral("1"), QStringLiteral("2"),
+                                             QStringLiteral("3"), QStringLiteral("4")};
+    return values;
 }
 
 const std::vector<Choice>& languageChoices() {
@@ -72,7 +60,7 @@ QString timeLabel(const Translator& translator, TimeSetting setting, const QStri
 }
 
 QString soundLabel(const Translator& translator, const QString& value) {
-    if (!offered(soundChoices(), value))
+    if (!offered(soundValues(), value))
         return {};
     const QString key = QStringLiteral("sound_") + value; // "sound_1" to "sound_4"
     return translator.text(key);

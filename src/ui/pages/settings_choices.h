@@ -7,7 +7,7 @@
 
 class Translator;
 
-/** One entry of a settings list: the fixed text the open list shows and the value it carries. */
+/** One entry of the language list: its text, the same in both languages, and its locale. */
 struct Choice {
     QString itemText;
     QString value;
@@ -15,14 +15,16 @@ struct Choice {
 
 enum class TimeSetting { Delay, Reminder, AutoCompletion };
 
-/** The times offered for the delay, reminder and auto-completion, "Yok" (off) first. */
-const std::vector<Choice>& timeChoices();
-/** "Ses 1" to "Ses 4". */
-const std::vector<Choice>& soundChoices();
+/** The values offered for the delay, reminder and auto-completion, as stored: whole seconds as
+ *  decimal text, "0" (off) first. */
+const std::vector<QString>& timeValues();
+/** The sound numbers offered, "1" to "4". */
+const std::vector<QString>& soundValues();
 /** "Türkçe" (tr-TR), then "English" (en-US). */
 const std::vector<Choice>& languageChoices();
 
-/** The translated label of a time value for one setting; empty for a value not offered. */
+/** A time value's text for one setting in the language on screen; empty for a value not
+ *  offered. The lists show it for their items and, closed, for the current value. */
 QString timeLabel(const Translator& translator, TimeSetting setting, const QString& value);
-/** The translated label of a sound number; empty for a number not offered. */
+/** A sound number's text in the language on screen; empty for a number not offered. */
 QString soundLabel(const Translator& translator, const QString& value);

@@ -4,6 +4,7 @@
 
 #include "backup/backup_controller.h"
 #include "calls/call_controller.h"
+#include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -96,13 +97,13 @@ QWidget* SettingsPage::buildColumn() {
     portStatus_->setMaximumWidth(listWidth);
     column->addWidget(portStatus_);
 
-    delayList_ = addChoiceSection(column, "delay_time", timeChoices());
+    delayList_ = addChoiceSection(column, "delay_time", timeValues());
     addExplanation(column, "notifications_turn_red");
-    reminderList_ = addChoiceSection(column, "call_reminder_time", timeChoices());
+    reminderList_ = addChoiceSection(column, "call_reminder_time", timeValues());
     addExplanation(column, "reminder_after_time");
-    autoList_ = addChoiceSection(column, "auto_call_completion", timeChoices());
+    autoList_ = addChoiceSection(column, "auto_call_completion", timeValues());
     addExplanation(column, "incomplete_notification_auto");
-    soundList_ = addChoiceSection(column, "notification_sounds", soundChoices());
+    soundList_ = addChoiceSection(column, "notification_sounds", soundValues());
 
     QLabel* titleLanguageList = addTitle(column, "select_language");
     languageList_ = new WheelSafeComboBox(content);
@@ -115,23 +116,20 @@ QWidget* SettingsPage::buildColumn() {
     // Where the phones' page is registered (not in this page's own tests).
     if (PhoneView* phones = services_.phones) {
         column->addSpacing(14);
-        column->addWidget(new PhoneSection(translator_, *phones, services_.dialogs, content));
+        phoneSection_ = new PhoneSection(translator_, *phones, services_.dialogs, content);
+        column->addWidget(phoneSection_);
     }
 
     // Where a link to the venue's other consoles is registered (not in this page's own tests).
     if (VenueLink* venue = services_.venue) {
         column->addSpacing(14);
-        column->addWidget(
-            new OtherConsolesSection(translator_, *venue, services_.dialogs, content));
+        venueSection_ = new OtherConsolesSection(translator_, *venue, services_.dialogs, content);
+        column->addWidget(venueSection_);
     }
 
     addTitle(column, "database_operations");
     column->addWidget(buildDatabaseButtons());
     column->addWidget(buildBackupRow());
-    column->addSpacing(16);
-    saveButton_ = new QPushButton(content);
-    saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    column->addWidget(saveButton_);
     column->addStretch(1);
     return content;
 }
@@ -155,13 +153,13 @@ void SettingsPage::addExplanation(QVBoxLayout* column, const char* key) {
     texts_.emplace_back(text, key);
 }
 
-LabelledComboBox* SettingsPage::addChoiceSection(QVBoxLayout* column, const char* titleKey,
-                                                 const std::vector<Choice>& choices) {
+QComboBox* SettingsPage::addChoiceSection(QVBoxLayout* column, const char* titleKey,
+                                          const std::vector<QString>& values) {
     QLabel* title = addTitle(column, titleKey);
-    auto* list = new LabelledComboBox(column->parentWidget());
+    auto* list = new WheelSafeComboBox(column->parentWidget());
     list->setMaximumWidth(listWidth);
-    for (const Choice& choice : choices)
-        list->addItem(choice.itemText, choice.value);
+    for (const QString& value : values)
+        list->addItem(QString(), value);
     column->addWidget(list);
     title->setBuddy(list);
     return list;
@@ -183,9 +181,10 @@ QWidget* SettingsPage::buildDatabaseButtons() {
 
 void SettingsPage::connectControls() {
     connect(bluetooth_, &QAbstractButton::clicked, this,
-            [this](bool on) { settings_.updateBluetoothEnabled(on); });
+            [this](bool on) { showStored(settings_.choose(settings_.bluetoothEnabled, on)); });
     connect(portList_, &QComboBox::activated, this, [this](int index) {
-        portManager_.selectedPort.set(portList_->itemData(index).toString());
+        showStored(
+            settings_.choose(portManager_.selectedPort, portList_->itemData(index).toString()));
     });
     // Queued: the choice that closed the list is taken before the held-back items go in.
     connect(portList_, &LabelledComboBox::popupHidden, this, &SettingsPage::showPorts,
@@ -196,21 +195,42 @@ void SettingsPage::connectControls() {
     };
     // The offered times are whole seconds: each is read once, here, as it is chosen.
     const auto seconds = [](const QString& v) { return thresholdSeconds(v).value_or(0s); };
-    onChoice(delayList_,
-             [=, this](const QString& v) { settings_.updateSelectedGecikme(seconds(v)); });
-    onChoice(reminderList_,
-             [=, this](const QString& v) { settings_.updateSelectedHatirlatma(seconds(v)); });
-    onChoice(autoList_,
-             [=, this](const QString& v) { settings_.updateSelectedOtomatik(seconds(v)); });
+    const auto chooseTime = [this, seconds](Observable<std::chrono::seconds>& setting) {
+        return [this, seconds, &setting](const QString& v) {
+            showStored(settings_.choose(setting, seconds(v)));
+        };
+    };
+    onChoice(delayList_, chooseTime(settings_.selectedGecikme));
+    onChoice(reminderList_, chooseTime(settings_.selectedHatirlatma));
+    onChoice(autoList_, chooseTime(settings_.selectedOtomatik));
     onChoice(soundList_, [this](const QString& v) {
-        settings_.updateSelectedSound(v);
+        showStored(settings_.choose(settings_.selectedSound, v));
         settings_.playSound(v);
     });
+    // The preferences store keeps the language (the Translator), not the settings row.
     onChoice(languageList_, [this](const QString& v) { translator_.changeLocale(v); });
     connect(exportButton_, &QPushButton::clicked, this, &SettingsPage::exportDatabase);
     connect(importButton_, &QPushButton::clicked, this, &SettingsPage::importDatabase);
     connect(openBackupsButton_, &QPushButton::clicked, this, &SettingsPage::openBackupsFolder);
-    connect(saveButton_, &QPushButton::clicked, this, [this] { settings_.saveSettings(page_); });
+}
+
+void SettingsPage::showStored(const Status& stored) {
+    if (stored.ok())
+        return;
+    page_.show(Banner{{trKey("banner_settings")},
+                      {trKey("banner_settings_not_saved")},
+                      BannerKind::Error,
+                      BannerPlace::TopRight,
+                      false});
+}
+
+QStringList SettingsPage::unappliedChanges() const {
+    QStringList unapplied;
+    if (phoneSection_ && phoneSection_->hasUnappliedChanges())
+        unapplied << phoneSection_->title();
+    if (venueSection_ && venueSection_->hasUnappliedChanges())
+        unapplied << venueSection_->title();
+    return unapplied;
 }
 
 void SettingsPage::followObservables() {
@@ -241,9 +261,21 @@ void SettingsPage::retranslate() {
     languageList_->setPlaceholderText(translator_.text(QStringLiteral("select_language")));
     exportButton_->setText(translator_.text(QStringLiteral("export_db")));
     importButton_->setText(translator_.text(QStringLiteral("import_db")));
-    saveButton_->setText(translator_.text(QStringLiteral("save")));
     openBackupsButton_->setText(translator_.text(QStringLiteral("open_backups_folder")));
+    retranslateItems();
     redraw();
+}
+
+void SettingsPage::retranslateItems() {
+    // Each item shows its text in the language on screen and carries its stored value.
+    const std::pair<QComboBox*, TimeSetting> times[] = {{delayList_, TimeSetting::Delay},
+                                                        {reminderList_, TimeSetting::Reminder},
+                                                        {autoList_, TimeSetting::AutoCompletion}};
+    for (const auto& [list, setting] : times)
+        for (int i = 0; i < list->count(); ++i)
+            list->setItemText(i, timeLabel(translator_, setting, list->itemData(i).toString()));
+    for (int i = 0; i < soundList_->count(); ++i)
+        soundList_->setItemText(i, soundLabel(translator_, soundList_->itemData(i).toString()));
 }
 
 void SettingsPage::redraw() {
@@ -252,17 +284,12 @@ void SettingsPage::redraw() {
         bluetooth_->setChecked(settings_.bluetoothEnabled());
     }
     showPorts();
-    portHint_->setText(translator_.text(settings_.bluetoothEnabled()
-                                            ? QStringLiteral("ensure_device_nearby")
-                                            : QStringLiteral("ensure_port_connected")));
+    showPortHint();
     showPortStatus(portManager_.isConnected());
-    const QString delay = secondsText(settings_.selectedGecikme());
-    const QString reminder = secondsText(settings_.selectedHatirlatma());
-    const QString completion = secondsText(settings_.selectedOtomatik());
-    showChoice(delayList_, delay, getGecikmeLabel(delay));
-    showChoice(reminderList_, reminder, getHatirlatmaLabel(reminder));
-    showChoice(autoList_, completion, getOtomatikLabel(completion));
-    showChoice(soundList_, settings_.selectedSound(), getSoundLabel(settings_.selectedSound()));
+    showChoice(delayList_, secondsText(settings_.selectedGecikme()));
+    showChoice(reminderList_, secondsText(settings_.selectedHatirlatma()));
+    showChoice(autoList_, secondsText(settings_.selectedOtomatik()));
+    showChoice(soundList_, settings_.selectedSound());
     showLastBackup();
     const QSignalBlocker blocker(languageList_);
     languageList_->setCurrentIndex(indexOf(languageChoices(), translator_.currentLocale()));
@@ -292,6 +319,17 @@ void SettingsPage::showPorts() {
                                                     : selected);
 }
 
+void SettingsPage::showPortHint() {
+    // The first step is the choice; the cable (or the radio's range) is worth checking only
+    // once a chosen receiver does not answer.
+    const bool chosen = !portManager_.selectedPort().isEmpty();
+    const QString key = !chosen                        ? QStringLiteral("choose_port_in_list")
+                        : settings_.bluetoothEnabled() ? QStringLiteral("ensure_device_nearby")
+                                                       : QStringLiteral("ensure_port_connected");
+    portHint_->setText(translator_.text(key));
+    portHint_->setVisible(!chosen || !portManager_.isConnected());
+}
+
 void SettingsPage::showPortStatus(bool connected) {
     portStatus_->setText(translator_.text(connected ? QStringLiteral("port_connected")
                                                     : QStringLiteral("port_not_connected")));
@@ -303,10 +341,10 @@ void SettingsPage::showPortStatus(bool connected) {
     portStatus_->style()->polish(portStatus_);
 }
 
-void SettingsPage::showChoice(LabelledComboBox* list, const QString& value, const QString& label) {
+void SettingsPage::showChoice(QComboBox* list, const QString& value) {
+    // A value not offered (from a file made elsewhere) shows an empty closed list.
     const QSignalBlocker blocker(list);
     list->setCurrentIndex(list->findData(value));
-    list->setShownText(label);
 }
 
 QString SettingsPage::getGecikmeLabel(const QString& value) const {

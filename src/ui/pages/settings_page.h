@@ -5,7 +5,9 @@
 
 #include "core/banner.h"
 #include "core/observable.h"
+#include "core/result.h"
 #include "receiver/device_model.h"
+#include "ui/leave_guard.h"
 #include "ui/pages/settings_choices.h"
 
 #include <QWidget>
@@ -15,6 +17,8 @@
 class BackupController;
 class CallController;
 class LabelledComboBox;
+class OtherConsolesSection;
+class PhoneSection;
 class PortManagerController;
 class QComboBox;
 class QLabel;
@@ -26,15 +30,19 @@ class Translator;
 
 /**
  * SettingsPage: the receiver link, the three times, the alert sound, the language, the
- * database's export and import, and the save button. It keeps no state of its own: every
- * control shows what SettingsController and PortManagerController hold and follows them live;
- * a change is written to them at once, and only Save stores the settings.
+ * network sections where they exist, and the database's export and import. It keeps no state
+ * of its own: every control shows what SettingsController and PortManagerController hold and
+ * follows them live. A choice takes effect and is stored at once, as a desktop's preferences
+ * are: there is no Save. The network sections restart a server or a link, so they keep their
+ * Apply; while one holds changes not applied the window asks before the page is left.
  */
-class SettingsPage : public QWidget {
+class SettingsPage : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
     explicit SettingsPage(const PageContext& context, QWidget* parent = nullptr);
     ~SettingsPage() override;
+
+    QStringList unappliedChanges() const override;
 
     QString getGecikmeLabel(const QString& value) const;
     QString getHatirlatmaLabel(const QString& value) const;
@@ -45,14 +53,15 @@ public:
     LabelledComboBox* portList() const { return portList_; }
     QLabel* portStatus() const { return portStatus_; }
     QLabel* portHint() const { return portHint_; }
-    LabelledComboBox* delayList() const { return delayList_; }
-    LabelledComboBox* reminderList() const { return reminderList_; }
-    LabelledComboBox* autoCompletionList() const { return autoList_; }
-    LabelledComboBox* soundList() const { return soundList_; }
+    QComboBox* delayList() const { return delayList_; }
+    QComboBox* reminderList() const { return reminderList_; }
+    QComboBox* autoCompletionList() const { return autoList_; }
+    QComboBox* soundList() const { return soundList_; }
     QComboBox* languageList() const { return languageList_; }
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* importButton() const { return importButton_; }
-    QPushButton* saveButton() const { return saveButton_; }
+    PhoneSection* phoneSection() const { return phoneSection_; }
+    OtherConsolesSection* otherConsolesSection() const { return venueSection_; }
     QLabel* lastBackupLabel() const { return lastBackup_; }
     QPushButton* openBackupsButton() const { return openBackupsButton_; }
 
@@ -62,19 +71,25 @@ private:
      * readers). */
     QLabel* addTitle(QVBoxLayout* column, const char* key);
     void addExplanation(QVBoxLayout* column, const char* key);
-    /** A section of a titled list of `choices`. */
-    LabelledComboBox* addChoiceSection(QVBoxLayout* column, const char* titleKey,
-                                       const std::vector<Choice>& choices);
+    /** A section of a titled list whose items carry `values` (their texts come with the
+     *  language). */
+    QComboBox* addChoiceSection(QVBoxLayout* column, const char* titleKey,
+                                const std::vector<QString>& values);
     QWidget* buildDatabaseButtons();
     QWidget* buildBackupRow();
     void connectControls();
     void followObservables();
 
+    /** Tells when a choice could not be stored (it stays in effect for this run). */
+    void showStored(const Status& stored);
+
     void retranslate();
+    void retranslateItems();
     void redraw();
     void showPorts();
+    void showPortHint();
     void showPortStatus(bool connected);
-    void showChoice(LabelledComboBox* list, const QString& value, const QString& label);
+    void showChoice(QComboBox* list, const QString& value);
     void showLastBackup();
 
     void exportDatabase();
@@ -95,14 +110,15 @@ private:
     LabelledComboBox* portList_ = nullptr;
     QLabel* portStatus_ = nullptr;
     QLabel* portHint_ = nullptr;
-    LabelledComboBox* delayList_ = nullptr;
-    LabelledComboBox* reminderList_ = nullptr;
-    LabelledComboBox* autoList_ = nullptr;
-    LabelledComboBox* soundList_ = nullptr;
+    QComboBox* delayList_ = nullptr;
+    QComboBox* reminderList_ = nullptr;
+    QComboBox* autoList_ = nullptr;
+    QComboBox* soundList_ = nullptr;
     QComboBox* languageList_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
+    PhoneSection* phoneSection_ = nullptr;
+    OtherConsolesSection* venueSection_ = nullptr;
     QLabel* lastBackup_ = nullptr;
     QPushButton* openBackupsButton_ = nullptr;
 

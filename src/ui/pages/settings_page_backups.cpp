@@ -4,6 +4,7 @@
 
 #include "backup/backup_controller.h"
 #include "core/console_log.h"
+#include "core/owner_only.h"
 #include "i18n/translator.h"
 #include "ui/icons.h"
 
@@ -53,7 +54,7 @@ void SettingsPage::showLastBackup() {
 void SettingsPage::openBackupsFolder() {
     // Made here too, so that the folder opens before the first copy was made into it.
     const QString folder = backups_->folder();
-    if (!QDir().mkpath(folder) || !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+    if (!owneronly::makeFolder(folder) || !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         consolelog::line(QStringLiteral("Yedek klasörü açılamadı: ") +
                          QDir::toNativeSeparators(folder));
 }

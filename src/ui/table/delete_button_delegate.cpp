@@ -157,7 +157,8 @@ void DeleteButtonDelegate::requestDelete(const QModelIndex& index) {
     // "No" holds the focus: a stray Enter must not delete.
     auto* dialog = new ConfirmDialog(
         view().window(), translator_.text(QStringLiteral("delete_button")), question(index),
-        {{translator_.text(QStringLiteral("yes")), true, [confirmed, id] { confirmed(id); }},
-         {translator_.text(QStringLiteral("no")), false, {}, true}});
+        {DialogChoice::yes(translator_.text(QStringLiteral("yes")),
+                           [confirmed, id] { confirmed(id); }),
+         DialogChoice::no(translator_.text(QStringLiteral("no")), {}, true)});
     dialog->open();
 }

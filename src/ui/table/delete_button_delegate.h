@@ -15,10 +15,10 @@ class Translator;
  * DeleteButtonDelegate: the buttons of a table's rows, an icon in `iconColour` centred in its
  * cell: a waste bin in DeleteButton columns, a pencil in EditButton columns. A click on one, or
  * Space or Enter while its cell is the current one, presses it. The bin asks "delete_button"
- * with a question naming the row's button, "yes" first and "no" (which holds the focus); "yes"
- * hands the row's id (as it was when the button was pressed) to `onConfirmed`. The pencil hands
- * the row's id to `onEdit` at once. It replaces the view's TableRowDelegate and paints every
- * other cell as that one does.
+ * with a question naming the row's button, "yes" and "no" in the desktop's order ("no" holds
+ * the focus); "yes" hands the row's id (as it was when the button was pressed) to
+ * `onConfirmed`. The pencil hands the row's id to `onEdit` at once. It replaces the view's
+ * TableRowDelegate and paints every other cell as that one does.
  */
 class DeleteButtonDelegate : public TableRowDelegate {
     Q_OBJECT

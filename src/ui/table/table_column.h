@@ -2,10 +2,11 @@
 #pragma once
 
 /**
- * What a table column holds: a text from the row, a key pattern from the row shown as the key's
- * name, or one of the row's buttons.
+ * What a table column holds: a text from the row; a key pattern from the row shown as the key's
+ * name; a key's meaning or a call's request as stored, shown in the language on screen
+ * (shownMeaning); or one of the row's buttons.
  */
-enum class ColumnKind { Text, KeyPattern, EditButton, DeleteButton };
+enum class ColumnKind { Text, KeyPattern, StoredMeaning, EditButton, DeleteButton };
 
 /** The columns whose cell is a button. */
 constexpr bool isButtonColumn(ColumnKind kind) {

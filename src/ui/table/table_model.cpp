@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/table_model.h"
 
+#include "i18n/meaning_text.h"
 #include "i18n/translator.h"
 
 TableModel::TableModel(Translator& translator, std::vector<TableColumn> columns, QColor evenRows,
@@ -47,7 +48,10 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
         role = Qt::DisplayRole; // the whole text, also where the cell elides it
-    return cellData(index.row(), column, role);
+    const QVariant cell = cellData(index.row(), column, role);
+    if (column.kind == ColumnKind::StoredMeaning && role == Qt::DisplayRole)
+        return shownMeaning(translator_, cell.toString());
+    return cell;
 }
 
 QVariant TableModel::conventionData(const QModelIndex& index, int role) const {

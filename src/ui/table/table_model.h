@@ -47,7 +47,8 @@ protected:
     /**
      * What the cell at (row, column) holds for `role`: its text for DisplayRole, and whatever
      * a page styles itself (ForegroundRole, FontRole); an invalid value for anything else.
-     * Called only for valid cells of Text columns.
+     * Called only for valid cells of Text and StoredMeaning columns (the model shows the
+     * latter through shownMeaning).
      */
     virtual QVariant cellData(int row, const TableColumn& column, int role) const = 0;
     /** The database id of the row, for RowIdRole. */

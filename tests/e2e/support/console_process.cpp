@@ -73,6 +73,8 @@ QString ConsoleProcess::start(const QString& platform, const QStringList& argume
     process_->setProcessEnvironment(env);
     process_->setStandardOutputFile(logPath(home_));
     process_->setStandardErrorFile(errorPath(home_));
+    if (childSetup_)
+        process_->setChildProcessModifier(childSetup_);
     process_->start(binary, arguments);
     if (!process_->waitForStarted(5000))
         return QStringLiteral("the console did not start: ") + process_->errorString();

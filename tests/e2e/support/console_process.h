@@ -31,6 +31,8 @@ public:
     /** Starts the binary on a Qt platform with `arguments` ("" or why it could not start). */
     QString start(const QString& platform = QStringLiteral("offscreen"),
                   const QStringList& arguments = {});
+    /** Runs in the console's process before the binary starts (a limit to set, say). */
+    void setChildSetup(std::function<void()> setup) { childSetup_ = std::move(setup); }
     /** Ends the console (asked to stop, killed after 3 s); start() may start it again. */
     void stop();
     bool isRunning() const;
@@ -55,4 +57,5 @@ private:
     QFile logFile_;
     QByteArray partial_;
     QStringList lines_;
+    std::function<void()> childSetup_;
 };
