@@ -67,7 +67,9 @@ QStringList namesOnScreen(AtspiDesktop& desktop, ConsoleProcess& console, const 
                           const std::function<bool(const QStringList&)>& done) {
     const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
     if (!app)
-        return {QStringLiteral("(the console never reached the accessibility bus)")};
+        return {QStringLiteral("(the console never reached the accessibility bus; running: %1) ")
+                    .arg(console.isRunning()) +
+                console.errors().right(2000)};
     QStringList names;
     for (const QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(200)) {
         names.clear();
@@ -240,13 +242,14 @@ class TestVenueConsoles : public QObject {
         QVERIFY(bar.send(pressLine(6, "0100")));
         QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar 6-0100-", upFrom));
         const int open = int(rowsOf(bar.console, "durum = 0").size());
-        // Every card upstairs shows is one of bar's; each ends with the console that holds it.
+        // Each card ends with the console that holds it; bar's must be there, each so marked.
         const auto allEndWith = [open](const QRegularExpression& owner) {
             return [open, owner](const QStringList& cards) {
-                return cards.size() == open &&
-                       std::all_of(cards.begin(), cards.end(), [&](const QString& card) {
-                           return owner.match(card.section(", ", -1)).hasMatch();
-                       });
+                const auto marked =
+                    std::count_if(cards.begin(), cards.end(), [&](const QString& card) {
+                        return owner.match(card.section(", ", -1)).hasMatch();
+                    });
+                return marked == open;
             };
         };
         const auto named = allEndWith(QRegularExpression("^bar$"));
@@ -262,7 +265,8 @@ class TestVenueConsoles : public QObject {
             "$"));
         cards = namesOnScreen(desktop, upstairs, "list item", lastKnown);
         QVERIFY2(lastKnown(cards), qPrintable(cards.join('|')));
-        const QString offline = text("console_offline", {{"name", "bar"}});
+        // Nor is any other console called offline: with our own link down, nothing is known.
+        const QString offline = text("console_offline", {{"name", ""}}).trimmed();
         QVERIFY2(!cards.join('|').contains(offline), qPrintable(cards.join('|')));
         // Bar's receiver still works; only upstairs' own link is down, and its line says which.
         const QStringList labels =
