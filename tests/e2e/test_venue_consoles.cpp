@@ -98,6 +98,24 @@ class TestVenueConsoles : public QObject {
         return english.text(QString::fromLatin1(key), args);
     }
 
+    /**
+     * Starts `console` on the virtual X server, its screen readable over AT-SPI. Qt's bridge
+     * now and then registers before the accessibility bus has answered it and is then never
+     * seen there: such a start is tried again, at most three times.
+     */
+    QString startOnScreen(ConsoleProcess& console, const QStringList& arguments) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (QString error = console.start("xcb", arguments); !error.isEmpty())
+                return error;
+            if (desktop.application(console.pid(), 10000))
+                return {};
+            qWarning("a console missed the accessibility bus; started again");
+            console.stop();
+        }
+        return QStringLiteral("the console never reached the accessibility bus: ") +
+               console.errors();
+    }
+
     QStringList brokerArguments(const QString& name, const QString& password) {
         return {"--broker",
                 QStringLiteral("127.0.0.1:%1").arg(broker.port()),
@@ -222,8 +240,9 @@ class TestVenueConsoles : public QObject {
     void aWallWhoseLoginIsRefusedSaysSoAndNeverThatThereAreNoCalls() {
         ConsoleProcess wall;
         QVERIFY(wall.seed({}).isEmpty());
-        QVERIFY(wall.start("xcb", brokerArguments("pass", "not-the-password-7731") << "--wall")
-                    .isEmpty());
+        const QString started =
+            startOnScreen(wall, brokerArguments("pass", "not-the-password-7731") << "--wall");
+        QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(hasLine(wall, "^Aracı bağlantıyı reddetti: ", 0));
         const QString refused = text("venue_link_refused_login");
         const QString instead = text("venue_not_reached", {{"reason", text("venue_reason_login")}});
@@ -294,7 +313,7 @@ private slots:
         error = bar.open(definitions, "offscreen", brokerArguments("bar", users["bar"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(upstairs.seed({}).isEmpty());
-        error = upstairs.start("xcb", brokerArguments("upstairs", users["upstairs"]));
+        error = startOnScreen(upstairs, brokerArguments("upstairs", users["upstairs"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(hasLine(bar.console, "^Aracıyla eşitlendi", 0),
                  qPrintable(bar.console.log().join('\n')));
