@@ -4,6 +4,7 @@
 // played by peer clients; then the broker stopped (the others' calls as last known) and a
 // login the broker refuses. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
 #include "console_stack.h"
+#include "tour_shots.h"
 
 #include "calls/call_controller.h"
 #include "core/registry.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -39,22 +39,11 @@ struct Scene {
     ConsoleStack& stack;
     ManualClock& clock;
     MosquittoBroker& broker;
-    QDir out;
-    QString tag;
-    int failures = 0;
+    TourShots shots;
 
     void shoot(QWidget& window, const QString& name) {
         settle(500);
-        const QPixmap picture = QGuiApplication::platformName() == QStringLiteral("xcb")
-                                    ? window.screen()->grabWindow(window.winId())
-                                    : window.grab();
-        const QString path = out.filePath(name + QLatin1Char('-') + tag + ".png");
-        if (!picture.save(path)) {
-            std::fprintf(stderr, "venue-screenshot-tour: cannot write %s\n", qPrintable(path));
-            ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(path));
-        }
+        shots.shoot(window, name);
     }
 
     /** Bar's receiver on its port; a wall has none. */
@@ -69,7 +58,7 @@ struct Scene {
                          isoDateTimeText(clock.now().addSecs(-secondsAgo)), Durum::Active, "1000",
                          request, "", "", count);
         if (!DatabaseHelper::instance().insertCagri(call).ok())
-            ++failures;
+            shots.fail(QStringLiteral("cannot store a call"));
     }
 
     void publishCall(BrokerPeer& peer, const QString& owner, int code, const QString& table,
@@ -99,7 +88,7 @@ void shootLinkStates(Scene& scene, VenueLink& link) {
     ConsoleStack& stack = scene.stack;
     scene.broker.stop(); // the broker this tour started, by its process id
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Unreachable; }, 10000))
-        ++scene.failures;
+        scene.shots.fail(QStringLiteral("the link did not see the broker go"));
     {
         scene.choosePort(true);
         MyApp app(stack.services());
@@ -107,8 +96,8 @@ void shootLinkStates(Scene& scene, VenueLink& link) {
         app.show();
         scene.shoot(app.window(), QStringLiteral("46-venue-link-lost"));
     }
-    if (!scene.broker.restart().isEmpty())
-        ++scene.failures;
+    if (const QString error = scene.broker.restart(); !error.isEmpty())
+        scene.shots.fail(error);
     // A wall holds no calls of its own.
     const std::vector<CagriPtr> open = stack.calls->callList();
     for (const CagriPtr& call : open)
@@ -117,7 +106,7 @@ void shootLinkStates(Scene& scene, VenueLink& link) {
     wrong.password = QStringLiteral("not-the-password");
     if (link.apply(wrong) ||
         !waitFor([&] { return link.status().state == BrokerStatus::State::Refused; }, 10000))
-        ++scene.failures;
+        scene.shots.fail(QStringLiteral("the broker did not refuse the wrong password"));
     scene.choosePort(false);
     MyApp wall(stack.services(), true);
     wall.show();
@@ -174,7 +163,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
         scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
     }
     shootLinkStates(scene, link);
-    return scene.failures;
+    return scene.shots.failures();
 }
 
 } // namespace
@@ -185,10 +174,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useOwnHome(home.path());
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
         qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QApplication application(argc, argv);
@@ -205,8 +191,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "venue-screenshot-tour: %s\n", qPrintable(stack.error()));
         return 1;
     }
-    QDir out(QString::fromLocal8Bit(argv[2]));
-    out.mkpath(QStringLiteral("."));
-    Scene scene{stack, clock, broker, out, locale == QStringLiteral("tr-TR") ? "tr" : "en"};
+    const QString tag = locale == QStringLiteral("tr-TR") ? "tr" : "en";
+    Scene scene{stack, clock, broker,
+                TourShots("venue-screenshot-tour", QDir(QString::fromLocal8Bit(argv[2])), tag)};
     return run(scene, station, locale == QStringLiteral("tr-TR")) == 0 ? 0 : 1;
 }
