@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Consoles of one venue, as real call-console processes sharing a mosquitto the test starts with
 // the README's configuration: "bar" on the serial rig, "upstairs" without a receiver, and later
-// "terrace" on a receiver of its own and "wall", a wall display. The phones' pages of bar, upstairs
-// and the wall are opened in a real browser (headless chromium).
+// "terrace" on a receiver of its own and "pass" and "wall", wall displays. Upstairs and the walls
+// run on a virtual X server, and what their screens say is read over AT-SPI, as a screen reader
+// reads it. The phones' pages of bar, upstairs and a wall are opened in a real browser (headless
+// chromium).
+#include "atspi_desktop.h"
 #include "headless_browser.h"
+#include "i18n/translator.h"
 #include "records/call_change.h"
 #include "rig_session.h"
 #include "support/broker_peer.h"
@@ -11,18 +15,21 @@
 #include "support/phone_client.h"
 #include "venue/venue_messages.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
-const QHash<QString, QString> users{{"bar", "bar-secret"},
-                                    {"upstairs", "upstairs-secret"},
-                                    {"terrace", "terrace-secret"},
-                                    {"wall", "wall-secret"},
-                                    {"intruder", "intruder-secret"}};
+const QHash<QString, QString> users{{"bar", "bar-secret"},         {"upstairs", "upstairs-secret"},
+                                    {"terrace", "terrace-secret"}, {"pass", "pass-secret"},
+                                    {"wall", "wall-secret"},       {"intruder", "intruder-secret"}};
 
 const QString pairingCode = QStringLiteral("00112233445566778899aabbccddeeff");
 
@@ -67,6 +74,25 @@ bool hasLine(ConsoleProcess& console, const QString& pattern, int from, int ms =
                                ms, from) >= 0;
 }
 
+/** The names of the objects of `role` on the console's screen, once `done` holds of them. */
+QStringList namesOnScreen(AtspiDesktop& desktop, ConsoleProcess& console, const QString& role,
+                          const std::function<bool(const QStringList&)>& done) {
+    const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
+    if (!app)
+        return {QStringLiteral("(the console never reached the accessibility bus; running: %1) ")
+                    .arg(console.isRunning()) +
+                console.errors().right(2000)};
+    QStringList names;
+    for (const QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(200)) {
+        names.clear();
+        for (const AtspiObject& object : desktop.findAll(*app, role))
+            names << desktop.name(object);
+        if (done(names))
+            break;
+    }
+    return names;
+}
+
 } // namespace
 
 class TestVenueConsoles : public QObject {
@@ -75,6 +101,8 @@ class TestVenueConsoles : public QObject {
     using Step = void (TestVenueConsoles::*)();
 
     MosquittoBroker broker;
+    AtspiDesktop desktop;
+    Translator english;
     RigSession bar;
     ConsoleProcess upstairs;
     HeadlessBrowser browser;
@@ -101,6 +129,28 @@ class TestVenueConsoles : public QObject {
     }
     QString listedOn(quint16 port) {
         return openPhonePage(port) ? browser.evaluate(pageCards).toString() : browser.lastError();
+    }
+
+    QString text(const char* key, const QHash<QString, QString>& args = {}) const {
+        return english.text(QString::fromLatin1(key), args);
+    }
+
+    /**
+     * Starts `console` on the virtual X server, its screen readable over AT-SPI. Qt's bridge
+     * now and then registers before the accessibility bus has answered it and is then never
+     * seen there: such a start is tried again, at most three times.
+     */
+    QString startOnScreen(ConsoleProcess& console, const QStringList& arguments) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (QString error = console.start("xcb", arguments); !error.isEmpty())
+                return error;
+            if (desktop.application(console.pid(), 10000))
+                return {};
+            qWarning("a console missed the accessibility bus; started again");
+            console.stop();
+        }
+        return QStringLiteral("the console never reached the accessibility bus: ") +
+               console.errors();
     }
 
     QStringList brokerArguments(const QString& name, const QString& password) {
@@ -200,7 +250,7 @@ class TestVenueConsoles : public QObject {
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(hasLine(terrace.console, "^Aracıyla eşitlendi", 0));
         const QString pair = "butonkodu = '5' AND tus = '0100'";
-        QVERIFY(bar.send(pressLine(6, "0100")));
+        QVERIFY(bar.send(pressLine(5, "0100")));
         QVERIFY(terrace.send(pressLine(5, "0100")));
         QVERIFY(bar.sync() >= 0 && terrace.sync() >= 0);
         QTRY_COMPARE(rowsOf(bar.console, pair) + rowsOf(terrace.console, pair),
@@ -267,8 +317,9 @@ class TestVenueConsoles : public QObject {
         QVERIFY(wall.seed({}).isEmpty());
         const quint16 wallPhones = freePort();
         QVERIFY(enablePhones(wall.documentsPath(), wallPhones, pairingCode).isEmpty());
-        QVERIFY(
-            wall.start("offscreen", brokerArguments("wall", users["wall"]) << "--wall").isEmpty());
+        const QString started =
+            startOnScreen(wall, brokerArguments("wall", users["wall"]) << "--wall");
+        QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(hasLine(wall, "^Aracıyla eşitlendi", 0));
 
         const int barFrom = bar.console.log().size();
@@ -284,6 +335,22 @@ class TestVenueConsoles : public QObject {
         QVERIFY2(listed.count("Masa 6@bar") == 2, qPrintable(listed));
         QTRY_COMPARE_WITH_TIMEOUT(listedOn(wallPhones), listed, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(listedOn(upstairsPhones), listed, 15000);
+        // The screens of upstairs and of the wall, as a screen reader reads their cards.
+        QStringList tables;
+        for (const QString& card : listed.split(", "))
+            tables << card.section('@', 0, 0);
+        for (ConsoleProcess* screen : {&upstairs, &wall}) {
+            const auto tablesOf = [](const QStringList& cards) {
+                QStringList shown;
+                for (const QString& card : cards)
+                    shown << card.section(", ", 0, 0);
+                return shown;
+            };
+            const QStringList cards =
+                namesOnScreen(desktop, *screen, "list item",
+                              [&](const QStringList& names) { return tablesOf(names) == tables; });
+            QVERIFY2(tablesOf(cards) == tables, qPrintable(cards.join('|')));
+        }
         qInfo("every screen lists: %s", qPrintable(listed));
         shoot("52-phone-venue-en.png");
         terrace.publish("bistro/calls/terrace/" + callId(early), {}, true);
@@ -299,10 +366,79 @@ class TestVenueConsoles : public QObject {
         QVERIFY(!wrong.log().join('\n').contains("not-the-password-7731"));
     }
 
+    void aWallWhoseLoginIsRefusedSaysSoAndNeverThatThereAreNoCalls() {
+        ConsoleProcess wall;
+        QVERIFY(wall.seed({}).isEmpty());
+        const QString started =
+            startOnScreen(wall, brokerArguments("pass", "not-the-password-7731") << "--wall");
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(hasLine(wall, "^Aracı bağlantıyı reddetti: ", 0));
+        const QString refused = text("venue_link_refused_login");
+        const QString instead = text("venue_not_reached", {{"reason", text("venue_reason_login")}});
+        const QStringList labels = namesOnScreen(desktop, wall, "label", [&](const QStringList& l) {
+            return l.contains(refused) && l.contains(instead);
+        });
+        QVERIFY2(labels.contains(refused) && labels.contains(instead),
+                 qPrintable(labels.join('|')));
+        QVERIFY2(!labels.contains(text("no_active_call")), qPrintable(labels.join('|')));
+        QVERIFY(!labels.join('|').contains(text("disconnect_warning")));
+    }
+
+    void theBrokerStoppedTheOthersCardsStayAsLastKnownNotOffline() {
+        const int upFrom = upstairs.log().size();
+        QTest::qWait(1100); // past the engine's one-second repeat window
+        QVERIFY(bar.send(pressLine(6, "0100")));
+        QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar 6-0100-", upFrom));
+        const int open = int(rowsOf(bar.console, "durum = 0").size());
+        // Each card ends with the console that holds it; bar's must be there, each so marked.
+        const auto allEndWith = [open](const QRegularExpression& owner) {
+            return [open, owner](const QStringList& cards) {
+                const auto marked =
+                    std::count_if(cards.begin(), cards.end(), [&](const QString& card) {
+                        return owner.match(card.section(", ", -1)).hasMatch();
+                    });
+                return marked == open;
+            };
+        };
+        const auto named = allEndWith(QRegularExpression("^bar$"));
+        QStringList cards = namesOnScreen(desktop, upstairs, "list item", named);
+        QVERIFY2(named(cards), qPrintable(cards.join('|')));
+
+        broker.stop(); // the mosquitto this test started, by its pid
+        QVERIFY(hasLine(upstairs, "^Aracıya ulaşılamıyor", upFrom));
+        const auto lastKnown = allEndWith(QRegularExpression(
+            "^" +
+            QRegularExpression::escape(text("console_last_known", {{"name", "bar"}}))
+                .replace("\\{time\\}", "\\d\\d:\\d\\d") +
+            "$"));
+        cards = namesOnScreen(desktop, upstairs, "list item", lastKnown);
+        QVERIFY2(lastKnown(cards), qPrintable(cards.join('|')));
+        // Nor is any other console called offline: with our own link down, nothing is known.
+        const QString offline = text("console_offline", {{"name", ""}}).trimmed();
+        QVERIFY2(!cards.join('|').contains(offline), qPrintable(cards.join('|')));
+        // Bar's receiver still works; only upstairs' own link is down, and its line says which.
+        const QStringList labels =
+            namesOnScreen(desktop, upstairs, "label", [&](const QStringList& l) {
+                return l.contains(text("venue_link_unreachable"));
+            });
+        QVERIFY2(labels.contains(text("venue_link_unreachable")), qPrintable(labels.join('|')));
+        QVERIFY(!labels.join('|').contains(text("disconnect_warning")));
+    }
+
 private slots:
     void initTestCase() {
         QString error = broker.start(users);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = desktop.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const QString& variable : desktop.environment()) {
+            const auto split = variable.indexOf('=');
+            qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
+        }
+        // The screens read are in English, whatever this machine's language.
+        qputenv("LC_ALL", "en_US.UTF-8");
+        qputenv("LANG", "en_US.UTF-8");
+        QVERIFY(english.load("en-US"));
         error = enablePhones(bar.console.documentsPath(), barPhones, pairingCode);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         error = bar.open(definitions, "offscreen", brokerArguments("bar", users["bar"]));
@@ -310,7 +446,7 @@ private slots:
         QVERIFY(upstairs.seed({}).isEmpty());
         error = enablePhones(upstairs.documentsPath(), upstairsPhones, pairingCode);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        error = upstairs.start("offscreen", brokerArguments("upstairs", users["upstairs"]));
+        error = startOnScreen(upstairs, brokerArguments("upstairs", users["upstairs"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(hasLine(bar.console, "^Aracıyla eşitlendi", 0),
                  qPrintable(bar.console.log().join('\n')));
@@ -338,6 +474,11 @@ private slots:
             << &TestVenueConsoles::afterARestartOfTheBarEveryScreenListsTheSameCallsInOneOrder;
         QTest::newRow("a wrong password gives the refused status")
             << &TestVenueConsoles::aWrongPasswordGivesTheRefusedStatus;
+        QTest::newRow("a wall whose login is refused says so, never that there are no calls")
+            << &TestVenueConsoles::aWallWhoseLoginIsRefusedSaysSoAndNeverThatThereAreNoCalls;
+        // Last: the broker stays down.
+        QTest::newRow("the broker stopped: the others' cards stay as last known, not offline")
+            << &TestVenueConsoles::theBrokerStoppedTheOthersCardsStayAsLastKnownNotOffline;
     }
     void venue() {
         QFETCH(Step, step);

@@ -11,6 +11,7 @@
 #include "ui/confirm_dialog.h"
 #include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
+#include "ui/pages/link_state_text.h"
 #include "ui/sizing.h"
 #include "venue/venue_link.h"
 
@@ -18,8 +19,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
-
 
 HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     : QWidget(parent)
@@ -54,9 +55,12 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     portSubscription_ =
         portManager_.selectedPort.subscribe([this](const QString&) { updateStrip(); });
     buttonsSubscription_ = callController_.buttonList.subscribe([this] { showLearnHint(); });
+    // The cards of other consoles say when they were last known while the link is down.
     if (venue_)
-        brokerSubscription_ =
-            venue_->status.subscribe([this](const BrokerStatus&) { updateStrip(); });
+        brokerSubscription_ = venue_->status.subscribe([this](const BrokerStatus&) {
+            updateStrip();
+            refreshCards();
+        });
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
     updateStrip();
@@ -217,6 +221,10 @@ QString HomeContent::ownerText(const BoardCall& row) const {
     const QHash<QString, QString> name{{QStringLiteral("name"), row.owner}};
     if (row.closePending || row.state == BoardState::ClosingAsked)
         return translator_.text(QStringLiteral("close_waiting_for"), name);
+    // With our own link down nothing is known of the owner now, least of all that it is gone:
+    // the card says when it was last seen as it is.
+    if (!row.own && venue_ && venue_->status().isDown())
+        return lastKnownOwnerText(translator_, row.owner, venue_->status());
     if (row.state == BoardState::OwnerAway)
         return translator_.text(QStringLiteral("console_offline"), name);
     return row.owner;
@@ -226,20 +234,28 @@ void HomeContent::followConnection(bool) {
     updateStrip();
 }
 
+LinkFacts HomeContent::linkFacts() const {
+    return {!portManager_.selectedPort().isEmpty(), portManager_.isConnected(),
+            closing_ == Closing::Off, venue_ ? venue_->status() : BrokerStatus{}};
+}
+
 void HomeContent::updateStrip() {
-    // A console without a receiver of its own, fed by the broker, misses nothing while the
-    // broker is there.
-    const bool fedByBroker = venue_ && portManager_.selectedPort().isEmpty() &&
-                             venue_->status().state == BrokerStatus::State::Connected;
-    strip_->setVisible(!portManager_.isConnected() && !fedByBroker);
-    // Before any port is chosen there is no cable to check: the first step is the choice.
-    strip_->setText(translator_.text(portManager_.selectedPort().isEmpty()
-                                         ? QStringLiteral("choose_receiver_port")
-                                         : QStringLiteral("disconnect_warning")));
+    const LinkFacts facts = linkFacts();
+    const LinkLine line = linkLineOf(translator_, facts);
+    strip_->setText(line.text);
+    static constexpr const char* looks[] = {"hidden", "good", "pending", "bad"};
+    const char* look = looks[int(line.look)];
+    if (strip_->property("look").toString() != QLatin1String(look)) {
+        strip_->setProperty("look", QLatin1String(look));
+        strip_->style()->unpolish(strip_);
+        strip_->style()->polish(strip_);
+    }
+    strip_->setVisible(line.look != LinkLine::Look::Hidden);
+    // A screen that cannot know the venue's calls never says there are none.
+    emptyText_->setText(noCallsText(translator_, facts));
 }
 
 void HomeContent::retranslate() {
-    emptyText_->setText(translator_.text(QStringLiteral("no_active_call")));
     learnHint_->setText(translator_.text(QStringLiteral("learn_first_button")));
     learnButton_->setText(translator_.text(QStringLiteral("add_button")));
     grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));

@@ -24,10 +24,12 @@ class SettingsController;
 class Translator;
 class VenueLink;
 
+struct LinkFacts;
+
 /**
  * HomeContent: the monitoring screen, on a console and on a wall. Shows every call of the
  * venue's call board as a card, in the board's order, red once it has waited past its owner's
- * delay setting, and a red strip while the receiver is not connected. It reads the board
+ * delay setting. It reads the board
  * through a CallBoardModel: a row signal draws only the cards it names; the one-second timer
  * refreshes every card's time and colour (completion and reminders run on the engine's own
  * timer).
@@ -35,8 +37,11 @@ class VenueLink;
  * With other consoles in the venue each card names the console that holds it (and says when
  * that console is offline, or that a close waits for it). A close goes through the board and
  * every outcome shows: the engine's banner, "waiting for <console>" on the card, or a banner
- * of its own. Banners lie in a strip above the cards, never over one. A console without a
- * receiver of its own that is fed by the broker shows no receiver strip.
+ * of its own. Banners lie in a strip above the cards, never over one.
+ *
+ * Under the cards the link state line (LinkLine): red while the receiver or the venue link needs
+ * someone; while the venue link is down other consoles' cards say when they were last known. A
+ * screen that never reached the venue says so in place of "No active calls".
  */
 class HomeContent : public QWidget {
     Q_OBJECT
@@ -55,7 +60,9 @@ public:
     bool showsDisconnectStrip() const;
     /** Whether the empty screen says how to learn a transmitter (none is defined yet). */
     bool showsLearnHint() const;
+    /** The link state line under the calls, and the text shown while there are none. */
     QLabel* stripLabel() const { return strip_; }
+    QLabel* emptyLabel() const { return emptyText_; }
     QPushButton* learnButton() const { return learnButton_; }
 
     /** Asks before closing `call`; the call is kept as it was when its card was tapped. */
@@ -77,6 +84,7 @@ private:
     void followRows(const ListChange& change);
     CallCardModel cardOf(const BoardCall& row, qint64 now);
     QString ownerText(const BoardCall& row) const;
+    LinkFacts linkFacts() const;
     void updateStrip();
     void followConnection(bool connected);
     void retranslate();
