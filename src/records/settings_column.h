@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/setting_shown.h"
+#include "core/setting_declaration.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <chrono>
-#include <cstddef>
 #include <optional>
-#include <tuple>
-#include <utility>
 
 /**
  * ColumnCodec<T>: how a value of type T is stored in its column of the settings row, taken
@@ -85,18 +82,3 @@ template <typename Row, typename T> struct SettingsColumnOf {
     SettingShown shown = {};
     bool given = false;
 };
-
-/** Runs `visit` on each element of `declarations` (a tuple), in order. */
-template <typename Tuple, typename Visit>
-void forEachSetting(const Tuple& declarations, Visit&& visit) {
-    std::apply([&visit](const auto&... declaration) { (visit(declaration), ...); }, declarations);
-}
-
-/** Runs `visit(declaration, element of held)` for each declaration and its element, in order. */
-template <typename Tuple, typename Held, typename Visit>
-void forEachSettingWith(const Tuple& declarations, Held& held, Visit&& visit) {
-    [&]<std::size_t... i>(std::index_sequence<i...>) {
-        (visit(std::get<i>(declarations), std::get<i>(held)), ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<Tuple>>());
-}

@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 /**
@@ -25,3 +28,18 @@ struct SettingShown {
 
     bool built() const { return kind == Kind::Choice || kind == Kind::Switch; }
 };
+
+/** Runs `visit` on each declaration of `declarations` (a tuple), in order. */
+template <typename Tuple, typename Visit>
+void forEachSetting(const Tuple& declarations, Visit&& visit) {
+    std::apply([&visit](const auto&... declaration) { (visit(declaration), ...); }, declarations);
+}
+
+/** Runs `visit(declaration, element of held)` for each declaration and its element, in order. */
+template <typename Tuple, typename Held, typename Visit>
+void forEachSettingWith(const Tuple& declarations, Held& held, Visit&& visit) {
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+        (visit(std::get<i>(declarations), std::get<i>(held)), ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>());
+}
