@@ -4,8 +4,8 @@
 // read it, or a signal built from the input, written and read again, which must give back its
 // button code and key pattern; a number decoded as the links do goes the same way.
 #include "fuzz_input.h"
+#include "quiet_console_log.h"
 
-#include "core/console_log.h"
 #include "receiver/port_manager_controller.h"
 #include "receiver/received_press.h"
 
@@ -55,11 +55,6 @@ qint64 numberOf(fuzzinput::Reader& input) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    consolelog::setSink([](const QString&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzinput::Reader input(data, size);

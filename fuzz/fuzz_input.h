@@ -13,11 +13,16 @@
 
 namespace fuzzinput {
 
+/** libFuzzer's input as bytes, not copied: valid while the call that was given it runs. */
+inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
 /** Reads the input front to back: single bytes, then fields ended by a NUL byte. */
 class Reader {
 public:
     Reader(const std::uint8_t* data, std::size_t size)
-        : bytes_(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) {}
+        : bytes_(bytesOf(data, size)) {}
 
     /** The next byte; 0 once the input is used up. */
     std::uint8_t byte() { return at_ < bytes_.size() ? std::uint8_t(bytes_[at_++]) : 0; }
@@ -48,6 +53,11 @@ inline void require(bool holds, const char* rule) {
         return;
     std::fprintf(stderr, "rule broken: %s\n", rule);
     std::abort();
+}
+
+/** Stops the run when a check names the rule it found broken (empty: none). */
+inline void require(const QString& broken) {
+    require(broken.isEmpty(), qPrintable(broken));
 }
 
 } // namespace fuzzinput

@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: the serial link's line assembly, number reading and code decoding.
+#include "fuzz_input.h"
 #include "line_assembly_check.h"
+#include "quiet_console_log.h"
 
-#include "core/console_log.h"
 #include "receiver/serial_line_decoder.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    consolelog::setSink([](const QString&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString broken = fuzzcheck::check(bytes);
-    if (!broken.isEmpty()) {
-        std::fprintf(stderr, "rule broken: %s\n", qPrintable(broken));
-        std::abort();
-    }
+    const QByteArray bytes = fuzzinput::bytesOf(data, size);
+    fuzzinput::require(fuzzcheck::check(bytes));
     // The whole path the link takes, console lines included, must not fail either; with the
     // short bound, its overflow lines too.
     SerialLineDecoder decoder([](const DecodedSignal& signal) { (void)signal.toJson(); },

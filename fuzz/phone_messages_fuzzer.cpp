@@ -5,8 +5,8 @@
 // Every message must be one JSON object, valid UTF-8, of its type, that gives back the
 // texts exactly as they were (a lone surrogate, which UTF-8 cannot carry, goes escaped).
 #include "fuzz_input.h"
+#include "quiet_console_log.h"
 
-#include "core/console_log.h"
 #include "phone/phone_messages.h"
 
 #include <QJsonArray>
@@ -67,11 +67,6 @@ void checkCard(const QJsonObject& card, const Cagri& call) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    consolelog::setSink([](const QString&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzinput::Reader input(data, size);

@@ -5,8 +5,8 @@
 // is refused; what it takes, written again and read again, is the same; a call it takes has
 // an id that the topics accept; a topic it takes is the one built from its parts.
 #include "fuzz_input.h"
+#include "quiet_console_log.h"
 
-#include "core/console_log.h"
 #include "records/call_change.h"
 #include "venue/venue_messages.h"
 #include "venue/venue_settings.h"
@@ -92,11 +92,6 @@ void topic(const QString& name) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    consolelog::setSink([](const QString&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzinput::Reader input(data, size);

@@ -17,25 +17,13 @@ namespace {
 
 constexpr int transmitters = 200;
 
-int firstCodeOf(int console) {
-    return 1 + console * transmitters; // each console's receiver hears its own transmitters
-}
-
-int bulkCodeOf(int console) {
-    return 9000 + console;
-}
-
-QStringList definitions(int console) {
-    QStringList statements;
-    for (int code = firstCodeOf(console); code < firstCodeOf(console + 1); ++code)
-        statements << QStringLiteral("INSERT INTO butonlar (btncode, btnadi, button_a, button_b, "
-                                     "button_c, button_d, butontip) VALUES ('%1', 'Masa %1', "
-                                     "'Servis', 'Hesap', 'Çağrı', 'Su', '')")
-                          .arg(code);
-    statements << QStringLiteral("INSERT INTO toplu_iptal_butonlar (btncode, btnadi, tus_id) "
-                                 "VALUES ('%1', 'Kasa', '1000')")
-                      .arg(bulkCodeOf(console));
-    return statements;
+// Each console's receiver hears transmitters of its own; each has its own bulk-cancel button.
+PressStream::Plan transmittersOf(int console) {
+    PressStream::Plan plan;
+    plan.transmitters = transmitters;
+    plan.firstCode = 1 + console * transmitters;
+    plan.bulkCancelCode = 9000 + console;
+    return plan;
 }
 
 struct Member {
@@ -64,8 +52,9 @@ int seenPresses(ConsoleProcess& console) {
 QString startAll(MosquittoBroker& broker, std::vector<std::unique_ptr<Member>>& members) {
     for (std::size_t i = 0; i < members.size(); ++i) {
         Member& member = *members[i];
-        if (QString error = member.rig.open(definitions(int(i)), QStringLiteral("offscreen"),
-                                            venueArguments(broker, member.name));
+        if (QString error =
+                member.rig.open(buttonDefinitions(transmittersOf(int(i))),
+                                QStringLiteral("offscreen"), venueArguments(broker, member.name));
             !error.isEmpty())
             return member.name + QStringLiteral(": ") + error;
         if (member.rig.console.waitForLine(
@@ -116,12 +105,9 @@ int runVenueScale(MosquittoBroker& broker, int consoles, double rate, int minute
     }
     const ProcessFigures brokerStart = ProcessFigures::of(broker.pid());
     for (std::size_t i = 0; i < members.size(); ++i) {
-        PressStream::Plan plan;
+        PressStream::Plan plan = transmittersOf(int(i));
         plan.perSecond = rate / consoles;
         plan.length = std::chrono::seconds(minutes * 60);
-        plan.transmitters = transmitters;
-        plan.firstCode = firstCodeOf(int(i));
-        plan.bulkCancelCode = bulkCodeOf(int(i));
         members[i]->stream = std::make_unique<PressStream>(plan);
         members[i]->start = ProcessFigures::of(members[i]->rig.console.pid());
     }

@@ -3,6 +3,7 @@
 // section of the link, and the wall display, on a mosquitto of its own with other consoles
 // played by peer clients. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
 #include "console_stack.h"
+#include "tour_shots.h"
 
 #include "calls/call_controller.h"
 #include "core/registry.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -38,22 +38,11 @@ struct Scene {
     ConsoleStack& stack;
     ManualClock& clock;
     const MosquittoBroker& broker;
-    QDir out;
-    QString tag;
-    int failures = 0;
+    TourShots shots;
 
     void shoot(QWidget& window, const QString& name) {
         settle(500);
-        const QPixmap picture = QGuiApplication::platformName() == QStringLiteral("xcb")
-                                    ? window.screen()->grabWindow(window.winId())
-                                    : window.grab();
-        const QString path = out.filePath(name + QLatin1Char('-') + tag + ".png");
-        if (!picture.save(path)) {
-            std::fprintf(stderr, "venue-screenshot-tour: cannot write %s\n", qPrintable(path));
-            ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(path));
-        }
+        shots.shoot(window, name);
     }
 
     void openCall(int code, const QString& table, const QString& request, qint64 secondsAgo,
@@ -62,7 +51,7 @@ struct Scene {
                          isoDateTimeText(clock.now().addSecs(-secondsAgo)), Durum::Active, "1000",
                          request, "", "", count);
         if (!DatabaseHelper::instance().insertCagri(call).ok())
-            ++failures;
+            shots.fail(QStringLiteral("cannot store a call"));
     }
 
     void publishCall(BrokerPeer& peer, const QString& owner, int code, const QString& table,
@@ -133,7 +122,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     MyApp wall(stack.services(), true);
     wall.show();
     scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
-    return scene.failures;
+    return scene.shots.failures();
 }
 
 } // namespace
@@ -144,10 +133,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useOwnHome(home.path());
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
         qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QApplication application(argc, argv);
@@ -164,8 +150,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "venue-screenshot-tour: %s\n", qPrintable(stack.error()));
         return 1;
     }
-    QDir out(QString::fromLocal8Bit(argv[2]));
-    out.mkpath(QStringLiteral("."));
-    Scene scene{stack, clock, broker, out, locale == QStringLiteral("tr-TR") ? "tr" : "en"};
+    const QString tag = locale == QStringLiteral("tr-TR") ? "tr" : "en";
+    Scene scene{stack, clock, broker,
+                TourShots("venue-screenshot-tour", QDir(QString::fromLocal8Bit(argv[2])), tag)};
     return run(scene, station, locale == QStringLiteral("tr-TR")) == 0 ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include "latency_run.h"
 #include "slow_events.h"
 #include "startup_run.h"
+#include "tour_shots.h"
 
 #include "ui/main_window.h"
 #include "ui/my_app.h"
@@ -77,12 +78,6 @@ QString scratchParent(bool disk) {
                                                               : QDir::tempPath();
 }
 
-void useHome(const QString& home) {
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
-
 /** The libserialport shim must be loaded from the start: run again with it preloaded. */
 void preloadRigShim(char** argv) {
     const QByteArray shim = FakeReceiver::shimPath().toLocal8Bit();
@@ -120,7 +115,7 @@ int runLatency(const Options& options, const QString& rigError, QTextStream& out
         bare.push_back(measureBareReader(receiver, options.presses, rate));
 
     QTemporaryDir home(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
-    useHome(home.path());
+    useOwnHome(home.path());
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, false});
     QString error = stack.error();
     if (error.isEmpty())
@@ -159,7 +154,7 @@ int runLatency(const Options& options, const QString& rigError, QTextStream& out
 
 int runBusy(const Options& options, QTextStream& out) {
     QTemporaryDir home(scratchParent(options.disk) + QStringLiteral("/bench-window-XXXXXX"));
-    useHome(home.path());
+    useOwnHome(home.path());
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), false, true});
     QString error = stack.error();
     if (error.isEmpty()) {

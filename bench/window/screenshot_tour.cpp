@@ -5,6 +5,7 @@
 // platforms it renders the window itself.
 #include "console_stack.h"
 #include "month_history.h"
+#include "tour_shots.h"
 
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -36,7 +37,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -85,11 +85,11 @@ DecodedSignal press(int code, int key) {
 
 class Tour {
 public:
-    Tour(ConsoleStack& stack, ManualClock& clock, Language language, QDir out)
+    Tour(ConsoleStack& stack, ManualClock& clock, Language language, const QDir& out)
         : stack_(stack)
         , clock_(clock)
         , language_(std::move(language))
-        , out_(std::move(out)) {}
+        , shots_("screenshot-tour", out, language_.tag) {}
 
     int run() {
         MyApp& app = stack_.showWindow();
@@ -140,7 +140,7 @@ public:
         shoot("15-reports");
         exportCallsScene();
         showBluetoothDevices(); // last: the link it starts stays
-        return failures_;
+        return shots_.failures();
     }
 
 private:
@@ -452,44 +452,18 @@ private:
         settle(400);
     }
 
-    /** The window as the X server shows it; `withDialogs` keeps the dialogs above it too. */
-    QPixmap capture(bool withDialogs) {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            return window_->grab();
-        if (!withDialogs)
-            return window_->screen()->grabWindow(window_->winId());
-        const QRect area = window_->frameGeometry();
-        return window_->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    }
-
     void shoot(const QString& scene, bool withDialogs = false) {
-        const QString path = out_.filePath(scene + QLatin1Char('-') + language_.tag + ".png");
-        if (!capture(withDialogs).save(path))
-            fail(QStringLiteral("cannot write ") + path);
-        else
-            std::printf("%s\n", qPrintable(path));
+        shots_.shoot(*window_, scene, withDialogs);
     }
 
-    void fail(const QString& why) {
-        std::fprintf(stderr, "screenshot-tour: %s\n", qPrintable(why));
-        ++failures_;
-    }
+    void fail(const QString& why) { shots_.fail(why); }
 
     ConsoleStack& stack_;
     ManualClock& clock_;
     Language language_;
-    QDir out_;
+    TourShots shots_;
     MainWindow* window_ = nullptr;
-    int failures_ = 0;
 };
-
-/** A home of our own, so the tour never touches the user's documents or preferences. */
-void useHome(const QString& home) {
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
 
 } // namespace
 
@@ -510,11 +484,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir home;
-    useHome(home.path());
+    useOwnHome(home.path());
     QApplication application(argc, argv);
     const QString locale = QString::fromLocal8Bit(argv[1]);
-    QDir out(QString::fromLocal8Bit(argv[2]));
-    out.mkpath(QStringLiteral("."));
+    const QDir out(QString::fromLocal8Bit(argv[2]));
 
     ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
     const QString saved =

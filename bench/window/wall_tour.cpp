@@ -3,6 +3,7 @@
 // burst of banners on the monitoring screen, each saved as a PNG.
 // Usage: wall-screenshot-tour <en-US|tr-TR> <output folder>   (under Xvfb, 1920 x 1080)
 #include "console_stack.h"
+#include "tour_shots.h"
 
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -14,31 +15,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
-
-struct Shooter {
-    QDir out;
-    QString tag;
-    int failures = 0;
-
-    void shoot(QWidget& window, const QString& scene) {
-        const QString path = out.filePath(scene + QLatin1Char('-') + tag + ".png");
-        const QPixmap shot = QGuiApplication::platformName() == QStringLiteral("xcb")
-                                 ? window.screen()->grabWindow(window.winId())
-                                 : window.grab();
-        if (shot.save(path)) {
-            std::printf("%s\n", qPrintable(path));
-            return;
-        }
-        std::fprintf(stderr, "wall-screenshot-tour: cannot write %s\n", qPrintable(path));
-        ++failures;
-    }
-};
 
 /** Open calls up to `count`, the first the oldest, the oldest ones late. */
 void openCallsUpTo(int count, const ManualClock& clock, bool turkish, CallController& calls) {
@@ -78,13 +59,6 @@ void burstOfBanners(ConsoleStack& stack, bool turkish) {
     settle(900);
 }
 
-void useHome(const QString& home) {
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,12 +67,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir home;
-    useHome(home.path());
+    useOwnHome(home.path());
     QApplication application(argc, argv);
     const QString locale = QString::fromLocal8Bit(argv[1]);
     const bool turkish = locale == QStringLiteral("tr-TR");
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[2])), turkish ? "tr" : "en"};
-    shooter.out.mkpath(QStringLiteral("."));
+    TourShots shooter("wall-screenshot-tour", QDir(QString::fromLocal8Bit(argv[2])),
+                      turkish ? "tr" : "en");
     ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(20, 0)));
     ConsoleStack stack({locale, &clock});
     if (!stack.error().isEmpty()) {
@@ -126,5 +100,5 @@ int main(int argc, char** argv) {
     }
     burstOfBanners(stack, turkish);
     shooter.shoot(wall.window(), QStringLiteral("62-wall-banners"));
-    return shooter.failures == 0 ? 0 : 1;
+    return shooter.failures() == 0 ? 0 : 1;
 }

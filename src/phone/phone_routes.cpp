@@ -11,6 +11,8 @@ constexpr PhoneAsset assets[] = {
 };
 constexpr const char* otherRoutes[] = {"/pair", "/api/close", "/ws"};
 
+} // namespace
+
 const char* methodName(HttpRequest::Method method) {
     switch (method) {
     case HttpRequest::Method::Get:
@@ -24,8 +26,6 @@ const char* methodName(HttpRequest::Method method) {
     }
     return "?";
 }
-
-} // namespace
 
 const PhoneAsset* phoneAsset(const QByteArray& path) {
     for (const PhoneAsset& asset : assets)

@@ -13,6 +13,8 @@ struct PhoneAsset {
     const char* type;
 };
 
+/** The method as a request line names it; "?" for any the server does not serve. */
+const char* methodName(HttpRequest::Method method);
 /** The page's file at exactly that path (as sent, never decoded); none for any other. */
 const PhoneAsset* phoneAsset(const QByteArray& path);
 /** Whether the path is one of the server's own: a file of the page, pairing, closing, `/ws`. */

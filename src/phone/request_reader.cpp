@@ -219,9 +219,7 @@ bool RequestReader::chooseBody() {
 qsizetype RequestReader::takeBody(QByteArrayView bytes) {
     switch (body_) {
     case Body::Length: {
-        const qsizetype step = std::min(remaining_, bytes.size());
-        request_.body += bytes.first(step);
-        remaining_ -= step;
+        const qsizetype step = takeBodyBytes(bytes);
         if (remaining_ == 0)
             phase_ = Phase::Done;
         return step;
@@ -261,11 +259,17 @@ qsizetype RequestReader::takeChunkLine(QByteArrayView bytes) {
 }
 
 qsizetype RequestReader::takeChunkData(QByteArrayView bytes) {
+    const qsizetype step = takeBodyBytes(bytes);
+    if (remaining_ == 0)
+        body_ = Body::ChunkEnd;
+    return step;
+}
+
+// What is left of the body (or of its current chunk), as far as the bytes go.
+qsizetype RequestReader::takeBodyBytes(QByteArrayView bytes) {
     const qsizetype step = std::min(remaining_, bytes.size());
     request_.body += bytes.first(step);
     remaining_ -= step;
-    if (remaining_ == 0)
-        body_ = Body::ChunkEnd;
     return step;
 }
 

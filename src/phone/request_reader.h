@@ -57,6 +57,7 @@ private:
     qsizetype takeBody(QByteArrayView bytes);
     qsizetype takeChunkLine(QByteArrayView bytes);
     qsizetype takeChunkData(QByteArrayView bytes);
+    qsizetype takeBodyBytes(QByteArrayView bytes);
     qsizetype takeChunkEnd(QByteArrayView bytes);
     qsizetype takeTrailer(QByteArrayView bytes);
     bool parseHead(QByteArrayView head);

@@ -4,7 +4,8 @@
 #include "receiver/port_manager_controller.h"
 #include "receiver/serial_line_decoder.h"
 
-#include <QDir>
+#include "support/kept_corpus.h"
+
 #include <QTest>
 
 #include <stdexcept>
@@ -165,17 +166,8 @@ private slots:
     }
 
     void keptFuzzCorpusKeepsTheRules() {
-        const QDir corpus(qEnvironmentVariable("CALLCONSOLE_SOURCE_DIR") +
-                          "/fuzz/corpus/line_assembly");
-        QVERIFY2(corpus.exists(), qPrintable(corpus.path()));
-        const QStringList files = corpus.entryList(QDir::Files);
-        QVERIFY(!files.isEmpty());
-        for (const QString& name : files) {
-            QFile file(corpus.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString broken = fuzzcheck::check(file.readAll());
-            QVERIFY2(broken.isEmpty(), qPrintable(name + ": " + broken));
-        }
+        const QString fault = keptCorpusFault("line_assembly", fuzzcheck::check);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 

@@ -5,24 +5,11 @@
 #include "phone/phone_routes.h"
 #include "phone/request_reader.h"
 
-#include <QDir>
+#include "support/kept_corpus.h"
+
 #include <QTest>
 
 namespace {
-
-const char* methodText(HttpRequest::Method method) {
-    switch (method) {
-    case HttpRequest::Method::Get:
-        return "GET";
-    case HttpRequest::Method::Head:
-        return "HEAD";
-    case HttpRequest::Method::Post:
-        return "POST";
-    case HttpRequest::Method::Other:
-        break;
-    }
-    return "OTHER";
-}
 
 /**
  * Feeds `input` in chunks of `step` bytes, as a connection would, and tells each outcome:
@@ -44,7 +31,7 @@ QStringList outcomes(const QByteArray& input, qsizetype step) {
         if (reader.phase() == RequestReader::Phase::Done) {
             const HttpRequest request = reader.takeRequest();
             events << QStringLiteral("%1 %2 ?%3 body=%4 %5%6")
-                          .arg(QLatin1String(methodText(request.method)),
+                          .arg(QLatin1String(methodName(request.method)),
                                QString::fromLatin1(request.path),
                                QString::fromLatin1(request.query),
                                QString::fromLatin1(request.body),
@@ -180,17 +167,8 @@ private slots:
     }
 
     void keptFuzzCorpusKeepsTheRules() {
-        const QDir corpus(qEnvironmentVariable("CALLCONSOLE_SOURCE_DIR") +
-                          "/fuzz/corpus/phone_request");
-        QVERIFY2(corpus.exists(), qPrintable(corpus.path()));
-        const QStringList files = corpus.entryList(QDir::Files);
-        QVERIFY(!files.isEmpty());
-        for (const QString& name : files) {
-            QFile file(corpus.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString broken = phonefuzz::check(file.readAll());
-            QVERIFY2(broken.isEmpty(), qPrintable(name + ": " + broken));
-        }
+        const QString fault = keptCorpusFault("phone_request", phonefuzz::check);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 

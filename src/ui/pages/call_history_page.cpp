@@ -67,8 +67,11 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     followWindow();
 }
 
-// The filtered history goes before the table that reads it.
+// The filtered history goes before the table that reads it. The table's own children send it
+// events while they go, and this page must not read a table half destroyed.
 CallHistoryPage::~CallHistoryPage() {
+    table()->viewport()->removeEventFilter(this);
+    table()->removeEventFilter(this);
     delete pane_;
     delete dataSource_;
 }

@@ -8,9 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
+class PeriodChoice;
 class QLineEdit;
 class Translator;
 
@@ -29,9 +27,7 @@ public:
 
     HistoryFilter filter() const;
     QLineEdit* search() const { return search_; }
-    QComboBox* days() const { return days_; }
-    QDateEdit* from() const { return from_; }
-    QDateEdit* to() const { return to_; }
+    PeriodChoice* days() const { return days_; }
     void chooseDays(Days choice);
     void chooseRange(QDate from, QDate to);
     /** Types `text` into the search and asks at once, as Enter does. */
@@ -41,16 +37,11 @@ signals:
     void changed();
 
 private:
-    void followDays();
     void retranslate();
 
     Translator& translator_;
-    const Clock& clock_;
     QLineEdit* search_;
-    QLabel* daysLabel_;
-    QComboBox* days_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    PeriodChoice* days_;
     QTimer typing_;
     Subscription localeSubscription_;
 };

@@ -10,14 +10,12 @@
 #include "ui/page_header.h"
 #include "ui/page_scroll.h"
 #include "ui/pages/call_group_model.h"
+#include "ui/pages/period_choice.h"
 #include "ui/pages/report_chart.h"
 #include "ui/pages/report_figures.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
-#include "ui/wheel_safe_combo_box.h"
 
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -35,10 +33,6 @@
 
 namespace {
 
-const char* const periodKeys[] = {trKey("period_today"), trKey("period_yesterday"),
-                                  trKey("period_last_7_days"), trKey("period_last_30_days"),
-                                  trKey("period_range")};
-constexpr int rangeChoice = 4;
 constexpr int defaultChoice = 2; // the last seven days: a week says more than a day
 constexpr int tableRowsShown = 8;
 
@@ -76,7 +70,7 @@ ReportsPage::ReportsPage(const Context& context, QWidget* parent)
     connect(exportRunner_.get(), &ReportRunner::failed, this, &ReportsPage::finishExport);
     retranslate();
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
-    periodChoice_->setCurrentIndex(defaultChoice);
+    periodChoice_->choose(defaultChoice);
     refresh();
 }
 
@@ -86,31 +80,14 @@ QWidget* ReportsPage::buildControls() {
     auto* controls = new QWidget(this);
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
-    periodLabel_ = new QLabel(controls);
-    periodChoice_ = new WheelSafeComboBox(controls);
-    for (int i = 0; i < int(std::size(periodKeys)); ++i)
-        periodChoice_->addItem(QString());
-    periodLabel_->setBuddy(periodChoice_);
-    const QDate today = clock_.now().date();
-    from_ = new QDateEdit(today.addDays(-6), controls);
-    to_ = new QDateEdit(today, controls);
-    for (QDateEdit* edit : {from_, to_}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        connect(edit, &QDateEdit::dateChanged, this, [this] {
-            if (periodChoice_->currentIndex() == rangeChoice)
-                refresh();
-        });
-    }
+    periodChoice_ =
+        new PeriodChoice(translator_, clock_, trKey("report_period"), nullptr, controls);
     exportReport_ = new QPushButton(controls);
     exportCalls_ = new QPushButton(controls);
-    connect(periodChoice_, &QComboBox::currentIndexChanged, this, &ReportsPage::refresh);
+    connect(periodChoice_, &PeriodChoice::changed, this, &ReportsPage::refresh);
     connect(exportReport_, &QPushButton::clicked, this, &ReportsPage::exportReport);
     connect(exportCalls_, &QPushButton::clicked, this, &ReportsPage::exportCalls);
-    row->addWidget(periodLabel_);
     row->addWidget(periodChoice_);
-    row->addWidget(from_);
-    row->addWidget(to_);
     row->addStretch(1);
     row->addWidget(exportReport_);
     row->addWidget(exportCalls_);
@@ -206,34 +183,15 @@ QWidget* ReportsPage::buildResults() {
 }
 
 ReportPeriod ReportsPage::period() const {
-    const QDate today = clock_.now().date();
-    switch (periodChoice_->currentIndex()) {
-    case 0:
-        return ReportPeriod::preset(ReportPeriod::Preset::Today, today);
-    case 1:
-        return ReportPeriod::preset(ReportPeriod::Preset::Yesterday, today);
-    case 3:
-        return ReportPeriod::preset(ReportPeriod::Preset::Last30Days, today);
-    case rangeChoice:
-        return ReportPeriod::range(from_->date(), to_->date());
-    default:
-        return ReportPeriod::preset(ReportPeriod::Preset::Last7Days, today);
-    }
+    return *periodChoice_->period(); // the list has no row for every day
 }
 
 void ReportsPage::choosePeriod(int choice) {
-    periodChoice_->setCurrentIndex(choice);
+    periodChoice_->choose(choice);
 }
 
 void ReportsPage::chooseRange(QDate from, QDate to) {
-    const QSignalBlocker blockFrom(from_);
-    const QSignalBlocker blockTo(to_);
-    from_->setDate(from);
-    to_->setDate(to);
-    if (periodChoice_->currentIndex() == rangeChoice)
-        refresh();
-    else
-        periodChoice_->setCurrentIndex(rangeChoice);
+    periodChoice_->chooseRange(from, to);
 }
 
 bool ReportsPage::isReading() const {
@@ -249,9 +207,6 @@ bool ReportsPage::showsNoCallsText() const {
 }
 
 void ReportsPage::refresh() {
-    const bool range = periodChoice_->currentIndex() == rangeChoice;
-    from_->setVisible(range);
-    to_->setVisible(range);
     setReading(true);
     reportRunner_->startReport(period());
 }
@@ -364,12 +319,6 @@ void ReportsPage::retranslate() {
     title_->setText(translator_.text(QStringLiteral("reports")));
     // The results scroll by keyboard too; a screen reader names them after the page.
     findChild<QScrollArea*>(QStringLiteral("ReportScroll"))->setAccessibleName(title_->text());
-    periodLabel_->setText(translator_.text(QStringLiteral("report_period")));
-    for (int i = 0; i < int(std::size(periodKeys)); ++i)
-        periodChoice_->setItemText(i, translator_.text(QString::fromLatin1(periodKeys[i])));
-    periodChoice_->setAccessibleName(periodLabel_->text());
-    from_->setAccessibleName(translator_.text(QStringLiteral("report_from")));
-    to_->setAccessibleName(translator_.text(QStringLiteral("report_to")));
     exportReport_->setText(translator_.text(QStringLiteral("report_export")));
     exportCalls_->setText(translator_.text(QStringLiteral("report_export_calls")));
     openFolder_->setText(translator_.text(QStringLiteral("report_export_open_folder")));

@@ -12,8 +12,7 @@
 
 class CallGroupModel;
 class FileDialogs;
-class QComboBox;
-class QDateEdit;
+class PeriodChoice;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -83,10 +82,7 @@ private:
     FileDialogs& dialogs_;
 
     QLabel* title_;
-    QLabel* periodLabel_;
-    QComboBox* periodChoice_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    PeriodChoice* periodChoice_;
     QPushButton* exportReport_;
     QPushButton* exportCalls_;
     QWidget* savedRow_;
