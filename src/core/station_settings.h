@@ -54,7 +54,9 @@ template <> inline bool stationValue<bool>(const QVariant& stored) {
 
 /**
  * StationKey<S, T>: the declaration of one setting kept in the station file: its key within
- * its group, where its value sits in `S`, and the value when the file has none. `saved`:
+ * its group, where its value sits in `S`, and the value when the file has none. `label`: the
+ * translation key of the field its section builds for it (a line for text, a number box, a
+ * switch), under the fields the section places itself; none: not built. `saved`:
  * written back by a save (off for a key only tests or the installer set, such as a listening
  * address or a timing). `accept`: a value read that it refuses leaves the fallback.
  * `fallbackOf`: a fallback that follows the values read before it (declared earlier).
@@ -64,6 +66,7 @@ template <typename S, typename T> struct StationKey {
     const char* name;
     T S::*field;
     T fallback;
+    const char* label = nullptr;
     bool saved = true;
     bool (*accept)(const T&) = nullptr;
     T (*fallbackOf)(const S&) = nullptr;

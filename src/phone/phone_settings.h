@@ -37,7 +37,7 @@ struct PhoneSettings {
             StationKey{"certFile", &PhoneSettings::certFile, QString()},
             StationKey{"keyFile", &PhoneSettings::keyFile, QString()},
             // Set in the file by tests and benchmarks; the page never changes it.
-            StationKey{"listen", &PhoneSettings::listen, QString(), /*saved=*/false},
+            StationKey{"listen", &PhoneSettings::listen, QString(), nullptr, /*saved=*/false},
         };
         return declared;
     }

@@ -43,7 +43,7 @@ struct VenueSettings {
             StationKey{"tls", &VenueSettings::tls, false},
             // Read after `tls`: without a port in the file, TLS's own is the one to try.
             StationKey<VenueSettings, int>{
-                "port", &VenueSettings::port, plainPort, true, nullptr,
+                "port", &VenueSettings::port, plainPort, nullptr, true, nullptr,
                 +[](const VenueSettings& s) { return s.tls ? int(tlsPort) : int(plainPort); }},
             StationKey{"user", &VenueSettings::user, QString()},
             StationKey{"password", &VenueSettings::password, QString()},
@@ -79,8 +79,8 @@ struct VenueTimings {
     static const auto& keys() {
         constexpr auto sane = +[](const int& ms) { return ms >= 50 && ms <= 60000; };
         static const auto declared = std::tuple{
-            StationKey{"confirmMs", &VenueTimings::confirmMs, 2000, false, sane},
-            StationKey{"beatMs", &VenueTimings::beatMs, 2000, false, sane},
+            StationKey{"confirmMs", &VenueTimings::confirmMs, 2000, nullptr, false, sane},
+            StationKey{"beatMs", &VenueTimings::beatMs, 2000, nullptr, false, sane},
         };
         return declared;
     }
