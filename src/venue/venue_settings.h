@@ -3,6 +3,7 @@
 
 #include "core/result.h"
 #include "core/station_settings.h"
+#include "i18n/translation_keys.h" // the labels of the fields a section builds
 
 #include <QString>
 
