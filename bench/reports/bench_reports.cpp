@@ -175,8 +175,10 @@ int main(int argc, char** argv) {
                 "(%d presses at %d a second, no report running)\n",
                 qlonglong(closedCalls), presses, 1000 / pressEveryMs);
     std::printf("| indexes | p50 | p99 | max |\n|---|---|---|---|\n");
+    // Without them the file is one of the original schema, which the next open upgrades.
     const QString dropIndexes =
-        QStringLiteral("DROP INDEX cagri_open; DROP INDEX cagri_zaman; DROP INDEX cagri_odd_zaman");
+        QStringLiteral("DROP INDEX cagri_open; DROP INDEX cagri_zaman; DROP INDEX cagri_odd_zaman; "
+                       "PRAGMA user_version = 0");
     for (const bool indexed : {true, false}) {
         if (!indexed)
             for (const QString& drop : dropIndexes.split(QStringLiteral("; ")))
@@ -186,7 +188,7 @@ int main(int argc, char** argv) {
                     percentileOf(delays, 0.5), percentileOf(delays, 0.99), percentileOf(delays, 1));
     }
     std::printf("\n");
-    (void)DatabaseHelper::instance().openDatabaseAt(path); // makes the indexes again
+    (void)DatabaseHelper::instance().openDatabaseAt(path); // upgraded: the indexes again
     engine.loadCallList();
 
     std::printf("Reports on %lld closed calls (file in %s; median of %d reports; %d presses at "

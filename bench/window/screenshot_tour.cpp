@@ -11,6 +11,8 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
+#include "storage/schema_steps.h"
+#include "storage/sqlite_db.h"
 #include "ui/banner_host.h"
 #include "ui/confirm_dialog.h"
 #include "ui/home_page.h"
@@ -139,7 +141,8 @@ public:
         showReports();
         shoot("15-reports");
         exportCallsScene();
-        showBluetoothDevices(); // last: the link it starts stays
+        showBluetoothDevices(); // the link it starts stays
+        showReadOnly();         // last: nothing is saved after it
         return shots_.failures();
     }
 
@@ -429,6 +432,30 @@ private:
         settle(400);
         shoot("16-bluetooth-devices");
         page->portList()->hidePopup();
+    }
+
+    /** The file turned into a newer console's and opened again: the notice over the calls. */
+    void showReadOnly() {
+        DatabaseHelper& database = DatabaseHelper::instance();
+        const QString path = database.databasePath();
+        database.close();
+        {
+            SqliteDb newer;
+            if (!newer.open(path).ok() ||
+                !newer.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion() + 1))
+                     .ok())
+                fail(QStringLiteral("cannot make the file a newer console's"));
+        }
+        if (!database.openDatabaseAt(path).ok())
+            fail(QStringLiteral("cannot open the newer file"));
+        window_->homePage()->select(MonitoringPosition);
+        stack_.port->updatePortStatus(true);
+        pressAt(2, 1); // shown, though not stored
+        clock_.advanceSecs(4);
+        pressAt(5, 0);
+        window_->banners().removeAll();
+        settle(1200);
+        shoot("40-database-read-only");
     }
 
     /** A month of history behind the tour's day, and its report. */

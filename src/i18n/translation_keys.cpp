@@ -21,6 +21,7 @@ const QStringList& translationKeys() {
         QStringLiteral("window_maximize"),
         QStringLiteral("window_restore"),
         QStringLiteral("window_close"),
+        QStringLiteral("database_read_only"),
 
         // Active calls screen
         QStringLiteral("no_active_call"),
@@ -315,6 +316,7 @@ const QStringList& translationKeys() {
         QStringLiteral("banner_export_failed"),
         QStringLiteral("banner_import_failed"),
         QStringLiteral("banner_import_not_db"),
+        QStringLiteral("banner_import_newer"),
         QStringLiteral("banner_transfer_running"),
         QStringLiteral("banner_backup"),
         QStringLiteral("banner_backup_failed"),

@@ -4,7 +4,6 @@
 #include "core/console_log.h"
 #include "core/owner_only.h"
 #include "storage/row_text.h"
-#include "storage/schema.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -34,9 +33,33 @@ Status DatabaseHelper::openDatabase() {
 Status DatabaseHelper::openDatabaseAt(const QString& path) {
     forgetFileState();
     path_ = path;
-    if (Status opened = db_.open(path); !opened.ok())
-        return opened;
-    return createTables();
+    const Result<SchemaUpgrade> opened = openUpgraded(db_, path);
+    if (!opened.ok()) {
+        db_.close();
+        return Status::failure(opened.error());
+    }
+    followSchema(*opened);
+    return {};
+}
+
+// What the file's schema means for this console: the steps it did without, and whether it may
+// write at all.
+void DatabaseHelper::followSchema(const SchemaUpgrade& upgrade) {
+    for (const QString& line : upgrade.skippedLines)
+        consolelog::line(line);
+    const bool newer = upgrade.fromNewerConsole();
+    if (newer) {
+        db_.setWriteRefusal(QStringLiteral("the database is a newer console's (schema version %1, "
+                                           "this console's is %2): it is open read-only")
+                                .arg(upgrade.found)
+                                .arg(upgrade.known));
+        consolelog::line(QStringLiteral("Veritabanı daha yeni bir konsol sürümünden (şema %1, "
+                                        "bu konsolunki %2): salt okunur açıldı, hiçbir değişiklik "
+                                        "kaydedilmeyecek.")
+                             .arg(upgrade.found)
+                             .arg(upgrade.known));
+    }
+    isReadOnly.set(newer);
 }
 
 void DatabaseHelper::close() {
@@ -48,6 +71,7 @@ void DatabaseHelper::close() {
 // it) no longer holds once the connection is closed or replaced.
 void DatabaseHelper::forgetFileState() {
     backup_.reset();
+    db_.setWriteRefusal(std::nullopt);
     openRows_.forget();
     historyChanges_ = {{}, true};
 }
@@ -58,16 +82,6 @@ bool DatabaseHelper::isOpen() const {
 
 QString DatabaseHelper::databasePath() const {
     return path_;
-}
-
-Status DatabaseHelper::createTables() {
-    if (Status created = createSchema(db_); !created.ok())
-        return created;
-    // The console works without its indexes (a table from elsewhere may lack their columns),
-    // only slower: that is no reason to refuse the file.
-    if (Status indexed = createIndexes(db_); !indexed.ok())
-        consolelog::line(QStringLiteral("Veritabanı dizinleri oluşturulamadı: ") + indexed.error());
-    return {};
 }
 
 Result<std::optional<Row>> DatabaseHelper::getSettings() {

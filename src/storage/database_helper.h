@@ -10,6 +10,7 @@
 #include "storage/background_task.h"
 #include "storage/insert_outcome.h"
 #include "storage/open_call_rows.h"
+#include "storage/schema_upgrade.h"
 #include "storage/sqlite_backup.h"
 #include "storage/sqlite_db.h"
 
@@ -33,7 +34,11 @@ class DatabaseHelper {
 public:
     static DatabaseHelper& instance();
 
-    /** Opens (creating the documents directory and the file) and creates the five tables. */
+    /**
+     * Opens app_data.db (creating the documents directory and the file) and brings its schema
+     * to this console's version (schema_upgrade.h). A newer console's file is opened read-only
+     * instead: see isReadOnly.
+     */
     Status openDatabase();
     /** Opens a specific file; openDatabase() uses the documents location. */
     Status openDatabaseAt(const QString& path);
@@ -138,7 +143,13 @@ public:
     // export and import of the whole file (database_transfer.cpp)
     /** Why an export or import did not happen; `reason` is the error's text where there is one. */
     struct TransferFailure {
-        enum class Kind { ExportFailed, ImportFailed, NotADatabase, AlreadyRunning };
+        enum class Kind {
+            ExportFailed,
+            ImportFailed,
+            NotADatabase,
+            AlreadyRunning,
+            FromNewerConsole, // its schema version is above this console's
+        };
         Kind kind;
         QString reason = {};
     };
@@ -162,8 +173,9 @@ public:
      * Replaces the file by one the operator chooses. The chosen file is copied beside the live
      * one and checked (checkImportCandidate) while the live connection stays open; only then is
      * the connection closed, the live file kept as a dated backup and the copy renamed into
-     * place and opened. Any failure leaves (or puts back) the previous file, open. False when
-     * cancelled, refused or failed; the reason is on the console.
+     * place and opened. The copy, not the chosen file, is brought to this console's schema
+     * first; a newer console's file is refused. Any failure leaves (or puts back) the previous
+     * file, open. False when cancelled, refused or failed; the reason is on the console.
      */
     void importDatabaseFromPath(FileDialogs& dialogs, TransferCallbacks callbacks);
     /**
@@ -172,6 +184,12 @@ public:
      * is being replaced; the call engine holds its work until it turns off.
      */
     Observable<bool> isTransferring{false};
+    /**
+     * On while the open file is a newer console's (its schema version is above ours): it is
+     * open read-only and left exactly as it is. Reads work; every write fails with a reason
+     * that says so, which its caller writes to the console. An import of an older file ends it.
+     */
+    Observable<bool> isReadOnly{false};
 
     // online backup: copied a few pages at a time, between the other statements
     /** Starts copying the open database into `path`; a copy still running is abandoned. */
@@ -189,7 +207,7 @@ public:
 
 private:
     DatabaseHelper() = default;
-    Status createTables();
+    void followSchema(const SchemaUpgrade& upgrade);
     bool refuseSecondTransfer(const TransferCallbacks& callbacks);
     void beginTransfer();
     void endTransfer();

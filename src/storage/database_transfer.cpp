@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 const QString exportName = QStringLiteral("exported_app_data.db");
@@ -33,6 +36,26 @@ void fail(const DatabaseHelper::TransferCallbacks& callbacks, const QString& lin
         callbacks.done(false);
 }
 
+// The copy checked and brought to this console's schema, here on the worker: a large history
+// is indexed here, not on the window's thread when the file is opened. A newer console's copy
+// is refused: this console would have to open it read-only.
+Status readyCopy(const QString& incoming, std::atomic<bool>& fromNewer) {
+    if (Status checked = checkImportCandidate(incoming); !checked.ok())
+        return checked;
+    const Result<SchemaUpgrade> prepared = prepareImportCandidate(incoming);
+    if (!prepared.ok())
+        return Status::failure(prepared.error());
+    if (prepared->fromNewerConsole()) {
+        fromNewer = true;
+        return Status::failure(
+            QStringLiteral(
+                "the file is a newer console's (schema version %1, this console's is %2)")
+                .arg(prepared->found)
+                .arg(prepared->known));
+    }
+    return {};
+}
+
 const QString exportFailedLine = QStringLiteral("Veritabanı dışa aktarılamadı: ");
 const QString importFailedLine = QStringLiteral("Veritabanı içe aktarılamadı: ");
 
@@ -50,7 +73,9 @@ void DatabaseHelper::exportDatabase(FileDialogs& dialogs, TransferCallbacks call
         return;
     }
     // A file left in write-ahead mode by an import keeps recent rows beside it: put them in.
-    if (Status flushed = db_.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // A newer console's file is not written to, not even by that.
+    if (Status flushed =
+            isReadOnly() ? Status() : db_.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         !flushed.ok()) {
         fail(callbacks, exportFailedLine, Failure::Kind::ExportFailed, flushed.error());
         return;
@@ -94,26 +119,27 @@ void DatabaseHelper::importDatabaseFromPath(FileDialogs& dialogs, TransferCallba
     }
     const QString source = *chosen;
     const QString incoming = path_ + QStringLiteral(".incoming");
+    // Written by the worker before it ends, read once it has.
+    auto fromNewer = std::make_shared<std::atomic<bool>>(false);
     beginTransfer();
     transfer_.start(
-        [source, incoming](const BackgroundTask::Progress& report) {
+        [source, incoming, fromNewer](const BackgroundTask::Progress& report) {
             if (Status copied = copyFileCompletely(source, incoming, report); !copied.ok())
                 return copied;
             report(0, 0);
-            Status checked = checkImportCandidate(incoming);
-            // A large history indexed here, not on the window's thread when it is opened.
-            if (checked.ok())
-                checked = prepareImportCandidate(incoming);
-            if (!checked.ok())
+            const Status ready = readyCopy(incoming, *fromNewer);
+            if (!ready.ok())
                 QFile::remove(incoming);
-            return checked;
+            return ready;
         },
         callbacks.progress,
-        [this, incoming, callbacks](const Status& ready) {
+        [this, incoming, callbacks, fromNewer](const Status& ready) {
             const Status replaced = ready.ok() ? replaceWith(incoming) : ready;
             endTransfer();
             if (!replaced.ok()) {
-                fail(callbacks, importFailedLine, Failure::Kind::ImportFailed, replaced.error());
+                fail(callbacks, importFailedLine,
+                     *fromNewer ? Failure::Kind::FromNewerConsole : Failure::Kind::ImportFailed,
+                     replaced.error());
                 return;
             }
             consolelog::line(QStringLiteral("Veritabanı başarıyla içe aktarıldı."));

@@ -40,17 +40,17 @@ Status checkImportCandidate(const QString& path) {
     SqliteDb db;
     if (Status opened = db.open(path, SqliteDb::ReadOnly); !opened.ok())
         return opened;
-    if (Status intact = checkIntegrity(db); !intact.ok())
-        return intact;
-    return checkSchemaColumns(db);
+    return checkIntegrity(db);
 }
 
-Status prepareImportCandidate(const QString& path) {
+Result<SchemaUpgrade> prepareImportCandidate(const QString& path) {
     SqliteDb db;
     if (Status opened = db.open(path); !opened.ok())
-        return opened;
-    if (Status created = createSchema(db); !created.ok())
-        return created;
-    (void)createIndexes(db);
-    return {};
+        return Result<SchemaUpgrade>::failure(opened.error());
+    Result<SchemaUpgrade> upgraded = upgradeSchema(db);
+    if (!upgraded.ok() || upgraded->fromNewerConsole())
+        return upgraded;
+    if (Status complete = checkSchemaColumns(db); !complete.ok())
+        return Result<SchemaUpgrade>::failure(complete.error());
+    return upgraded;
 }

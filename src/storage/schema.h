@@ -7,9 +7,12 @@
 
 class SqliteDb;
 
-/** Creates each of the console's five tables that `db` lacks; existing ones are kept as they are.
+/**
+ * Creates each of the five tables of the original schema (version 0) that `db` lacks; existing
+ * ones are kept as they are. These statements never change: a later column or table is a step
+ * of schema_steps.cpp, so that a file of any version ends with the same tables.
  */
-Status createSchema(SqliteDb& db);
+Status createOriginalTables(SqliteDb& db);
 
 /**
  * A call time that is no date-time text, as an SQL condition over `cagri`: such a call belongs
@@ -18,16 +21,8 @@ Status createSchema(SqliteDb& db);
 QString oddCallTimeCondition();
 
 /**
- * Creates the indexes that find the open calls and a period's calls without reading the whole
- * history. A table lacking an index's columns (a file from elsewhere) fails that one, and the
- * first failure is returned; the others are made all the same. The queries work without them,
- * only slower.
- */
-Status createIndexes(SqliteDb& db);
-
-/**
- * Whether `db` can serve as the console's database: every one of the five tables that it holds
- * has at least the columns the console's own table has (missing tables are fine, they are
- * created). The failure names the table and the columns it lacks.
+ * Whether `db`, brought to this console's version, can serve as its database: each of the
+ * console's tables is there with at least the columns a new file's has. The failure names the
+ * table and the columns it lacks.
  */
 Status checkSchemaColumns(SqliteDb& db);

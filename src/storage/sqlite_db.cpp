@@ -100,6 +100,21 @@ Row readRow(sqlite3_stmt* statement) {
     return row;
 }
 
+// A worker's read-only connection serves one long read on one thread at a time, so it goes
+// without SQLite's per-call mutex (a tenth of a report's time); the console's own connection
+// may be handed between threads (a backup), so it keeps it.
+int openFlags(SqliteDb::OpenMode mode) {
+    switch (mode) {
+    case SqliteDb::ReadOnly:
+        return SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    case SqliteDb::ReadOnlyLive:
+        return SQLITE_OPEN_READONLY;
+    case SqliteDb::ReadWrite:
+        break;
+    }
+    return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+}
+
 constexpr std::chrono::milliseconds shortRetries{5};
 
 // SQLite's own timeout sleeps 1, 2, 5, 10 ms and more between its tries, so a write that meets
@@ -173,13 +188,9 @@ SqliteDb::~SqliteDb() {
 
 Status SqliteDb::open(const QString& path, OpenMode mode) {
     close();
-    readOnly_ = mode == ReadOnly;
+    readOnly_ = mode != ReadWrite;
     sqlite3* db = nullptr;
-    // A read-only connection serves one long read on one thread at a time, so it goes without
-    // SQLite's per-call mutex (a tenth of a report's time); the writer may be handed between
-    // threads (a backup), so it keeps it.
-    const int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
-                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = openFlags(mode);
     std::optional<owneronly::CreationScope> ownerOnly;
     if (mode == ReadWrite) {
         narrowDatabaseFiles(path);
@@ -205,6 +216,10 @@ Status SqliteDb::open(const QString& path, OpenMode mode) {
         return pragma;
     }
     return {};
+}
+
+bool SqliteDb::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
 }
 
 void SqliteDb::close() {
@@ -244,6 +259,8 @@ Status SqliteDb::each(const QString& sql, const Params& params,
     Statement statement(raw);
     if (!statement)
         return Status::failure(QStringLiteral("empty statement"));
+    if (writeRefusal_ && !sqlite3_stmt_readonly(statement.get()))
+        return Status::failure(*writeRefusal_);
     if (QByteArray(tail).trimmed().size() > 0)
         return Status::failure(QStringLiteral("only one statement may be run at a time"));
     if (sqlite3_bind_parameter_count(statement.get()) != params.size())

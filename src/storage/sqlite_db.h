@@ -50,16 +50,21 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    enum OpenMode { ReadWrite, ReadOnly };
     /**
-     * Opens the file, closing any earlier connection. ReadWrite creates the file when absent;
-     * ReadOnly never changes it.
+     * ReadWrite creates the file when absent. ReadOnly never changes it and serves one thread at
+     * a time (a long read on a worker). ReadOnlyLive never changes it either, and like the
+     * writer may be handed between threads: the console's own connection to a file it must not
+     * write.
      */
+    enum OpenMode { ReadWrite, ReadOnly, ReadOnlyLive };
+    /** Opens the file, closing any earlier connection. */
     Status open(const QString& path, OpenMode mode = ReadWrite);
     /** A long read on another thread beside the writer. */
     Status openReadOnly(const QString& path) { return open(path, ReadOnly); }
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    /** Whether a transaction is open (one that SQLite ended after an error is not). */
+    bool inTransaction() const;
 
     /** Runs one statement and returns its rows (none for statements without a result). */
     Result<Rows> query(const QString& sql, const Params& params = {});
@@ -73,15 +78,21 @@ public:
     int changes() const;
 
     /**
-     * For tests: called with each statement's text before it runs; an error text fails that
-     * statement as SQLite would. Lets a test break the n-th write of an operation.
-     */
-    /**
      * While a reason is set, every statement fails with it and nothing reaches the file: the
      * file is being copied or replaced.
      */
     void setRefusal(std::optional<QString> reason) { refusal_ = std::move(reason); }
+    /**
+     * While a reason is set, every statement that would write (a write transaction's BEGIN
+     * included) fails with it before SQLite sees it; reads run as usual. It outlasts open()
+     * and close(): whoever set it ends it.
+     */
+    void setWriteRefusal(std::optional<QString> reason) { writeRefusal_ = std::move(reason); }
 
+    /**
+     * For tests: called with each statement's text before it runs; an error text fails that
+     * statement as SQLite would. Lets a test break the n-th write of an operation.
+     */
     using FailureHook = std::function<std::optional<QString>(const QString& sql)>;
     void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
 
@@ -99,4 +110,5 @@ private:
     bool readOnly_ = false;
     FailureHook failureHook_;
     std::optional<QString> refusal_;
+    std::optional<QString> writeRefusal_;
 };

@@ -9,6 +9,7 @@
 #include "ui/leave_guard.h"
 #include "ui/navigation_pane.h"
 #include "ui/page_factory.h"
+#include "ui/read_only_notice.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@ HomePage::HomePage(const ConsoleServices& services, BannerHost& banners, bool wa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(caption_);
+    // Under the caption and over every page, for as long as nothing can be saved.
+    column->addWidget(new ReadOnlyNotice(services.database, services.translator, this));
     column->addLayout(body, 1);
 
     connect(pane_, &NavigationPane::itemChosen, this, &HomePage::select);

@@ -32,6 +32,8 @@ QScrollArea#SettingsScroll { background: transparent; border: none; }
 #BrokerStatus[look="good"] { background: %5; }
 #BrokerStatus[look="bad"] { background: %6; }
 #ProblemText { color: #A4262C; }
+#ReadOnlyNotice { background: #FFF4CE; color: #1B1B1B; border-bottom: 2px solid #9D5D00;
+                  padding: 8px 16px; font-size: 14px; }
 #PendingText { color: #8A5A00; font-weight: 600; }
 QPushButton#ExportButton, QPushButton#ImportButton {
     color: white; border: 2px solid transparent; border-radius: 4px; padding: 8px 16px; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
 
+#include "storage/schema_steps.h"
+#include "storage/sqlite_db.h"
 #include "ui/banner_host.h"
 #include "ui/banner_widget.h"
 #include "ui/caption_bar.h"
@@ -11,6 +13,7 @@
 #include "ui/nav_items.h"
 #include "ui/navigation_pane.h"
 #include "ui/pages/home_content.h"
+#include "ui/read_only_notice.h"
 #include "ui/wheel_safe_combo_box.h"
 #include "ui/window_buttons.h"
 
@@ -44,6 +47,18 @@ class TestMainWindow : public QObject {
             if (dialog->isVisible())
                 open.append(dialog);
         return open;
+    }
+
+    // A newer console's file, as another program would leave it, opened again by this one.
+    void reopenAtVersion(int version) {
+        DatabaseHelper& database = DatabaseHelper::instance();
+        const QString path = database.databasePath();
+        database.close();
+        SqliteDb other;
+        QVERIFY(other.open(path).ok());
+        QVERIFY(other.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)).ok());
+        other.close();
+        QVERIFY(database.openDatabaseAt(path).ok());
     }
 
 private slots:
@@ -233,6 +248,24 @@ private slots:
         QCOMPARE(shownPageTitle(), QStringLiteral("Ayarlar"));
         window().close();
         QCOMPARE(openDialogs().first()->title(), QStringLiteral("Konsolu Kapat"));
+    }
+
+    void aNewerConsolesFileIsToldAboveEveryPage() {
+        auto* notice = home().findChild<ReadOnlyNotice*>();
+        QVERIFY(notice && !notice->isVisible());
+        reopenAtVersion(schemaVersion() + 1);
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->text().startsWith(
+            "This database was saved by a newer version of Call Console. It is open read-only"));
+        QCOMPARE(notice->accessibleName(), notice->text());
+        home().select(SettingsPosition);
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->geometry().bottom() < home().currentPage()->mapTo(&home(), QPoint()).y());
+        console->translator.changeLocale(QStringLiteral("tr-TR"));
+        QVERIFY(notice->text().startsWith(
+            "Bu veritabanı Çağrı Konsolu'nun daha yeni bir sürümüyle kaydedilmiş."));
+        reopenAtVersion(schemaVersion());
+        QVERIFY(!notice->isVisible());
     }
 
     void engineBannersReachOnlyThePageOnScreen() {

@@ -2,9 +2,11 @@
 #include "storage/backup_folder.h"
 #include "storage/database_helper.h"
 #include "storage/dated_backup.h"
-#include "storage/schema.h"
+#include "storage/schema_steps.h"
+#include "storage/schema_upgrade.h"
 #include "storage/sqlite_db.h"
 #include "support/engine_fixture.h"
+#include "support/schema_fixture.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/unprivileged.h"
 
@@ -44,8 +46,7 @@ QByteArray databaseBytes(const QStringList& statements, bool withSchema = true) 
     const QString path = dir.filePath(QStringLiteral("made.db"));
     {
         SqliteDb db;
-        if (!db.open(path).ok() ||
-            (withSchema && (!createSchema(db).ok() || !createIndexes(db).ok())))
+        if (!db.open(path).ok() || (withSchema && !upgradeSchema(db).ok()))
             qFatal("cannot make a database");
         for (const QString& sql : statements)
             if (Status done = db.exec(sql); !done.ok())
@@ -61,21 +62,32 @@ QByteArray manyCalls() {
         "SELECT i, 'Masa ' || i, '2024-01-01T10:00:00.000', 1, '1000', 'Servis', 1 FROM n")});
 }
 
-/** Runs one export or import to its end, as the settings page does; gives its outcome. */
+using Failure = DatabaseHelper::TransferFailure;
+
+/**
+ * Runs one export or import to its end, as the settings page does; gives its outcome, and
+ * why it failed to `failure` when given.
+ */
 bool run(void (DatabaseHelper::*operation)(FileDialogs&, DatabaseHelper::TransferCallbacks),
-         const std::shared_ptr<DialogAnswers>& answers) {
+         const std::shared_ptr<DialogAnswers>& answers, std::optional<Failure>* failure = nullptr) {
     ScriptedFileDialogs dialogs(answers);
     std::optional<bool> outcome;
-    (helper().*operation)(dialogs, {.done = [&](bool ok) { outcome = ok; }, .progress = {}});
+    (helper().*operation)(dialogs, {.done = [&](bool ok) { outcome = ok; },
+                                    .progress = {},
+                                    .failed =
+                                        [&](const Failure& why) {
+                                            if (failure)
+                                                *failure = why;
+                                        }});
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 20000))
         qFatal("the transfer did not end");
     return *outcome;
 }
 
-bool importFile(const QString& path) {
+bool importFile(const QString& path, std::optional<Failure>* failure = nullptr) {
     auto answers = std::make_shared<DialogAnswers>();
     answers->file = path;
-    return run(&DatabaseHelper::importDatabaseFromPath, answers);
+    return run(&DatabaseHelper::importDatabaseFromPath, answers, failure);
 }
 
 bool exportInto(const QString& folder) {
@@ -176,6 +188,85 @@ private slots:
         const Rows indexes =
             *db.query("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
         QCOMPARE(indexes.size(), 3);
+    }
+
+    void importBringsTheCopyToThisConsolesSchema_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("withIndexes");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("a file as the first consoles wrote it") << 0 << false << true;
+        QTest::newRow("a file of version 0 with the indexes") << 0 << true << true;
+        QTest::newRow("a newer console's file is refused") << schemaVersion() + 1 << false << false;
+    }
+    void importBringsTheCopyToThisConsolesSchema() {
+        QFETCH(int, version);
+        QFETCH(bool, withIndexes);
+        QFETCH(bool, imported);
+        EngineFixture f;
+        useTheConsole(f);
+        const QByteArray live = bytes(f.db.path());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("old.db"));
+        schemafixture::make(file, std::min(version, schemaVersion()), withIndexes);
+        if (version > schemaVersion()) {
+            SqliteDb newer;
+            QVERIFY(newer.open(file).ok());
+            QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)).ok());
+        }
+        const QByteArray chosen = bytes(file);
+        const QStringList rows = schemafixture::originalRows(file);
+
+        std::optional<Failure> failure;
+        QCOMPARE(importFile(file, &failure), imported);
+        QCOMPARE(bytes(file), chosen); // the copy is upgraded, never the chosen file
+        QVERIFY(!QFile::exists(f.db.path() + ".incoming"));
+        if (!imported) {
+            QVERIFY(failure && failure->kind == Failure::Kind::FromNewerConsole);
+            QCOMPARE(f.console.lines.last(),
+                     QStringLiteral("Veritabanı içe aktarılamadı: the file is a newer console's "
+                                    "(schema version %1, this console's is %2)")
+                         .arg(version)
+                         .arg(schemaVersion()));
+            QCOMPARE(bytes(f.db.path()), live);
+            return;
+        }
+        QVERIFY(!failure);
+        QCOMPARE(schemafixture::originalRows(f.db.path()), rows);
+        SqliteDb db;
+        QVERIFY(db.open(f.db.path(), SqliteDb::ReadOnly).ok());
+        QCOMPARE(*readSchemaVersion(db), schemaVersion());
+        QVERIFY(!helper().isReadOnly());
+        QVERIFY(helper().saveSettings(Settings{}).ok());
+    }
+
+    void anOlderImportOverANewerConsolesFileWritesAgain() {
+        EngineFixture f;
+        QTemporaryDir folder;
+        const QString newer = folder.filePath(QStringLiteral("newer.db"));
+        schemafixture::make(newer, schemaVersion());
+        {
+            SqliteDb db;
+            QVERIFY(db.open(newer).ok());
+            QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 99")).ok());
+        }
+        helper().close();
+        QVERIFY(QFile::remove(f.db.path()) && QFile::copy(newer, f.db.path()));
+        QVERIFY(helper().openDatabaseAt(f.db.path()).ok());
+        QVERIFY(helper().isReadOnly());
+        // An export of it is a copy, byte for byte, that writes nothing to the file.
+        QVERIFY(exportInto(folder.path()));
+        QCOMPARE(bytes(folder.filePath("exported_app_data.db")), bytes(newer));
+        QCOMPARE(bytes(f.db.path()), bytes(newer));
+
+        const QString older = folder.filePath(QStringLiteral("older.db"));
+        schemafixture::make(older, 0);
+        QVERIFY(importFile(older));
+        QVERIFY(!helper().isReadOnly());
+        QVERIFY(helper().saveSettings(Settings{}).ok());
+        // The newer file is kept among the backups, as it was.
+        const QStringList backups = backupsBeside(f.db.path());
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(bytes(QDir(backupFolderOf(f.db.path())).filePath(backups[0])), bytes(newer));
     }
 
     void badInputLeavesTheLiveFileAsItWas_data() {
@@ -287,7 +378,7 @@ private slots:
         const QByteArray before = bytes(f.db.path());
         int creates = 0;
         helper().setFailureHook([&](const QString& sql) -> std::optional<QString> {
-            if (sql.contains("CREATE TABLE IF NOT EXISTS toplu_iptal_log") && ++creates == 1)
+            if (sql.startsWith("PRAGMA user_version") && ++creates == 1)
                 return QStringLiteral("disk I/O error");
             return std::nullopt;
         });

@@ -64,6 +64,8 @@ BannerText failureText(const TransferFailure& failure) {
         return {trKey("banner_import_failed"), reason};
     case TransferFailure::Kind::NotADatabase:
         return {trKey("banner_import_not_db")};
+    case TransferFailure::Kind::FromNewerConsole:
+        return {trKey("banner_import_newer")};
     case TransferFailure::Kind::AlreadyRunning:
         break;
     }
