@@ -69,6 +69,12 @@ QList<Figure> figures(const HostilePlan& plan) {
     const auto count = [](int RunFigures::*field) {
         return [field](const RunFigures& r) { return QString::number(r.*field); };
     };
+    // Refusal lines, each ending in how many it stands for, and the refusals they count.
+    const auto linesAndCount = [](int RunFigures::*lines, qint64 RunFigures::*refusals) {
+        return [lines, refusals](const RunFigures& r) {
+            return QStringLiteral("%1 (%2)").arg(r.*lines).arg(r.*refusals);
+        };
+    };
     return {
         {"call presses sent", count(&RunFigures::sent), ""},
         {"call presses stored (sum of count)",
@@ -118,15 +124,9 @@ QList<Figure> figures(const HostilePlan& plan) {
          },
          "equal"},
         {"phones' page refusals logged: lines (refusals they count)",
-         [](const RunFigures& r) {
-             return QStringLiteral("%1 (%2)").arg(r.refusalLines).arg(r.refusals);
-         },
-         ""},
+         linesAndCount(&RunFigures::refusalLines, &RunFigures::refusals), ""},
         {"venue messages refused: lines (refusals they count)",
-         [](const RunFigures& r) {
-             return QStringLiteral("%1 (%2)").arg(r.venueRefusalLines).arg(r.venueRefusals);
-         },
-         ""},
+         linesAndCount(&RunFigures::venueRefusalLines, &RunFigures::venueRefusals), ""},
         {"console log lines", count(&RunFigures::logLines), ""},
         {"descriptors at the end",
          [](const RunFigures& r) { return QString::number(r.after.descriptors); }, ""},
