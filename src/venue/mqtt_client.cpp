@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -238,7 +239,10 @@ void MqttClient::onConnect(mosquitto* mosq, void* self, int rc) {
     client->awaitingAnswer_ = false;
     if (rc != 0) {
         client->refused_ = true;
-        client->post(State::Refused, QString::fromUtf8(mosquitto_connack_string(rc)));
+        const bool login =
+            rc == CONNACK_REFUSED_BAD_USERNAME_PASSWORD || rc == CONNACK_REFUSED_NOT_AUTHORIZED;
+        client->post(login ? State::LoginRefused : State::Refused,
+                     QString::fromUtf8(mosquitto_connack_string(rc)));
         return;
     }
     client->backoffMs_ = 0;

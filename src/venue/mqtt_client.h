@@ -56,7 +56,9 @@ public:
         QList<std::pair<QString, int>> subscriptions;
         qsizetype maxPayload = 16 * 1024;
     };
-    enum class State { Connecting, Connected, Refused, Unreachable };
+    /** LoginRefused: the broker's CONNACK said bad user name or password, or not authorised;
+     *  Refused: it refused for another reason; Unreachable: no answer, or the connection failed. */
+    enum class State { Connecting, Connected, Refused, LoginRefused, Unreachable };
     Q_ENUM(State)
 
     static constexpr std::size_t inboxLimit = 1000;
