@@ -47,12 +47,13 @@ ConsoleStack::ConsoleStack(const Options& options) {
     calls = &graph->calls;
     settings->loadSettings();
     if (options.serialLink)
-        graph->links.registerCurrent();
+        graph->links.startCurrent();
 }
 
 ConsoleServices ConsoleStack::services() {
-    return ConsoleServices{translator, graph->database, graph->navigator, *port,  *settings,
-                           *calls,     *graph->dialogs, graph->backups,   phones, venue};
+    return ConsoleServices{translator,      graph->database, graph->navigator, *port,
+                           *settings,       *calls,          *graph->dialogs,  graph->backups(),
+                           graph->phones(), graph->venue()};
 }
 
 ConsoleStack::~ConsoleStack() {

@@ -4,7 +4,6 @@
 #include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -108,13 +107,13 @@ struct ConsoleFixture {
             qFatal("cannot restart on the kept files");
     }
 
-    /** What start-up hands the window; `phones` and `venue` when the test made them. */
-    ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {
+    /** What start-up hands the window: the graph's, with the peers the test started. */
+    ConsoleServices services() {
         return ConsoleServices{translator,      DatabaseHelper::instance(),
                                graph.navigator, port,
                                settings,        calls,
-                               *graph.dialogs,  graph.backups,
-                               phones,          venue};
+                               *graph.dialogs,  graph.backups(),
+                               graph.phones(),  graph.venue()};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
