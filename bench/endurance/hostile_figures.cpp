@@ -3,6 +3,8 @@
 
 #include "figures_line.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <functional>
 
@@ -10,9 +12,25 @@ void readLog(const QStringList& log, const HostilePlan& plan, RunFigures& run) {
     run.logLines = int(log.size());
     const QString handed = QStringLiteral("Basış çağrının sahibine gönderildi: ");
     const QString intruderMark = QStringLiteral("(%1)").arg(plan.intruder);
+    // The console stores a handed press itself when its holder does not confirm it in time.
+    const QString storedBack = QStringLiteral("Basışı %1 konsolu onaylamadı (").arg(plan.intruder);
     for (const QString& line : log) {
         run.portClosed += line.startsWith(QStringLiteral("Port kapatıldı: ")) ? 1 : 0;
         run.toIntruder += line.startsWith(handed) && line.endsWith(intruderMark) ? 1 : 0;
+        run.storedBack += line.startsWith(storedBack) ? 1 : 0;
+        run.venueRefusals += line.startsWith(QStringLiteral("Kapatma isteği yok sayıldı")) ||
+                                     line.startsWith(QStringLiteral("Basış yok sayıldı")) ||
+                                     line.startsWith(QStringLiteral("Aracıdan gelen ileti yok"))
+                                 ? 1
+                                 : 0;
+        if (line.startsWith(QStringLiteral("Telefon bağlantısı reddedildi")) ||
+            line.startsWith(QStringLiteral("Telefon isteği reddedildi"))) {
+            // One line per kind and interval, ending in how many it stands for.
+            static const QRegularExpression times(QStringLiteral(" \\((\\d+) kez\\)$"));
+            const QRegularExpressionMatch match = times.match(line);
+            ++run.refusalLines;
+            run.refusals += match.hasMatch() ? match.captured(1).toInt() : 1;
+        }
     }
 }
 
@@ -82,7 +100,8 @@ QList<Figure> figures(const HostilePlan& plan) {
                                : QStringLiteral("-");
          },
          num(plan.floodRate, 0)},
-        {"idle connections held at the end (closed by the console; failed connects)",
+        {"idle connections open at the end, as the attacker sees them (closed by the console; "
+         "failed connects)",
          [](const RunFigures& r) {
              return r.attacked ? QStringLiteral("%1 (%2; %3)")
                                      .arg(r.idle.held)
@@ -90,10 +109,19 @@ QList<Figure> figures(const HostilePlan& plan) {
                                      .arg(r.idle.failedConnects)
                                : QStringLiteral("-");
          },
-         QString::number(plan.idle)},
+         ""},
         {"times the receiver's port was closed", count(&RunFigures::portClosed), "0"},
-        {"presses handed to the intruder's calls (console log)", count(&RunFigures::toIntruder),
-         "0"},
+        {"presses handed to the intruder's calls, then stored here unconfirmed (console log)",
+         [](const RunFigures& r) {
+             return QStringLiteral("%1, %2").arg(r.toIntruder).arg(r.storedBack);
+         },
+         "equal"},
+        {"phones' page refusals logged: lines (refusals they count)",
+         [](const RunFigures& r) {
+             return QStringLiteral("%1 (%2)").arg(r.refusalLines).arg(r.refusals);
+         },
+         ""},
+        {"venue messages refused, a line each", count(&RunFigures::venueRefusals), ""},
         {"console log lines", count(&RunFigures::logLines), ""},
         {"descriptors at the end",
          [](const RunFigures& r) { return QString::number(r.after.descriptors); }, ""},

@@ -30,11 +30,18 @@ struct RunFigures {
     FloodFigures flood;
     IdleConnections::Figures idle;
     int logLines = 0;
-    int portClosed = 0; // times the console let go of the receiver's port
-    int toIntruder = 0; // presses heard here that the console handed to the intruder
+    int portClosed = 0;   // times the console let go of the receiver's port
+    int toIntruder = 0;   // presses heard here that the console handed to the intruder
+    int storedBack = 0;   // of those, stored here when the intruder did not confirm them
+    int refusalLines = 0; // the phones' page's refusal lines, each standing for one or more
+    qint64 refusals = 0;
+    int venueRefusals = 0; // lines of closes, presses and messages from the broker refused
 };
 
-/** What the console's log tells of the run: its size, port closings, presses handed away. */
+/**
+ * What the console's log tells of the run: its size, port closings, presses handed away and
+ * stored back.
+ */
 void readLog(const QStringList& log, const HostilePlan& plan, RunFigures& run);
 /** The two runs side by side. */
 void printHostileTable(const RunFigures& quiet, const RunFigures& hostile, const HostilePlan& plan,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The venue's screenshots: the monitoring screen with other consoles' calls, the settings
 // section of the link, and the wall display, on a mosquitto of its own with other consoles
-// played by peer clients. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
+// played by peer clients; then the broker stopped (the others' calls as last known) and a
+// login the broker refuses. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
 #include "console_stack.h"
 #include "tour_shots.h"
 
@@ -36,12 +37,18 @@ const QHash<QString, QString> users{
 struct Scene {
     ConsoleStack& stack;
     ManualClock& clock;
-    const MosquittoBroker& broker;
+    MosquittoBroker& broker;
     TourShots shots;
 
     void shoot(QWidget& window, const QString& name) {
         settle(500);
         shots.shoot(window, name);
+    }
+
+    /** Bar's receiver on its port; a wall has none. */
+    void choosePort(bool chosen) {
+        stack.port->selectedPort.set(chosen ? QStringLiteral("/dev/ttyUSB0") : QString());
+        stack.port->updatePortStatus(chosen);
     }
 
     void openCall(int code, const QString& table, const QString& request, qint64 secondsAgo,
@@ -75,12 +82,42 @@ VenueSettings barSettings(const MosquittoBroker& broker) {
     return settings;
 }
 
+/** The console and the wall once the broker has gone, then with a login it refuses. */
+void shootLinkStates(Scene& scene, VenueLink& link) {
+    ConsoleStack& stack = scene.stack;
+    scene.broker.stop(); // the broker this tour started, by its process id
+    if (!waitFor([&] { return link.status().state == BrokerStatus::State::Unreachable; }, 10000))
+        scene.shots.fail(QStringLiteral("the link did not see the broker go"));
+    {
+        scene.choosePort(true);
+        MyApp app(stack.services());
+        app.window().resize(1280, 800);
+        app.show();
+        scene.shoot(app.window(), QStringLiteral("46-venue-link-lost"));
+    }
+    if (const QString error = scene.broker.restart(); !error.isEmpty())
+        scene.shots.fail(error);
+    // A wall holds no calls of its own.
+    const std::vector<CagriPtr> open = stack.calls->callList();
+    for (const CagriPtr& call : open)
+        stack.calls->closeCall(call->butonkodu(), call->tus());
+    VenueSettings wrong = barSettings(scene.broker);
+    wrong.password = QStringLiteral("not-the-password");
+    if (link.apply(wrong) ||
+        !waitFor([&] { return link.status().state == BrokerStatus::State::Refused; }, 10000))
+        scene.shots.fail(QStringLiteral("the broker did not refuse the wrong password"));
+    scene.choosePort(false);
+    MyApp wall(stack.services(), true);
+    wall.show();
+    scene.shoot(wall.window(), QStringLiteral("47-wall-refused"));
+}
+
 int run(Scene& scene, StationSettings& station, bool turkish) {
     ConsoleStack& stack = scene.stack;
     if (!barSettings(scene.broker).save(station).ok())
         return 1;
     VenueLink& link = stack.graph->startVenueLink(station);
-    stack.port->updatePortStatus(true);
+    scene.choosePort(true);
     stack.settings->updateSelectedGecikme(std::chrono::seconds(300));
     BrokerPeer upstairs(scene.broker, "upstairs", users.value("upstairs"));
     BrokerPeer terrace(scene.broker, "terrace", users.value("terrace"));
@@ -116,9 +153,13 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
             scene.shoot(app.window(), QStringLiteral("44-leave-not-applied"));
         }
     }
-    MyApp wall(stack.services(), true);
-    wall.show();
-    scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
+    {
+        scene.choosePort(false);
+        MyApp wall(stack.services(), true);
+        wall.show();
+        scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
+    }
+    shootLinkStates(scene, link);
     return scene.shots.failures();
 }
 

@@ -9,6 +9,8 @@ QString styleSheet() {
 #PageTitle { color: #1B1B1B; font-weight: 600; }
 #QuietText { color: %2; }
 #DisconnectStrip { background: %3; color: white; padding: 8px 16px; }
+#DisconnectStrip[look="good"] { background: #E1DFDD; color: #323130; }
+#DisconnectStrip[look="pending"] { background: #8A5A00; }
 #DialogCard { background: white; border: 1px solid #D0D0D0; border-radius: 8px; }
 #DialogTitle { color: #1B1B1B; font-weight: 700; }
 #DialogMessage { color: #1B1B1B; }

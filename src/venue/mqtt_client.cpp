@@ -4,14 +4,18 @@
 #include "core/console_log.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +59,13 @@ MqttClient::MqttClient(Options options, QObject* parent)
 }
 
 MqttClient::~MqttClient() {
+    {
+        // Nobody takes from the inbox any more: a worker waiting for room goes on at once.
+        std::lock_guard lock(inboxMutex_);
+        inboxClosed_ = true;
+        inbox_.clear();
+    }
+    room_.notify_all();
     finish();
     {
         // What finish() queued (a last presence) goes out before the connection ends.
@@ -177,8 +188,50 @@ void MqttClient::waitFor(int ms) {
 }
 
 void MqttClient::post(State state, const QString& detail) {
+    deliver([this, state, detail] { emit stateChanged(state, detail); }, false);
+}
+
+void MqttClient::deliver(std::function<void()> event, bool peerInput) {
+    std::unique_lock lock(inboxMutex_);
+    // The connection's own news is never held up: it is rare, and what follows depends on it.
+    if (peerInput)
+        room_.wait(lock, [this] { return inbox_.size() < inboxLimit || inboxClosed_; });
+    if (inboxClosed_)
+        return;
+    inbox_.push_back(std::move(event));
+    if (std::exchange(drainPosted_, true))
+        return;
+    lock.unlock();
     QMetaObject::invokeMethod(
-        this, [this, state, detail] { emit stateChanged(state, detail); }, Qt::QueuedConnection);
+        this, [this] { drainSlice(); }, Qt::QueuedConnection);
+}
+
+void MqttClient::drainSlice() {
+    std::vector<std::function<void()>> slice;
+    {
+        std::lock_guard lock(inboxMutex_);
+        const auto count = std::ptrdiff_t(std::min(inbox_.size(), sliceSize));
+        slice.assign(std::make_move_iterator(inbox_.begin()),
+                     std::make_move_iterator(inbox_.begin() + count));
+        inbox_.erase(inbox_.begin(), inbox_.begin() + count);
+    }
+    room_.notify_all();
+    // A slot may end the client (new settings): what is left of the slice then goes with it.
+    const QPointer<MqttClient> alive(this);
+    for (const std::function<void()>& event : slice) {
+        event();
+        if (!alive)
+            return;
+    }
+    {
+        std::lock_guard lock(inboxMutex_);
+        drainPosted_ = !inbox_.empty();
+        if (!drainPosted_)
+            return;
+    }
+    // Posted behind what came meanwhile (a receiver's chunk, a timer): they go first.
+    QMetaObject::invokeMethod(
+        this, [this] { drainSlice(); }, Qt::QueuedConnection);
 }
 
 void MqttClient::onConnect(mosquitto* mosq, void* self, int rc) {
@@ -186,7 +239,10 @@ void MqttClient::onConnect(mosquitto* mosq, void* self, int rc) {
     client->awaitingAnswer_ = false;
     if (rc != 0) {
         client->refused_ = true;
-        client->post(State::Refused, QString::fromUtf8(mosquitto_connack_string(rc)));
+        const bool login =
+            rc == CONNACK_REFUSED_BAD_USERNAME_PASSWORD || rc == CONNACK_REFUSED_NOT_AUTHORIZED;
+        client->post(login ? State::LoginRefused : State::Refused,
+                     QString::fromUtf8(mosquitto_connack_string(rc)));
         return;
     }
     client->backoffMs_ = 0;
@@ -198,8 +254,7 @@ void MqttClient::onConnect(mosquitto* mosq, void* self, int rc) {
         }
     }
     client->post(State::Connected, {});
-    QMetaObject::invokeMethod(
-        client, [client] { emit client->connected(); }, Qt::QueuedConnection);
+    client->deliver([client] { emit client->connected(); }, false);
 }
 
 void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* message) {
@@ -207,17 +262,13 @@ void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* mess
     const QString topic = QString::fromUtf8(message->topic);
     const qsizetype bytes = message->payloadlen;
     if (bytes > client->options_.maxPayload) {
-        QMetaObject::invokeMethod(
-            client, [client, topic, bytes] { emit client->messageTooLarge(topic, bytes); },
-            Qt::QueuedConnection);
+        client->deliver([client, topic, bytes] { emit client->messageTooLarge(topic, bytes); },
+                        true);
         return;
     }
     const QByteArray payload(static_cast<const char*>(message->payload), bytes);
     const bool retained = message->retain;
-    QMetaObject::invokeMethod(
-        client,
-        [client, topic, payload, retained] {
-            emit client->messageArrived(topic, payload, retained);
-        },
-        Qt::QueuedConnection);
+    client->deliver([client, topic, payload,
+                     retained] { emit client->messageArrived(topic, payload, retained); },
+                    true);
 }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,6 +30,12 @@ struct mosquitto_message;
  * The session is persistent (clean session off, a stable client id): what the broker keeps
  * for this client while it is away (QoS 1 messages to its subscriptions) arrives when it
  * returns. A message larger than `maxPayload` is never copied; it is reported instead.
+ *
+ * What the thread hears waits in an inbox of at most `inboxLimit` messages, which this object's
+ * thread takes in slices of `sliceSize`, one slice a turn of its event loop: a peer that floods
+ * the broker costs that thread a slice between two of its other events (a receiver's press
+ * among them), never a queue of its own. While the inbox is full the thread stops reading, so
+ * the backlog stays at the broker, which drops what it cannot keep for a slow client.
  * Destroying the client ends the connection without the will, after what was published
  * before (finish()) has gone out, waiting at most a second for it.
  */
@@ -48,8 +56,13 @@ public:
         QList<std::pair<QString, int>> subscriptions;
         qsizetype maxPayload = 16 * 1024;
     };
-    enum class State { Connecting, Connected, Refused, Unreachable };
+    /** LoginRefused: the broker's CONNACK said bad user name or password, or not authorised;
+     *  Refused: it refused for another reason; Unreachable: no answer, or the connection failed. */
+    enum class State { Connecting, Connected, Refused, LoginRefused, Unreachable };
     Q_ENUM(State)
+
+    static constexpr std::size_t inboxLimit = 1000;
+    static constexpr std::size_t sliceSize = 32;
 
     explicit MqttClient(Options options, QObject* parent = nullptr);
     ~MqttClient() override;
@@ -82,6 +95,9 @@ private:
     void waitFor(int ms);
     void raise(std::atomic<bool>& flag);
     void post(State state, const QString& detail);
+    /** Queues `event` for this object's thread; a peer's message first waits for room. */
+    void deliver(std::function<void()> event, bool peerInput);
+    void drainSlice();
 
     Options options_;
     mosquitto* mosq_ = nullptr;
@@ -90,6 +106,12 @@ private:
     std::atomic<bool> finishing_{false};
     std::mutex waitMutex_;
     std::condition_variable wake_;
+    // The inbox: filled by the worker, emptied by this object's thread.
+    std::mutex inboxMutex_;
+    std::condition_variable room_;
+    std::deque<std::function<void()>> inbox_;
+    bool drainPosted_ = false;
+    bool inboxClosed_ = false;
     // Touched by the worker only (the library's callbacks run there).
     QElapsedTimer attempt_;
     bool awaitingAnswer_ = false;

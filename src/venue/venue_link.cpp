@@ -21,18 +21,27 @@ namespace {
 // (an ACL that refuses it), the resynchronisation ends after this long all the same.
 constexpr int resyncTimeoutMs = 5000;
 
-BrokerStatus::State statusOf(MqttClient::State state) {
+BrokerStatus statusOf(MqttClient::State state, const QString& detail) {
+    BrokerStatus status;
+    status.detail = detail;
     switch (state) {
     case MqttClient::State::Connecting:
-        return BrokerStatus::State::Connecting;
+        status.state = BrokerStatus::State::Connecting;
+        break;
     case MqttClient::State::Connected:
-        return BrokerStatus::State::Connected;
+        status.state = BrokerStatus::State::Connected;
+        break;
     case MqttClient::State::Refused:
-        return BrokerStatus::State::Refused;
+    case MqttClient::State::LoginRefused:
+        status.state = BrokerStatus::State::Refused;
+        status.refusal = state == MqttClient::State::LoginRefused ? BrokerStatus::Refusal::Login
+                                                                  : BrokerStatus::Refusal::Other;
+        break;
     case MqttClient::State::Unreachable:
+        status.state = BrokerStatus::State::Unreachable;
         break;
     }
-    return BrokerStatus::State::Unreachable;
+    return status;
 }
 
 QString logText(const BrokerStatus& status, const VenueSettings& settings) {
@@ -165,7 +174,7 @@ void VenueLink::start() {
     client_ = std::make_unique<MqttClient>(std::move(options));
     connect(client_.get(), &MqttClient::stateChanged, this,
             [this](MqttClient::State state, const QString& detail) {
-                followState(BrokerStatus{statusOf(state), detail});
+                followState(statusOf(state, detail));
             });
     connect(client_.get(), &MqttClient::connected, this, &VenueLink::onConnected);
     connect(client_.get(), &MqttClient::messageArrived, this, &VenueLink::receive);
@@ -204,14 +213,19 @@ void VenueLink::stop() {
     followState(BrokerStatus{});
 }
 
-void VenueLink::followState(const BrokerStatus& next) {
-    if (next.state != BrokerStatus::State::Connected) {
+void VenueLink::followState(BrokerStatus next) {
+    const bool up = next.state == BrokerStatus::State::Connected;
+    if (!up) {
         connected_ = false;
         resyncing_ = false;
         resyncTimeout_.stop();
         beatTimer_.stop();
     }
-    if (next == status())
+    // Off starts anew: a link (re)started has never reached its broker.
+    const bool wasUp = status().state == BrokerStatus::State::Connected;
+    if (next.isOn())
+        next.lastContact = up || wasUp ? clock_.now() : status().lastContact;
+    if (next == status() || (up && wasUp))
         return;
     consolelog::line(logText(next, settings_));
     status.set(next);

@@ -14,6 +14,7 @@
 #include "venue/venue_settings.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -28,12 +29,24 @@ class SettingsController;
 class StationSettings;
 class VenueTopics;
 
-/** Where the link to the venue's broker stands, for the status line. */
+/**
+ * Where the link to the venue's broker stands, for the screens' status lines. A refusal says
+ * whether it was the login the broker refused (its CONNACK said bad user name or password, or
+ * not authorised) or something else. `lastContact` is when the link was last known up: set when
+ * it comes up and when it is lost; invalid while it never was since the link was (re)started.
+ */
 struct BrokerStatus {
     enum class State { Off, Connecting, Connected, Refused, Unreachable };
+    enum class Refusal { None, Login, Other };
     State state = State::Off;
     QString detail; // the library's or the broker's words, untranslated
+    Refusal refusal = Refusal::None;
+    QDateTime lastContact;
 
+    bool isOn() const { return state != State::Off; }
+    bool isDown() const { return isOn() && state != State::Connected; }
+    /** On, down, and never up since it started: nothing is known of the other consoles. */
+    bool neverReached() const { return isDown() && !lastContact.isValid(); }
     bool operator==(const BrokerStatus&) const = default;
 };
 
@@ -100,7 +113,7 @@ private:
     // connection (venue_link.cpp)
     void start();
     void stop();
-    void followState(const BrokerStatus& next);
+    void followState(BrokerStatus next);
     void onConnected();
     void finishResync();
 

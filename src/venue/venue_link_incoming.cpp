@@ -7,6 +7,8 @@
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
 
+#include <QStringView>
+
 #include <algorithm>
 
 namespace {
@@ -27,6 +29,25 @@ bool pressedJustNow(const QString& pressedAt, qint64 nowMs) {
         return true; // an older console says nothing of when
     const std::optional<QDateTime> at = parseIsoDateTime(pressedAt);
     return at && std::abs(nowMs - at->toMSecsSinceEpoch()) < PressLedger::samePressMs;
+}
+
+// callId(call) == id, without making the call's id: a flood of closes and presses for calls
+// this console does not hold is compared with every open call, and most differ at once.
+bool hasId(const Cagri& call, QStringView id) {
+    qsizetype at = 0;
+    const auto follows = [&](const QString& field) {
+        for (const QChar c : field) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                continue;
+            if (at == id.size() || id[at] != c)
+                return false;
+            ++at;
+        }
+        return true;
+    };
+    const auto dash = [&] { return at < id.size() && id[at++] == QLatin1Char('-'); };
+    return follows(call.butonkodu()) && dash() && follows(call.tus()) && dash() &&
+           follows(call.zaman()) && at == id.size();
 }
 
 } // namespace
@@ -116,7 +137,7 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
 CagriPtr VenueLink::ownOpenCall(const QString& id) const {
     const auto& calls = calls_.callList();
     const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return call->isActive() && callId(*call) == id;
+        return call->isActive() && hasId(*call, id);
     });
     return found == calls.end() ? nullptr : *found;
 }

@@ -1,21 +1,30 @@
 // SPDX-License-Identifier: MIT
 // Consoles of one venue, as real call-console processes sharing a mosquitto the test starts with
 // the README's configuration: "bar" on the serial rig, "upstairs" without a receiver, and later
-// "terrace" on a receiver of its own.
+// "terrace" on a receiver of its own and "pass", a wall display. Upstairs and the wall run on a
+// virtual X server, and what their screens say is read over AT-SPI, as a screen reader reads it.
+#include "atspi_desktop.h"
+#include "i18n/translator.h"
 #include "records/call_change.h"
 #include "rig_session.h"
 #include "support/broker_peer.h"
 #include "support/mosquitto_broker.h"
 #include "venue/venue_messages.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
 const QHash<QString, QString> users{{"bar", "bar-secret"},
                                     {"upstairs", "upstairs-secret"},
                                     {"terrace", "terrace-secret"},
+                                    {"pass", "pass-secret"},
                                     {"intruder", "intruder-secret"}};
 
 const QStringList definitions = {
@@ -53,6 +62,25 @@ bool hasLine(ConsoleProcess& console, const QString& pattern, int from, int ms =
                                ms, from) >= 0;
 }
 
+/** The names of the objects of `role` on the console's screen, once `done` holds of them. */
+QStringList namesOnScreen(AtspiDesktop& desktop, ConsoleProcess& console, const QString& role,
+                          const std::function<bool(const QStringList&)>& done) {
+    const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
+    if (!app)
+        return {QStringLiteral("(the console never reached the accessibility bus; running: %1) ")
+                    .arg(console.isRunning()) +
+                console.errors().right(2000)};
+    QStringList names;
+    for (const QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(200)) {
+        names.clear();
+        for (const AtspiObject& object : desktop.findAll(*app, role))
+            names << desktop.name(object);
+        if (done(names))
+            break;
+    }
+    return names;
+}
+
 } // namespace
 
 class TestVenueConsoles : public QObject {
@@ -61,8 +89,32 @@ class TestVenueConsoles : public QObject {
     using Step = void (TestVenueConsoles::*)();
 
     MosquittoBroker broker;
+    AtspiDesktop desktop;
+    Translator english;
     RigSession bar;
     ConsoleProcess upstairs;
+
+    QString text(const char* key, const QHash<QString, QString>& args = {}) const {
+        return english.text(QString::fromLatin1(key), args);
+    }
+
+    /**
+     * Starts `console` on the virtual X server, its screen readable over AT-SPI. Qt's bridge
+     * now and then registers before the accessibility bus has answered it and is then never
+     * seen there: such a start is tried again, at most three times.
+     */
+    QString startOnScreen(ConsoleProcess& console, const QStringList& arguments) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (QString error = console.start("xcb", arguments); !error.isEmpty())
+                return error;
+            if (desktop.application(console.pid(), 10000))
+                return {};
+            qWarning("a console missed the accessibility bus; started again");
+            console.stop();
+        }
+        return QStringLiteral("the console never reached the accessibility bus: ") +
+               console.errors();
+    }
 
     QStringList brokerArguments(const QString& name, const QString& password) {
         return {"--broker",
@@ -185,14 +237,83 @@ class TestVenueConsoles : public QObject {
         QVERIFY(!wrong.log().join('\n').contains("not-the-password-7731"));
     }
 
+    void aWallWhoseLoginIsRefusedSaysSoAndNeverThatThereAreNoCalls() {
+        ConsoleProcess wall;
+        QVERIFY(wall.seed({}).isEmpty());
+        const QString started =
+            startOnScreen(wall, brokerArguments("pass", "not-the-password-7731") << "--wall");
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(hasLine(wall, "^Aracı bağlantıyı reddetti: ", 0));
+        const QString refused = text("venue_link_refused_login");
+        const QString instead = text("venue_not_reached", {{"reason", text("venue_reason_login")}});
+        const QStringList labels = namesOnScreen(desktop, wall, "label", [&](const QStringList& l) {
+            return l.contains(refused) && l.contains(instead);
+        });
+        QVERIFY2(labels.contains(refused) && labels.contains(instead),
+                 qPrintable(labels.join('|')));
+        QVERIFY2(!labels.contains(text("no_active_call")), qPrintable(labels.join('|')));
+        QVERIFY(!labels.join('|').contains(text("disconnect_warning")));
+    }
+
+    void theBrokerStoppedTheOthersCardsStayAsLastKnownNotOffline() {
+        const int upFrom = upstairs.log().size();
+        QTest::qWait(1100); // past the engine's one-second repeat window
+        QVERIFY(bar.send(pressLine(6, "0100")));
+        QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar 6-0100-", upFrom));
+        const int open = int(rowsOf(bar.console, "durum = 0").size());
+        // Each card ends with the console that holds it; bar's must be there, each so marked.
+        const auto allEndWith = [open](const QRegularExpression& owner) {
+            return [open, owner](const QStringList& cards) {
+                const auto marked =
+                    std::count_if(cards.begin(), cards.end(), [&](const QString& card) {
+                        return owner.match(card.section(", ", -1)).hasMatch();
+                    });
+                return marked == open;
+            };
+        };
+        const auto named = allEndWith(QRegularExpression("^bar$"));
+        QStringList cards = namesOnScreen(desktop, upstairs, "list item", named);
+        QVERIFY2(named(cards), qPrintable(cards.join('|')));
+
+        broker.stop(); // the mosquitto this test started, by its pid
+        QVERIFY(hasLine(upstairs, "^Aracıya ulaşılamıyor", upFrom));
+        const auto lastKnown = allEndWith(QRegularExpression(
+            "^" +
+            QRegularExpression::escape(text("console_last_known", {{"name", "bar"}}))
+                .replace("\\{time\\}", "\\d\\d:\\d\\d") +
+            "$"));
+        cards = namesOnScreen(desktop, upstairs, "list item", lastKnown);
+        QVERIFY2(lastKnown(cards), qPrintable(cards.join('|')));
+        // Nor is any other console called offline: with our own link down, nothing is known.
+        const QString offline = text("console_offline", {{"name", ""}}).trimmed();
+        QVERIFY2(!cards.join('|').contains(offline), qPrintable(cards.join('|')));
+        // Bar's receiver still works; only upstairs' own link is down, and its line says which.
+        const QStringList labels =
+            namesOnScreen(desktop, upstairs, "label", [&](const QStringList& l) {
+                return l.contains(text("venue_link_unreachable"));
+            });
+        QVERIFY2(labels.contains(text("venue_link_unreachable")), qPrintable(labels.join('|')));
+        QVERIFY(!labels.join('|').contains(text("disconnect_warning")));
+    }
+
 private slots:
     void initTestCase() {
         QString error = broker.start(users);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = desktop.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const QString& variable : desktop.environment()) {
+            const auto split = variable.indexOf('=');
+            qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
+        }
+        // The screens read are in English, whatever this machine's language.
+        qputenv("LC_ALL", "en_US.UTF-8");
+        qputenv("LANG", "en_US.UTF-8");
+        QVERIFY(english.load("en-US"));
         error = bar.open(definitions, "offscreen", brokerArguments("bar", users["bar"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(upstairs.seed({}).isEmpty());
-        error = upstairs.start("offscreen", brokerArguments("upstairs", users["upstairs"]));
+        error = startOnScreen(upstairs, brokerArguments("upstairs", users["upstairs"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(hasLine(bar.console, "^Aracıyla eşitlendi", 0),
                  qPrintable(bar.console.log().join('\n')));
@@ -214,6 +335,11 @@ private slots:
             << &TestVenueConsoles::twoReceiversHearingTheSameKeyGiveOneCard;
         QTest::newRow("a wrong password gives the refused status")
             << &TestVenueConsoles::aWrongPasswordGivesTheRefusedStatus;
+        QTest::newRow("a wall whose login is refused says so, never that there are no calls")
+            << &TestVenueConsoles::aWallWhoseLoginIsRefusedSaysSoAndNeverThatThereAreNoCalls;
+        // Last: the broker stays down.
+        QTest::newRow("the broker stopped: the others' cards stay as last known, not offline")
+            << &TestVenueConsoles::theBrokerStoppedTheOthersCardsStayAsLastKnownNotOffline;
     }
     void venue() {
         QFETCH(Step, step);

@@ -14,7 +14,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <mosquitto.h>
+
+#include <atomic>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -23,12 +27,25 @@ const QHash<QString, QString> users{{"bar", "bar-secret"},
                                     {"terrace", "terrace-secret"},
                                     {"intruder", "intruder-secret"}};
 
-const QStringList definitions = {
-    "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
-    "VALUES ('5', 'Masa 5', 'Servis', 'Hesap', 'Su', '-', '')",
-    "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
-    "VALUES ('6', 'Masa 6', 'Servis', 'Hesap', 'Su', '-', '')",
-};
+// Tables 100 .. 100 + busyTables - 1 are a busy evening's: open at the bar while it is flooded.
+constexpr int busyTables = 300;
+
+const QStringList definitions = [] {
+    QStringList statements = {
+        "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+        "VALUES ('5', 'Masa 5', 'Servis', 'Hesap', 'Su', '-', '')",
+        "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+        "VALUES ('6', 'Masa 6', 'Servis', 'Hesap', 'Su', '-', '')",
+        "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
+        "VALUES ('7', 'Masa 7', 'Servis', 'Hesap', 'Su', '-', '')",
+    };
+    for (int code = 100; code < 100 + busyTables; ++code)
+        statements << QStringLiteral("INSERT INTO butonlar (btncode, btnadi, button_a, button_b, "
+                                     "button_c, button_d, butontip) VALUES ('%1', 'Masa %1', "
+                                     "'Servis', '-', '-', '-', '')")
+                          .arg(code);
+    return statements;
+}();
 
 // A press handed to another console waits this long for its confirmation; a console beats
 // this often (and is gone after 2.5 beats of silence).
@@ -93,6 +110,34 @@ QString fakeCallTopic(int code, const char* keys, const QString& time) {
     return QStringLiteral("bistro/calls/intruder/%1-%2-%3")
         .arg(code)
         .arg(QLatin1String(keys), QString(time).remove(QRegularExpression("[^0-9]")));
+}
+
+/**
+ * Sends `count` messages as `user` at QoS 0, as fast as the broker takes them (an MqttClient
+ * sends at QoS 1, as fast as the acknowledgements come back); true once all are written.
+ */
+bool floodAtQos0(const MosquittoBroker& broker, const QString& user, int count,
+                 const std::function<std::pair<QByteArray, QByteArray>(int)>& message) {
+    std::atomic<int> written{0};
+    mosquitto* client = mosquitto_new(nullptr, true, &written);
+    mosquitto_publish_callback_set(
+        client, [](mosquitto*, void* data, int) { ++*static_cast<std::atomic<int>*>(data); });
+    mosquitto_username_pw_set(client, user.toUtf8().constData(), users[user].toUtf8().constData());
+    bool sent = mosquitto_connect(client, "127.0.0.1", broker.port(), 30) == MOSQ_ERR_SUCCESS &&
+                mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS;
+    for (int i = 0; sent && i < count; ++i) {
+        const auto [topic, payload] = message(i);
+        sent = mosquitto_publish(client, nullptr, topic.constData(), int(payload.size()),
+                                 payload.constData(), 0, false) == MOSQ_ERR_SUCCESS;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (sent && written < count && waited.elapsed() < 30000)
+        QTest::qWait(10);
+    mosquitto_disconnect(client);
+    mosquitto_loop_stop(client, false);
+    mosquitto_destroy(client);
+    return sent && written == count;
 }
 
 } // namespace
@@ -271,6 +316,47 @@ class TestVenueIntruder : public QObject {
         QVERIFY2(kept <= 600, qPrintable(later.log().at(line)));
     }
 
+    // A flood of closes and presses for calls the bar does not hold: what it reads of them is
+    // refused, and the receiver's presses are taken among them, on time.
+    void aFloodOfClosesAndPressesDelaysNoPress() {
+        constexpr int flood = 200000;
+        for (int code = 100; code < 100 + busyTables; ++code)
+            QVERIFY(bar.send(pressLine(code, "1000")));
+        QTRY_COMPARE_WITH_TIMEOUT(int(bar.console
+                                          .query("SELECT id FROM cagri WHERE durum = 0 AND "
+                                                 "CAST(butonkodu AS INTEGER) >= 100")
+                                          .size()),
+                                  busyTables, 20000);
+        const int from = bar.console.log().size();
+        QVERIFY(floodAtQos0(broker, "intruder", flood, [](int i) {
+            const QByteArray id = QByteArray::number(1000 + i) + "-1000-20260101000000000";
+            if (i % 2 == 0)
+                return std::pair{"bistro/close/bar/" + id + "/intruder",
+                                 venuemsg::encodeClose("intruder")};
+            return std::pair{"bistro/renew/bar/" + id + "/intruder",
+                             venuemsg::encodeRenew({"intruder", 1, QString::number(i), false})};
+        }));
+        // Pressed while the bar is taking the flood in.
+        QVERIFY(hasLine(bar.console, "^Kapatma isteği yok sayıldı", from, 10000));
+        QList<QDateTime> pressed;
+        const char* const keys[] = {"1000", "0100", "0010"};
+        for (const char* key : keys) {
+            pressed << QDateTime::currentDateTime();
+            QVERIFY(bar.send(pressLine(7, key)));
+            QTest::qWait(150);
+        }
+        for (int n = 0; n < 3; ++n) {
+            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(bar.console, pairIs(7, keys[n])).size(), 1, 60000);
+            const Rows row =
+                bar.console.query("SELECT zaman FROM cagri WHERE " + pairIs(7, keys[n]));
+            const qint64 lateMs =
+                pressed[n].msecsTo(*parseIsoDateTime(row.front().value("zaman").toString()));
+            qInfo("a press during a flood of closes and presses taken %lld ms after it was sent",
+                  lateMs);
+            QVERIFY2(lateMs < 500, qPrintable(QString::number(lateMs)));
+        }
+    }
+
     // 10: after a broker crash, a call told again is no new press, and no real press a duplicate.
     void aBrokerCrashLosesNoPress() {
         pressEvery(terrace, 6, "1000", 2); // terrace holds table 6's A
@@ -384,6 +470,8 @@ private slots:
             << &TestVenueIntruder::aCloseOrCountNamesOnlyItsSender;
         QTest::newRow("9 a flood of retained calls stops no press")
             << &TestVenueIntruder::aFloodOfRetainedCallsStopsNoPress;
+        QTest::newRow("9 a flood of closes and presses delays no press")
+            << &TestVenueIntruder::aFloodOfClosesAndPressesDelaysNoPress;
         QTest::newRow("10 a broker crash loses no press")
             << &TestVenueIntruder::aBrokerCrashLosesNoPress;
         QTest::newRow("11 a dead owner's tables are taken, and merged back")

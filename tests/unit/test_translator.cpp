@@ -345,7 +345,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 301); // with the 4 names of the caption buttons, 34 of phones,
+        QCOMPARE(catalogue.size(), 316); // with the 4 names of the caption buttons, 34 of phones,
                                          // 2 of a newer console's database
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
@@ -374,6 +374,11 @@ private slots:
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
                 {"console_offline", {"{name}"}},
+                {"console_last_known", {"{name}", "{time}"}},
+                {"no_active_call_last_known", {"{time}"}},
+                {"venue_link_refused", {"{detail}"}},
+                {"venue_reason_refused", {"{detail}"}},
+                {"venue_not_reached", {"{reason}"}},
                 {"phones_listening", {"{count}"}},
                 {"phone_others", {"{count}"}},
                 {"phone_new_calls_below", {"{count}"}},

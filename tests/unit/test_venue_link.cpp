@@ -353,6 +353,9 @@ private slots:
         v.upstairs.reset();
         v.broker.stop();
         QTRY_COMPARE(v.link->status().state, BrokerStatus::State::Unreachable);
+        // Lost, not never reached: the screens tell when the others were last known.
+        QCOMPARE(v.link->status().lastContact, v.f.clock.now());
+        QVERIFY(!v.link->status().neverReached());
         v.f.clock.advanceSecs(2);
         v.f.press(1, "1000"); // alone meanwhile: counted here
         v.f.console.lines.clear();
@@ -367,26 +370,42 @@ private slots:
     }
 
     void theStatusSaysWhyThereIsNoLink_data() {
+        QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("tls"); // "", "ca": the run's CA, "system": the system's CAs
         QTest::addColumn<BrokerStatus::State>("state");
-        QTest::newRow("the right password") << "bar-secret"
-                                            << "" << BrokerStatus::State::Connected;
-        QTest::newRow("a wrong password") << "guess"
-                                          << "" << BrokerStatus::State::Refused;
-        QTest::newRow("TLS with the venue's CA") << "bar-secret"
-                                                 << "ca" << BrokerStatus::State::Connected;
+        QTest::addColumn<BrokerStatus::Refusal>("refusal");
+        using State = BrokerStatus::State;
+        using Refusal = BrokerStatus::Refusal;
+        QTest::newRow("the right password") << "bar"
+                                            << "bar-secret"
+                                            << "" << State::Connected << Refusal::None;
+        QTest::newRow("a wrong password: the login refused")
+            << "bar"
+            << "guess"
+            << "" << State::Refused << Refusal::Login;
+        QTest::newRow("a user the broker does not know: the login refused")
+            << "nobody"
+            << "guess"
+            << "" << State::Refused << Refusal::Login;
+        QTest::newRow("TLS with the venue's CA") << "bar"
+                                                 << "bar-secret"
+                                                 << "ca" << State::Connected << Refusal::None;
         QTest::newRow("TLS trusting only the system's CAs")
+            << "bar"
             << "bar-secret"
-            << "system" << BrokerStatus::State::Unreachable;
+            << "system" << State::Unreachable << Refusal::None;
     }
     void theStatusSaysWhyThereIsNoLink() {
+        QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QString, tls);
         QFETCH(BrokerStatus::State, state);
+        QFETCH(BrokerStatus::Refusal, refusal);
         VenueFixture v;
         QVERIFY(v.broker.start(users).isEmpty());
         VenueSettings settings = settingsOf(v.broker, "bar");
+        settings.user = user;
         settings.password = password;
         if (!tls.isEmpty()) {
             settings.tls = true;
@@ -398,6 +417,9 @@ private slots:
         VenueLink link(v.f.engine(), v.f.settings(), v.station, settings, v.f.clock);
         link.onInit();
         QTRY_COMPARE_WITH_TIMEOUT(link.status().state, state, 10000);
+        QCOMPARE(link.status().refusal, refusal);
+        // Never up since it started: nothing is known of the other consoles.
+        QCOMPARE(link.status().neverReached(), state != BrokerStatus::State::Connected);
         QVERIFY(!v.f.console.lines.join('\n').contains(password));
     }
 };

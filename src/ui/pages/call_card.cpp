@@ -123,7 +123,9 @@ void paintOwner(QPainter& painter, const QRect& card, const QString& owner, int 
     const QRect band(card.left() + pad, card.top() + 2, card.width() - pad - fonts.badgeDiameter,
                      height);
     painter.setPen(theme::ownerMark);
-    drawLine(painter, band, Qt::AlignLeft | Qt::AlignVCenter, fonts.owner, owner);
+    // A little smaller rather than cut: the time a card was last known ends the line.
+    drawLine(painter, band, Qt::AlignLeft | Qt::AlignVCenter,
+             shrunkToFit(fonts.owner, owner, band.width(), 0.75), owner);
 }
 
 void paintBadge(QPainter& painter, const QRect& card, int count, const CardFonts& fonts) {

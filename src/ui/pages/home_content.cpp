@@ -10,6 +10,7 @@
 #include "ui/confirm_dialog.h"
 #include "ui/pages/call_card.h"
 #include "ui/pages/call_grid.h"
+#include "ui/pages/link_state_text.h"
 #include "ui/sizing.h"
 #include "venue/venue_link.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -261,7 +263,11 @@ CallCardModel HomeContent::sharedCard(const SharedCall& shared, qint64 now) cons
                                        at ? std::optional(at->toMSecsSinceEpoch()) : std::nullopt,
                                        now, shared.lateSeconds);
     card.callKey = sharedKey(shared);
-    card.owner = ownerText(shared.owner, !venue_->others().isOnline(shared.owner));
+    // With our own link down nothing is known of the owner now, least of all that it is gone:
+    // the card says when it was last seen as it is.
+    const BrokerStatus& link = venue_->status();
+    card.owner = link.isDown() ? lastKnownOwnerText(translator_, shared.owner, link)
+                               : ownerText(shared.owner, !venue_->others().isOnline(shared.owner));
     return card;
 }
 
@@ -275,20 +281,28 @@ void HomeContent::followConnection(bool) {
     updateStrip();
 }
 
+LinkFacts HomeContent::linkFacts() const {
+    return {!portManager_.selectedPort().isEmpty(), portManager_.isConnected(),
+            closing_ == Closing::Off, venue_ ? venue_->status() : BrokerStatus{}};
+}
+
 void HomeContent::updateStrip() {
-    // A console without a receiver of its own, fed by the broker, misses nothing while the
-    // broker is there.
-    const bool fedByBroker = venue_ && portManager_.selectedPort().isEmpty() &&
-                             venue_->status().state == BrokerStatus::State::Connected;
-    strip_->setVisible(!portManager_.isConnected() && !fedByBroker);
-    // Before any port is chosen there is no cable to check: the first step is the choice.
-    strip_->setText(translator_.text(portManager_.selectedPort().isEmpty()
-                                         ? QStringLiteral("choose_receiver_port")
-                                         : QStringLiteral("disconnect_warning")));
+    const LinkFacts facts = linkFacts();
+    const LinkLine line = linkLineOf(translator_, facts);
+    strip_->setText(line.text);
+    static constexpr const char* looks[] = {"hidden", "good", "pending", "bad"};
+    const char* look = looks[int(line.look)];
+    if (strip_->property("look").toString() != QLatin1String(look)) {
+        strip_->setProperty("look", QLatin1String(look));
+        strip_->style()->unpolish(strip_);
+        strip_->style()->polish(strip_);
+    }
+    strip_->setVisible(line.look != LinkLine::Look::Hidden);
+    // A screen that cannot know the venue's calls never says there are none.
+    emptyText_->setText(noCallsText(translator_, facts));
 }
 
 void HomeContent::retranslate() {
-    emptyText_->setText(translator_.text(QStringLiteral("no_active_call")));
     learnHint_->setText(translator_.text(QStringLiteral("learn_first_button")));
     learnButton_->setText(translator_.text(QStringLiteral("add_button")));
     grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));

@@ -22,19 +22,22 @@ class QStackedWidget;
 class SettingsController;
 class Translator;
 class VenueLink;
+struct LinkFacts;
 struct SharedCall;
 
 /**
  * HomeContent: the monitoring screen. Shows every active call as a card, red once it has
- * waited past the delay setting, and a red strip while the receiver is not connected. A change
+ * waited past the delay setting, and under them the link state line (LinkLine): red while the
+ * receiver or the venue link needs someone. A change
  * of the engine's list draws only the cards it names; the one-second timer refreshes every
  * card's time and colour (completion and reminders run on the engine's own timer).
  *
  * With other consoles in the venue it shows their open calls too, all in the order of their
  * first press; each card then names the console that holds it (and says when that console is
- * offline), and closing another console's call asks that console to close it. Banners lie in
- * a strip above the cards, never over one. A console
- * without a receiver of its own that is fed by the broker shows no receiver strip.
+ * offline, which it says only while the venue link is up: with the link down each says when
+ * it was last known), and closing another console's call asks that console to close it. A
+ * screen that never reached the venue says so in place of "No active calls". Banners lie in
+ * a strip above the cards, never over one.
  */
 class HomeContent : public QWidget {
     Q_OBJECT
@@ -52,7 +55,9 @@ public:
     bool showsDisconnectStrip() const;
     /** Whether the empty screen says how to learn a transmitter (none is defined yet). */
     bool showsLearnHint() const;
+    /** The link state line under the calls, and the text shown while there are none. */
     QLabel* stripLabel() const { return strip_; }
+    QLabel* emptyLabel() const { return emptyText_; }
     QPushButton* learnButton() const { return learnButton_; }
 
     /** Asks before closing `call`; the call is kept as it was when its card was tapped. */
@@ -75,6 +80,7 @@ private:
     CallCardModel ownCard(const Cagri& call, qint64 now, int delay);
     CallCardModel sharedCard(const SharedCall& shared, qint64 now) const;
     QString ownerText(const QString& console, bool offline) const;
+    LinkFacts linkFacts() const;
     void updateStrip();
     void followConnection(bool connected);
     void retranslate();

@@ -123,12 +123,22 @@ std::optional<QVariant> AtspiDesktop::call(const AtspiObject& object, const QStr
 }
 
 std::optional<AtspiObject> AtspiDesktop::application(qint64 pid, int timeoutMs) {
+    const auto ownedBy = [&](const QString& service) {
+        const QDBusReply<uint> owner = bus_->interface()->servicePid(service);
+        return owner.isValid() && qint64(owner.value()) == pid;
+    };
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        for (const AtspiObject& app : children(registryRoot)) {
-            const QDBusReply<uint> owner = bus_->interface()->servicePid(app.service);
-            if (owner.isValid() && qint64(owner.value()) == pid)
+        for (const AtspiObject& app : children(registryRoot))
+            if (ownedBy(app.service))
                 return app;
+        // An application whose bridge came up before the registry did is on the bus all the
+        // same, its tree at the usual root, but not among the registry's children.
+        const QStringList services = bus_->interface()->registeredServiceNames();
+        for (const QString& service : services) {
+            const AtspiObject root{service, registryRoot.path};
+            if (service.startsWith(':') && ownedBy(service) && !roleName(root).isEmpty())
+                return root;
         }
         QThread::msleep(100);
     } while (!deadline.hasExpired());
