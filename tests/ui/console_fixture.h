@@ -107,13 +107,21 @@ struct ConsoleFixture {
             qFatal("cannot restart on the kept files");
     }
 
-    /** What start-up hands the window: the graph's, with the peers the test started. */
-    ConsoleServices services() {
-        return ConsoleServices{translator,      DatabaseHelper::instance(),
-                               graph.navigator, port,
-                               settings,        calls,
-                               *graph.dialogs,  graph.backups(),
-                               graph.phones(),  graph.venue()};
+    /**
+     * What start-up hands the window: the graph's, with the peers the test started there, or
+     * `phones` and `venue` when the test holds them itself.
+     */
+    ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {
+        return ConsoleServices{translator,
+                               DatabaseHelper::instance(),
+                               graph.navigator,
+                               port,
+                               settings,
+                               calls,
+                               *graph.dialogs,
+                               graph.backups(),
+                               phones ? phones : graph.phones(),
+                               venue ? venue : graph.venue()};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
