@@ -93,7 +93,7 @@ private:
     CallController& callController_;
     PortManagerController& portManager_;
     SettingsController& settings_;
-    VenueLink* venue_; // none where no link to other consoles is registered (page tests)
+    VenueLink* venue_; // none where no link to other consoles runs (page tests)
     PageRef page_;
     Closing closing_;
     CallBoardModel model_;
