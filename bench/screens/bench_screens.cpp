@@ -24,6 +24,7 @@
 #include "support/phone_client.h"
 #include "venue_login.h"
 
+#include "calls/call_controller.h"
 #include "core/console_log.h"
 #include "core/registry.h"
 #include "core/station_settings.h"
@@ -245,6 +246,11 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
                                  venueArguments(broker, QStringLiteral("bar")));
         !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
+    // Seeded with this process's storage, which the console here opens only afterwards; it
+    // starts once the runs without open calls are done.
+    ConsoleProcess third;
+    if (QString error = third.seed(standingCalls(openCalls)); !error.isEmpty())
+        return out << "bench-screens: not measured: " << error << "\n", 1;
     FakeReceiver own;
     if (QString error = own.plugIn(); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
@@ -279,9 +285,6 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
                1;
     const Screens screens{stack.app(), wall, browser};
     bool measured = measureAll(screens, own, bar.receiver, presses, rate, 0, out);
-    ConsoleProcess third;
-    if (QString error = third.seed(standingCalls(openCalls)); !error.isEmpty())
-        return out << "with open calls: not measured: " << error << "\n", 1;
     if (QString error = third.start(QStringLiteral("offscreen"),
                                     venueArguments(broker, QStringLiteral("third")));
         !error.isEmpty())
