@@ -51,8 +51,9 @@ ConsoleStack::ConsoleStack(const Options& options) {
 }
 
 ConsoleServices ConsoleStack::services() {
-    return ConsoleServices{translator, graph->database, graph->navigator, *port,  *settings,
-                           *calls,     *graph->dialogs, graph->backups,   phones, venue};
+    return ConsoleServices{
+        translator,      graph->database,      graph->navigator, *port,  *settings, *calls,
+        *graph->dialogs, *graph->soundPreview, graph->backups,   phones, venue};
 }
 
 ConsoleStack::~ConsoleStack() {

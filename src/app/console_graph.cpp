@@ -27,9 +27,9 @@ ConsoleGraph::ConsoleGraph(DatabaseHelper& databaseHelper, ConsoleSeams seams)
     : registry_(Registry::instance())
     , database(databaseHelper)
     , dialogs(orNone(std::move(seams.dialogs)))
+    , soundPreview(seams.previewSound ? std::move(seams.previewSound) : makeAudioPlayer())
     , ports(registry_.put(std::make_unique<PortManagerController>()))
-    , settings(registry_.put(std::make_unique<SettingsController>(
-          database, ports.selectedPort, *dialogs, std::move(seams.previewSound))))
+    , settings(registry_.put(std::make_unique<SettingsController>(database, ports.selectedPort)))
     , calls(registry_.put(std::make_unique<CallController>(
           database, settings, navigator, *seams.clock, std::move(seams.alertSound))))
     , backups(backupsIf(registry_, database, *seams.clock, seams.backups, navigator))

@@ -48,6 +48,8 @@ public:
     DatabaseHelper& database;
     Navigator navigator;
     const std::unique_ptr<FileDialogs> dialogs;
+    /** The settings page's preview of the alert sounds; not the call engine's player. */
+    const std::unique_ptr<AudioPlayer> soundPreview;
     PortManagerController& ports;
     SettingsController& settings;
     CallController& calls;

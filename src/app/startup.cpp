@@ -93,8 +93,9 @@ void Startup::registerPhoneView() {
 
 void Startup::showWindow() {
     const ConsoleServices services{
-        translator_,   graph_->database, graph_->navigator, graph_->ports, graph_->settings,
-        graph_->calls, *graph_->dialogs, graph_->backups,   phones_,       venue_};
+        translator_,   graph_->database, graph_->navigator,     graph_->ports,   graph_->settings,
+        graph_->calls, *graph_->dialogs, *graph_->soundPreview, graph_->backups, phones_,
+        venue_};
     app_ = std::make_unique<MyApp>(services, commandLine_.wall);
     app_->show();
 }

@@ -10,6 +10,7 @@
 #include <QAudioSink>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -142,4 +143,13 @@ private:
 
 std::unique_ptr<AudioPlayer> makeAudioPlayer() {
     return std::make_unique<DecodedAudioPlayer>();
+}
+
+void playAlertSound(AudioPlayer& player, const QString& number) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (!digits.match(number).hasMatch()) {
+        consolelog::line(QStringLiteral("Geçersiz ses numarası: ") + number);
+        return;
+    }
+    player.play(QStringLiteral("sounds/") + number + QStringLiteral(".mp3"));
 }

@@ -17,3 +17,11 @@ public:
 
 /** The real player (Qt Multimedia); silent where the machine has no sound device. */
 std::unique_ptr<AudioPlayer> makeAudioPlayer();
+
+/**
+ * Plays the alert sound sounds/<number>.mp3 on `player`, for the call engine and the settings
+ * page's preview alike. The number may come from a settings row made elsewhere: one that is
+ * not plain digits plays nothing and says so on the console, so it cannot lead the path out
+ * of the sounds folder.
+ */
+void playAlertSound(AudioPlayer& player, const QString& number);

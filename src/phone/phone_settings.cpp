@@ -8,30 +8,16 @@
 
 namespace {
 
-QString key(const char* name) {
-    return QStringLiteral("phones/") + QLatin1String(name);
-}
+const QString group = QStringLiteral("phones/");
 
 } // namespace
 
 PhoneSettings PhoneSettings::load(const StationSettings& station) {
-    PhoneSettings s;
-    s.enabled = station.value(key("enabled"), false).toBool();
-    s.port = station.value(key("port"), defaultPort).toInt();
-    s.certFile = station.value(key("certFile")).toString();
-    s.keyFile = station.value(key("keyFile")).toString();
-    s.listen = station.value(key("listen")).toString();
-    return s;
+    return loadStationKeys<PhoneSettings>(station, group, keys());
 }
 
 Status PhoneSettings::save(StationSettings& station) const {
-    const std::pair<const char*, QVariant> values[] = {
-        {"enabled", enabled}, {"port", port}, {"certFile", certFile}, {"keyFile", keyFile}};
-    for (const auto& [name, value] : values) {
-        if (Status written = station.set(key(name), value); !written.ok())
-            return written;
-    }
-    return {};
+    return saveStationKeys(station, group, *this, keys());
 }
 
 std::optional<const char*> PhoneSettings::problem() const {

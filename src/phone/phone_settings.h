@@ -2,12 +2,13 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/station_settings.h"
+#include "i18n/translation_keys.h" // the labels of the fields a section builds
 
 #include <QString>
 
 #include <optional>
-
-class StationSettings;
+#include <tuple>
 
 /**
  * PhoneSettings: whether this console serves the phones' page, on which port, and with which
@@ -28,6 +29,19 @@ struct PhoneSettings {
 
     bool tls() const { return !certFile.isEmpty() || !keyFile.isEmpty(); }
     bool operator==(const PhoneSettings&) const = default;
+
+    /** Every key under "phones/", declared once: load() and save() follow from it. */
+    static const auto& keys() {
+        static const auto declared = std::tuple{
+            StationKey{"enabled", &PhoneSettings::enabled, false},
+            StationKey{"port", &PhoneSettings::port, int(defaultPort)},
+            StationKey{"certFile", &PhoneSettings::certFile, QString()},
+            StationKey{"keyFile", &PhoneSettings::keyFile, QString()},
+            // Set in the file by tests and benchmarks; the page never changes it.
+            StationKey{"listen", &PhoneSettings::listen, QString(), nullptr, /*saved=*/false},
+        };
+        return declared;
+    }
 
     static PhoneSettings load(const StationSettings& station);
     Status save(StationSettings& station) const;

@@ -3,50 +3,22 @@
 
 namespace {
 
-using std::chrono::seconds;
-
-bool takeText(QString& field, const QVariant& value) {
-    if (value.typeId() != QMetaType::QString)
-        return false;
-    field = value.toString();
-    return true;
-}
-
-bool takeSeconds(seconds& field, const QVariant& value) {
-    if (value.typeId() != QMetaType::LongLong)
-        return false;
-    field = seconds(value.toLongLong());
-    return true;
-}
-
-QVariant storedSeconds(seconds value) {
-    return QVariant::fromValue<qint64>(value.count());
-}
-
 std::vector<SettingsColumn> makeColumns() {
-    return {
-        {QStringLiteral("geciken"), qint64(0),
-         [](const Settings& s) { return storedSeconds(s.geciken); },
-         [](Settings& s, const QVariant& v) { return takeSeconds(s.geciken, v); }},
-        {QStringLiteral("hatirlatma"), qint64(0),
-         [](const Settings& s) { return storedSeconds(s.hatirlatma); },
-         [](Settings& s, const QVariant& v) { return takeSeconds(s.hatirlatma, v); }},
-        {QStringLiteral("otomatik"), qint64(0),
-         [](const Settings& s) { return storedSeconds(s.otomatik); },
-         [](Settings& s, const QVariant& v) { return takeSeconds(s.otomatik, v); }},
-        {QStringLiteral("sound"), QStringLiteral("1"),
-         [](const Settings& s) { return QVariant(s.sound); },
-         [](Settings& s, const QVariant& v) { return takeText(s.sound, v); }},
-        {QStringLiteral("port"), QString(), [](const Settings& s) { return QVariant(s.port); },
-         [](Settings& s, const QVariant& v) { return takeText(s.port, v); }},
-        // On only for the integer 1: any other stored value, NULL included, is off.
-        {QStringLiteral("bluetoothEnabled"), qint64(0),
-         [](const Settings& s) { return QVariant::fromValue<qint64>(s.bluetoothEnabled ? 1 : 0); },
-         [](Settings& s, const QVariant& v) {
-             s.bluetoothEnabled = v.typeId() == QMetaType::LongLong && v.toLongLong() == 1;
-             return true;
-         }},
-    };
+    std::vector<SettingsColumn> columns;
+    forEachSetting(settingsRow(), [&columns](const auto& declaration) {
+        using Codec = typename std::decay_t<decltype(declaration)>::Codec;
+        const auto field = declaration.field;
+        columns.push_back({QString::fromLatin1(declaration.name),
+                           Codec::stored(declaration.defaultValue),
+                           [field](const Settings& s) { return Codec::stored(s.*field); },
+                           [field](Settings& s, const QVariant& v) {
+                               const auto taken = Codec::taken(v);
+                               if (taken)
+                                   s.*field = *taken;
+                               return taken.has_value();
+                           }});
+    });
+    return columns;
 }
 
 } // namespace
@@ -58,8 +30,9 @@ const std::vector<SettingsColumn>& settingsColumns() {
 
 Settings defaultSettings() {
     Settings settings;
-    for (const SettingsColumn& column : settingsColumns())
-        column.take(settings, column.defaultValue);
+    forEachSetting(settingsRow(), [&settings](const auto& declaration) {
+        settings.*declaration.field = declaration.defaultValue;
+    });
     return settings;
 }
 

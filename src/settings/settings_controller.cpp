@@ -5,15 +5,32 @@
 #include "storage/database_helper.h"
 #include "storage/row_text.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 
-SettingsController::SettingsController(DatabaseHelper& database, Observable<QString>& port,
-                                       FileDialogs& dialogs, std::unique_ptr<AudioPlayer> player)
-    : databaseHelper(database)
-    , selectedPort(port)
-    , fileDialogs(dialogs)
-    , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {}
+SettingsController::HeldSettings SettingsController::hold(Observable<QString>& givenPort) {
+    HeldSettings held;
+    forEachSettingWith(settingsRow(), held, [&givenPort](const auto& declaration, auto& slot) {
+        using Value = typename std::decay_t<decltype(declaration)>::Value;
+        if constexpr (std::is_same_v<Value, QString>) {
+            if (declaration.given) {
+                slot.live = &givenPort;
+                return;
+            }
+        }
+        slot.own = std::make_unique<Observable<Value>>(declaration.defaultValue);
+        slot.live = slot.own.get();
+    });
+    return held;
+}
+
+SettingsController::SettingsController(DatabaseHelper& database, Observable<QString>& port)
+    : held_(hold(port))
+    , selectedGecikme(of(&Settings::geciken))
+    , selectedHatirlatma(of(&Settings::hatirlatma))
+    , selectedOtomatik(of(&Settings::otomatik))
+    , selectedSound(of(&Settings::sound))
+    , bluetoothEnabled(of(&Settings::bluetoothEnabled))
+    , databaseHelper(database) {}
 
 SettingsController::~SettingsController() = default;
 
@@ -22,9 +39,22 @@ void SettingsController::onInit() {
     loadSettings();
 }
 
+std::vector<Subscription>
+SettingsController::subscribeEach(const std::function<void()>& told) const {
+    std::vector<Subscription> subscriptions;
+    forEachSettingWith(settingsRow(), held_, [&](const auto&, const auto& slot) {
+        subscriptions.push_back(slot.live->subscribe([told](const auto&) { told(); }));
+    });
+    return subscriptions;
+}
+
 Settings SettingsController::current() const {
-    return Settings{selectedPort(),     selectedGecikme(), selectedHatirlatma(),
-                    selectedOtomatik(), selectedSound(),   bluetoothEnabled()};
+    Settings settings;
+    forEachSettingWith(settingsRow(), held_,
+                       [&settings](const auto& declaration, const auto& slot) {
+                           settings.*declaration.field = (*slot.live)();
+                       });
+    return settings;
 }
 
 void SettingsController::loadSettings() {
@@ -46,19 +76,14 @@ void SettingsController::applyStoredSettings() {
         return;
     // A row brought in from elsewhere may hold NULL or text where a number belongs: such a
     // column keeps the value in memory instead of turning into "null", and is not assigned.
+    // The declarations' order is the assignment's: the Bluetooth switch's watchers may start
+    // a receiver link, which reads the port assigned before it.
     QStringList taken;
     const Settings loaded = settingsFromRow(**stored, current(), &taken);
-    const auto assign = [&taken](const QString& column, auto& target, const auto& value) {
-        if (taken.contains(column))
-            target.set(value);
-    };
-    assign(QStringLiteral("geciken"), selectedGecikme, loaded.geciken);
-    assign(QStringLiteral("hatirlatma"), selectedHatirlatma, loaded.hatirlatma);
-    assign(QStringLiteral("otomatik"), selectedOtomatik, loaded.otomatik);
-    assign(QStringLiteral("sound"), selectedSound, loaded.sound);
-    assign(QStringLiteral("port"), selectedPort, loaded.port);
-    // Last: its watchers may start a receiver link, which reads the port assigned above.
-    assign(QStringLiteral("bluetoothEnabled"), bluetoothEnabled, loaded.bluetoothEnabled);
+    forEachSettingWith(settingsRow(), held_, [&](const auto& declaration, const auto& slot) {
+        if (taken.contains(QLatin1String(declaration.name)))
+            slot.live->set(loaded.*declaration.field);
+    });
 }
 
 Status SettingsController::store() {
@@ -68,31 +93,6 @@ Status SettingsController::store() {
     return saved;
 }
 
-void SettingsController::exportdb(DatabaseHelper::TransferCallbacks callbacks) {
-    databaseHelper.exportDatabase(fileDialogs, std::move(callbacks));
-}
-
-void SettingsController::importdb(DatabaseHelper::TransferCallbacks callbacks) {
-    databaseHelper.importDatabaseFromPath(fileDialogs, std::move(callbacks));
-}
-
-void SettingsController::playSound(const QString& number) {
-    playAlertSound(*audioPlayer, number);
-}
-
-void playAlertSound(AudioPlayer& player, const QString& number) {
-    // The number names a shipped file; it may come from a settings row made elsewhere, so it
-    // must not be able to lead the path out of the sounds folder.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
-    if (!digits.match(number).hasMatch()) {
-        consolelog::line(QStringLiteral("Geçersiz ses numarası: ") + number);
-        return;
-    }
-    player.play(QStringLiteral("sounds/") + number + QStringLiteral(".mp3"));
-}
-
 std::optional<std::chrono::seconds> thresholdSeconds(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional(std::chrono::seconds(value)) : std::nullopt;
+    return ColumnCodec<std::chrono::seconds>::fromText(text);
 }

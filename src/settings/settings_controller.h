@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/audio_player.h"
-#include "core/banner.h"
 #include "core/controller.h"
-#include "core/file_dialogs.h"
 #include "core/observable.h"
+#include "core/result.h"
 #include "records/console_settings.h"
 #include "storage/database_helper.h"
 
@@ -13,27 +11,51 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 /**
- * SettingsController: the settings in memory as observables, loaded from and saved to the
- * settings row. The serial port chosen is the receiver link's `selectedPort`, which it is
- * given: loading assigns it and saving stores it, and nothing else here knows the link.
+ * SettingsController: the settings of the settings row in memory, one observable for each
+ * declaration of settingsRow(), loaded from and stored to the row. The serial port chosen is
+ * the receiver link's `selectedPort`, which it is given: loading assigns it and storing saves
+ * it, and nothing else here knows the link.
  */
 class SettingsController : public Controller {
+    template <typename T> struct Held {
+        std::unique_ptr<Observable<T>> own; // none for a value another object holds
+        Observable<T>* live = nullptr;
+    };
+    template <typename Tuple> struct HeldOf;
+    template <typename... Declarations> struct HeldOf<std::tuple<Declarations...>> {
+        using type = std::tuple<Held<typename Declarations::Value>...>;
+    };
+    using HeldSettings = HeldOf<std::decay_t<decltype(settingsRow())>>::type;
+    static HeldSettings hold(Observable<QString>& givenPort);
+
 public:
-    /** Without a player, sounds play through the platform's. */
-    SettingsController(DatabaseHelper& database, Observable<QString>& selectedPort,
-                       FileDialogs& dialogs, std::unique_ptr<AudioPlayer> player = nullptr);
+    SettingsController(DatabaseHelper& database, Observable<QString>& selectedPort);
     ~SettingsController() override;
 
     void onInit() override;
 
-    Observable<std::chrono::seconds> selectedGecikme{defaultSettings().geciken};
-    Observable<std::chrono::seconds> selectedHatirlatma{defaultSettings().hatirlatma};
-    Observable<std::chrono::seconds> selectedOtomatik{defaultSettings().otomatik};
-    Observable<QString> selectedSound{defaultSettings().sound};
-    Observable<bool> bluetoothEnabled{defaultSettings().bluetoothEnabled};
+    /** The observable of a declared setting: `of(&Settings::sound)`. */
+    template <typename T> Observable<T>& of(T Settings::*field) const;
+    /** `told` runs after any declared setting changed; one subscription per setting. */
+    std::vector<Subscription> subscribeEach(const std::function<void()>& told) const;
+
+private:
+    HeldSettings held_; // first: the names below refer into it
+
+public:
+    // The Parts' names for the declared settings.
+    Observable<std::chrono::seconds>& selectedGecikme;
+    Observable<std::chrono::seconds>& selectedHatirlatma;
+    Observable<std::chrono::seconds>& selectedOtomatik;
+    Observable<QString>& selectedSound;
+    Observable<bool>& bluetoothEnabled;
 
     /** Every setting as it is in memory now, the chosen port included. */
     Settings current() const;
@@ -41,8 +63,8 @@ public:
     /** Reads the settings row on the next turn of the event loop (start-up does not wait). */
     void loadSettings();
     /**
-     * Reads the settings row now: after an import, so that the page shows, and the next Save
-     * writes, the imported file's settings instead of those from before.
+     * Reads the settings row now: after an import, so that the page shows, and the next choice
+     * stores, the imported file's settings instead of those from before.
      */
     void reloadSettings() { applyStoredSettings(); }
     /**
@@ -65,24 +87,26 @@ public:
     void updateSelectedSound(const QString& text) { selectedSound.set(text); }
     void updateBluetoothEnabled(bool on) { bluetoothEnabled.set(on); }
 
-    /** Export and import of the database file; see DatabaseHelper. */
-    void exportdb(DatabaseHelper::TransferCallbacks callbacks);
-    void importdb(DatabaseHelper::TransferCallbacks callbacks);
-
-    void playSound(const QString& number);
-
 private:
     void applyStoredSettings();
 
     DatabaseHelper& databaseHelper;
-    Observable<QString>& selectedPort;
-    FileDialogs& fileDialogs;
-    std::unique_ptr<AudioPlayer> audioPlayer;
     QObject loadContext_; // posted loads die with the controller
 };
 
-/** Plays sounds/<number>.mp3 on `player`; a number that is not plain digits plays nothing. */
-void playAlertSound(AudioPlayer& player, const QString& number);
+template <typename T> Observable<T>& SettingsController::of(T Settings::*field) const {
+    Observable<T>* found = nullptr;
+    forEachSettingWith(settingsRow(), held_, [&](const auto& declaration, const auto& held) {
+        using Value = typename std::decay_t<decltype(declaration)>::Value;
+        if constexpr (std::is_same_v<Value, T>) {
+            if (declaration.field == field)
+                found = held.live;
+        }
+    });
+    if (!found)
+        std::abort(); // a field without a declaration: a mistake in the code, not in a file
+    return *found;
+}
 
 /** The seconds of a threshold held as decimal text; none when the text is not a whole number. */
 std::optional<std::chrono::seconds> thresholdSeconds(const QString& text);

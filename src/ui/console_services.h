@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class AudioPlayer;
 class BackupController;
 class CallController;
 class DatabaseHelper;
@@ -25,6 +26,7 @@ struct ConsoleServices {
     SettingsController& settings;
     CallController& calls;
     FileDialogs& dialogs;
+    AudioPlayer& soundPreview; // the settings page's preview of the alert sounds
     BackupController* backups = nullptr;
     PhoneView* phones = nullptr;
     VenueLink* venue = nullptr;

@@ -11,10 +11,6 @@ namespace {
 
 const QString group = QStringLiteral("broker/");
 
-QString key(const char* name) {
-    return group + QLatin1String(name);
-}
-
 bool isPort(int port) {
     return port > 0 && port <= 65535;
 }
@@ -22,41 +18,15 @@ bool isPort(int port) {
 } // namespace
 
 VenueSettings VenueSettings::load(const StationSettings& station) {
-    VenueSettings s;
-    s.enabled = station.value(key("enabled"), false).toBool();
-    s.host = station.value(key("host")).toString();
-    s.tls = station.value(key("tls"), false).toBool();
-    s.port = station.value(key("port"), s.tls ? tlsPort : plainPort).toInt();
-    s.user = station.value(key("user")).toString();
-    s.password = station.value(key("password")).toString();
-    s.caFile = station.value(key("caFile")).toString();
-    s.venue = station.value(key("venue")).toString();
-    s.consoleName = station.value(key("consoleName")).toString();
-    return s;
+    return loadStationKeys<VenueSettings>(station, group, keys());
 }
 
 VenueTimings VenueTimings::load(const StationSettings& station) {
-    VenueTimings t;
-    const auto within = [&](const char* name, int fallback) {
-        const int value = station.value(key(name), fallback).toInt();
-        return value >= 50 && value <= 60000 ? value : fallback;
-    };
-    t.confirmMs = within("confirmMs", t.confirmMs);
-    t.beatMs = within("beatMs", t.beatMs);
-    return t;
+    return loadStationKeys<VenueTimings>(station, group, keys());
 }
 
 Status VenueSettings::save(StationSettings& station) const {
-    const std::pair<const char*, QVariant> values[] = {
-        {"enabled", enabled}, {"host", host},         {"port", port},
-        {"user", user},       {"password", password}, {"tls", tls},
-        {"caFile", caFile},   {"venue", venue},       {"consoleName", consoleName},
-    };
-    for (const auto& [name, value] : values) {
-        if (Status written = station.set(key(name), value); !written.ok())
-            return written;
-    }
-    return {};
+    return saveStationKeys(station, group, *this, keys());
 }
 
 std::optional<const char*> VenueSettings::problem() const {

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/station_settings.h"
+#include "i18n/translation_keys.h" // the labels of the fields a section builds
 
 #include <QString>
 
 #include <optional>
-
-class StationSettings;
+#include <tuple>
 
 /**
  * VenueSettings: how this console reaches the venue's broker and what it is called there.
@@ -35,6 +36,25 @@ struct VenueSettings {
 
     bool operator==(const VenueSettings&) const = default;
 
+    /** Every key under "broker/", declared once: load() and save() follow from it. */
+    static const auto& keys() {
+        static const auto declared = std::tuple{
+            StationKey{"enabled", &VenueSettings::enabled, false},
+            StationKey{"host", &VenueSettings::host, QString()},
+            StationKey{"tls", &VenueSettings::tls, false},
+            // Read after `tls`: without a port in the file, TLS's own is the one to try.
+            StationKey<VenueSettings, int>{
+                "port", &VenueSettings::port, plainPort, nullptr, true, nullptr,
+                +[](const VenueSettings& s) { return s.tls ? int(tlsPort) : int(plainPort); }},
+            StationKey{"user", &VenueSettings::user, QString()},
+            StationKey{"password", &VenueSettings::password, QString()},
+            StationKey{"caFile", &VenueSettings::caFile, QString()},
+            StationKey{"venue", &VenueSettings::venue, QString()},
+            StationKey{"consoleName", &VenueSettings::consoleName, QString()},
+        };
+        return declared;
+    }
+
     static VenueSettings load(const StationSettings& station);
     Status save(StationSettings& station) const;
 
@@ -55,6 +75,16 @@ struct VenueTimings {
     int confirmMs = 2000;
     /** This console says it is online this often; another silent for 2.5 of its own is gone. */
     int beatMs = 2000;
+
+    /** Read only: a value outside 50 ms to a minute keeps the default. */
+    static const auto& keys() {
+        constexpr auto sane = +[](const int& ms) { return ms >= 50 && ms <= 60000; };
+        static const auto declared = std::tuple{
+            StationKey{"confirmMs", &VenueTimings::confirmMs, 2000, nullptr, false, sane},
+            StationKey{"beatMs", &VenueTimings::beatMs, 2000, nullptr, false, sane},
+        };
+        return declared;
+    }
 
     static VenueTimings load(const StationSettings& station);
 };

@@ -44,8 +44,9 @@ public:
     ConsoleGraph& graph() const { return *graph_; }
     /** What a page is given, over this engine (no backups, phones or other consoles). */
     ConsoleServices services() {
-        return ConsoleServices{translator, graph_->database, graph_->navigator, graph_->ports,
-                               *settings_, *engine_,         *graph_->dialogs};
+        return ConsoleServices{translator,       graph_->database,     graph_->navigator,
+                               graph_->ports,    *settings_,           *engine_,
+                               *graph_->dialogs, *graph_->soundPreview};
     }
     /** Titles of the banners shown so far, and forgets them. */
     QStringList takeBannerTitles();

@@ -110,11 +110,9 @@ struct ConsoleFixture {
 
     /** What start-up hands the window; `phones` and `venue` when the test made them. */
     ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {
-        return ConsoleServices{translator,      DatabaseHelper::instance(),
-                               graph.navigator, port,
-                               settings,        calls,
-                               *graph.dialogs,  graph.backups,
-                               phones,          venue};
+        return ConsoleServices{
+            translator,     DatabaseHelper::instance(), graph.navigator, port,   settings, calls,
+            *graph.dialogs, *graph.soundPreview,        graph.backups,   phones, venue};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */

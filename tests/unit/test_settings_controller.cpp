@@ -127,7 +127,7 @@ private slots:
     void previewPlaysItsOwnPlayer() {
         EngineFixture f;
         f.start();
-        f.settings().playSound("3");
+        playAlertSound(*f.graph().soundPreview, "3");
         QCOMPARE(*f.previewSounds, QStringList{"sounds/3.mp3"});
         QVERIFY(f.sounds->isEmpty());
     }

@@ -87,6 +87,7 @@ void OtherConsolesSection::build() {
     grid->addWidget(chooseCa_, grid->rowCount(), 1, Qt::AlignLeft);
     venueName_ = form_.addField(trKey("venue_name"));
     consoleName_ = form_.addField(trKey("console_name"));
+    declared_.build(form_, this, VenueSettings::keys());
     form_.finishFields(2);
     commandLineNote_ = form_.addText("SecondaryText", trKey("broker_from_command_line"));
 }
@@ -101,12 +102,14 @@ void OtherConsolesSection::showSettings(const VenueSettings& settings) {
     ca_->setText(settings.caFile);
     venueName_->setText(settings.venue);
     consoleName_->setText(settings.consoleName);
+    declared_.show(settings);
     // Settings of this run's command line are not the operator's to change here.
     const bool fixed = venue_.fromCommandLine();
     for (QWidget* control :
          std::initializer_list<QWidget*>{form_.enabled(), host_, port_, user_, password_, tls_, ca_,
                                          chooseCa_, venueName_, consoleName_, form_.apply()})
         control->setEnabled(!fixed);
+    declared_.setEnabled(!fixed);
     commandLineNote_->setVisible(fixed);
 }
 
@@ -122,6 +125,7 @@ VenueSettings OtherConsolesSection::fromFields() const {
     settings.caFile = ca_->text().trimmed();
     settings.venue = venueName_->text().trimmed();
     settings.consoleName = consoleName_->text().trimmed();
+    declared_.read(settings);
     return settings;
 }
 

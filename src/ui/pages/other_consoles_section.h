@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/observable.h"
+#include "ui/pages/declared_fields.h"
 #include "ui/pages/section_form.h"
 #include "venue/venue_link.h"
 
@@ -62,6 +63,7 @@ private:
     VenueLink& venue_;
     FileDialogs& dialogs_;
     SectionForm form_;
+    DeclaredFields<VenueSettings> declared_;
     QLineEdit* host_ = nullptr;
     QSpinBox* port_ = nullptr;
     QLineEdit* user_ = nullptr;

@@ -69,6 +69,7 @@ void PhoneSection::build() {
     form_.addLabelled(trKey("phones_port"), port_);
     cert_ = addFileRow(trKey("phones_cert_file"), chooseCert_);
     key_ = addFileRow(trKey("phones_key_file"), chooseKey_);
+    declared_.build(form_, this, PhoneSettings::keys());
     form_.finishFields(3);
 
     QVBoxLayout* column = form_.column();
@@ -98,6 +99,7 @@ void PhoneSection::showSettings(const PhoneSettings& settings) {
     port_->setValue(settings.port);
     cert_->setText(settings.certFile);
     key_->setText(settings.keyFile);
+    declared_.show(settings);
 }
 
 PhoneSettings PhoneSection::fromFields() const {
@@ -106,6 +108,7 @@ PhoneSettings PhoneSection::fromFields() const {
     settings.port = port_->value();
     settings.certFile = cert_->text().trimmed();
     settings.keyFile = key_->text().trimmed();
+    declared_.read(settings);
     return settings;
 }
 

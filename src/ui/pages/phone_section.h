@@ -3,6 +3,7 @@
 
 #include "core/observable.h"
 #include "phone/phone_view.h"
+#include "ui/pages/declared_fields.h"
 #include "ui/pages/section_form.h"
 
 #include <QWidget>
@@ -59,6 +60,7 @@ private:
     PhoneView& phones_;
     FileDialogs& dialogs_;
     SectionForm form_;
+    DeclaredFields<PhoneSettings> declared_;
     QSpinBox* port_ = nullptr;
     QLineEdit* cert_ = nullptr;
     QPushButton* chooseCert_ = nullptr;

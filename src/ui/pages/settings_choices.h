@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "records/setting_choices.h"
+
 #include <QString>
 
 #include <vector>
@@ -13,13 +15,6 @@ struct Choice {
     QString value;
 };
 
-enum class TimeSetting { Delay, Reminder, AutoCompletion };
-
-/** The values offered for the delay, reminder and auto-completion, as stored: whole seconds as
- *  decimal text, "0" (off) first. */
-const std::vector<QString>& timeValues();
-/** The sound numbers offered, "1" to "4". */
-const std::vector<QString>& soundValues();
 /** "Türkçe" (tr-TR), then "English" (en-US). */
 const std::vector<Choice>& languageChoices();
 

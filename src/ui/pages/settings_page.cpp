@@ -30,14 +30,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int listWidth = 420;
-
-/** A threshold as the lists hold their choices: decimal text of seconds. */
-QString secondsText(std::chrono::seconds value) {
-    return QString::number(value.count());
-}
 
 int indexOf(const std::vector<Choice>& choices, const QString& value) {
     for (std::size_t i = 0; i < choices.size(); ++i)
@@ -97,13 +90,7 @@ QWidget* SettingsPage::buildColumn() {
     portStatus_->setMaximumWidth(listWidth);
     column->addWidget(portStatus_);
 
-    delayList_ = addChoiceSection(column, "delay_time", timeValues());
-    addExplanation(column, "notifications_turn_red");
-    reminderList_ = addChoiceSection(column, "call_reminder_time", timeValues());
-    addExplanation(column, "reminder_after_time");
-    autoList_ = addChoiceSection(column, "auto_call_completion", timeValues());
-    addExplanation(column, "incomplete_notification_auto");
-    soundList_ = addChoiceSection(column, "notification_sounds", soundValues());
+    buildDeclaredSections(column);
 
     QLabel* titleLanguageList = addTitle(column, "select_language");
     languageList_ = new WheelSafeComboBox(content);
@@ -189,26 +176,10 @@ void SettingsPage::connectControls() {
     // Queued: the choice that closed the list is taken before the held-back items go in.
     connect(portList_, &LabelledComboBox::popupHidden, this, &SettingsPage::showPorts,
             Qt::QueuedConnection);
-    const auto onChoice = [this](QComboBox* list, auto apply) {
-        connect(list, &QComboBox::activated, this,
-                [list, apply](int index) { apply(list->itemData(index).toString()); });
-    };
-    // The offered times are whole seconds: each is read once, here, as it is chosen.
-    const auto seconds = [](const QString& v) { return thresholdSeconds(v).value_or(0s); };
-    const auto chooseTime = [this, seconds](Observable<std::chrono::seconds>& setting) {
-        return [this, seconds, &setting](const QString& v) {
-            showStored(settings_.choose(setting, seconds(v)));
-        };
-    };
-    onChoice(delayList_, chooseTime(settings_.selectedGecikme));
-    onChoice(reminderList_, chooseTime(settings_.selectedHatirlatma));
-    onChoice(autoList_, chooseTime(settings_.selectedOtomatik));
-    onChoice(soundList_, [this](const QString& v) {
-        showStored(settings_.choose(settings_.selectedSound, v));
-        settings_.playSound(v);
-    });
     // The preferences store keeps the language (the Translator), not the settings row.
-    onChoice(languageList_, [this](const QString& v) { translator_.changeLocale(v); });
+    connect(languageList_, &QComboBox::activated, this, [this](int index) {
+        translator_.changeLocale(languageList_->itemData(index).toString());
+    });
     connect(exportButton_, &QPushButton::clicked, this, &SettingsPage::exportDatabase);
     connect(importButton_, &QPushButton::clicked, this, &SettingsPage::importDatabase);
     connect(openBackupsButton_, &QPushButton::clicked, this, &SettingsPage::openBackupsFolder);
@@ -237,12 +208,8 @@ void SettingsPage::followObservables() {
     const auto redrawOn = [this](auto& observable) {
         subscriptions_.push_back(observable.subscribe([this](const auto&...) { redraw(); }));
     };
-    redrawOn(settings_.bluetoothEnabled);
-    redrawOn(settings_.selectedGecikme);
-    redrawOn(settings_.selectedHatirlatma);
-    redrawOn(settings_.selectedOtomatik);
-    redrawOn(settings_.selectedSound);
-    redrawOn(portManager_.selectedPort);
+    for (Subscription& each : settings_.subscribeEach([this] { redraw(); }))
+        subscriptions_.push_back(std::move(each));
     redrawOn(portManager_.availablePorts);
     redrawOn(portManager_.isConnected);
     subscriptions_.push_back(
@@ -267,15 +234,7 @@ void SettingsPage::retranslate() {
 }
 
 void SettingsPage::retranslateItems() {
-    // Each item shows its text in the language on screen and carries its stored value.
-    const std::pair<QComboBox*, TimeSetting> times[] = {{delayList_, TimeSetting::Delay},
-                                                        {reminderList_, TimeSetting::Reminder},
-                                                        {autoList_, TimeSetting::AutoCompletion}};
-    for (const auto& [list, setting] : times)
-        for (int i = 0; i < list->count(); ++i)
-            list->setItemText(i, timeLabel(translator_, setting, list->itemData(i).toString()));
-    for (int i = 0; i < soundList_->count(); ++i)
-        soundList_->setItemText(i, soundLabel(translator_, soundList_->itemData(i).toString()));
+    retranslateDeclared();
 }
 
 void SettingsPage::redraw() {
@@ -286,10 +245,7 @@ void SettingsPage::redraw() {
     showPorts();
     showPortHint();
     showPortStatus(portManager_.isConnected());
-    showChoice(delayList_, secondsText(settings_.selectedGecikme()));
-    showChoice(reminderList_, secondsText(settings_.selectedHatirlatma()));
-    showChoice(autoList_, secondsText(settings_.selectedOtomatik()));
-    showChoice(soundList_, settings_.selectedSound());
+    showDeclared();
     showLastBackup();
     const QSignalBlocker blocker(languageList_);
     languageList_->setCurrentIndex(indexOf(languageChoices(), translator_.currentLocale()));

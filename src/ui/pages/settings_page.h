@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class BackupController;
@@ -53,10 +54,12 @@ public:
     LabelledComboBox* portList() const { return portList_; }
     QLabel* portStatus() const { return portStatus_; }
     QLabel* portHint() const { return portHint_; }
-    QComboBox* delayList() const { return delayList_; }
-    QComboBox* reminderList() const { return reminderList_; }
-    QComboBox* autoCompletionList() const { return autoList_; }
-    QComboBox* soundList() const { return soundList_; }
+    QComboBox* delayList() const { return builtList("geciken"); }
+    QComboBox* reminderList() const { return builtList("hatirlatma"); }
+    QComboBox* autoCompletionList() const { return builtList("otomatik"); }
+    QComboBox* soundList() const { return builtList("sound"); }
+    /** The list the page built for the declared setting of `column`; none when there is none. */
+    QComboBox* builtList(const char* column) const;
     QComboBox* languageList() const { return languageList_; }
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* importButton() const { return importButton_; }
@@ -75,6 +78,10 @@ private:
      *  language). */
     QComboBox* addChoiceSection(QVBoxLayout* column, const char* titleKey,
                                 const std::vector<QString>& values);
+    /** The sections of the declared settings the page builds (settings_page_declared.cpp). */
+    void buildDeclaredSections(QVBoxLayout* column);
+    void showDeclared();
+    void retranslateDeclared();
     QWidget* buildDatabaseButtons();
     QWidget* buildBackupRow();
     void connectControls();
@@ -110,10 +117,16 @@ private:
     LabelledComboBox* portList_ = nullptr;
     QLabel* portStatus_ = nullptr;
     QLabel* portHint_ = nullptr;
-    QComboBox* delayList_ = nullptr;
-    QComboBox* reminderList_ = nullptr;
-    QComboBox* autoList_ = nullptr;
-    QComboBox* soundList_ = nullptr;
+    /** A section built from its setting's declaration: a list or a switch. */
+    struct BuiltSetting {
+        const char* column = nullptr;
+        QComboBox* list = nullptr;
+        ToggleSwitch* toggle = nullptr;
+        const char* titleKey = nullptr;
+        std::function<QString()> shownValue;            // the value in effect, as item text
+        std::function<QString(const QString&)> itemKey; // a list item's translation key
+    };
+    std::vector<BuiltSetting> built_;
     QComboBox* languageList_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPushButton* importButton_ = nullptr;

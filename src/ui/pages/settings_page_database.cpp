@@ -7,6 +7,7 @@
 #include "i18n/translator.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
+#include "ui/console_services.h"
 #include "ui/pages/transfer_progress_dialog.h"
 
 #include <QPointer>
@@ -84,37 +85,41 @@ void SettingsPage::exportDatabase() {
     auto progress = std::make_shared<TransferProgress>(
         window(), translator_.text(QStringLiteral("database_operations")),
         translator_.text(QStringLiteral("database_export_progress")));
-    settings_.exportdb({
-        .done =
-            [progress, page = page_](bool exported) {
-                progress->finish();
-                if (exported)
-                    page.show(databaseBanner({trKey("database_export_success")}));
-            },
-        .progress = [progress](qint64 done, qint64 total) { progress->report(done, total); },
-        .failed = showFailure(page_),
-    });
+    services_.database.exportDatabase(
+        services_.dialogs,
+        {
+            .done =
+                [progress, page = page_](bool exported) {
+                    progress->finish();
+                    if (exported)
+                        page.show(databaseBanner({trKey("database_export_success")}));
+                },
+            .progress = [progress](qint64 done, qint64 total) { progress->report(done, total); },
+            .failed = showFailure(page_),
+        });
 }
 
 void SettingsPage::importDatabase() {
     auto progress = std::make_shared<TransferProgress>(
         window(), translator_.text(QStringLiteral("database_operations")),
         translator_.text(QStringLiteral("database_import_progress")));
-    settings_.importdb({
-        .done =
-            [progress, page = page_, &calls = callController_,
-             &settings = settings_](bool imported) {
-                progress->finish();
-                if (!imported)
-                    return;
-                // Everything follows the new file, whether or not this page is still shown: a
-                // list left from the old file would delete by the wrong row id, and settings
-                // left in memory would be saved over the imported ones.
-                calls.reloadAllLists();
-                settings.reloadSettings();
-                page.show(databaseBanner({trKey("database_import_success")}));
-            },
-        .progress = [progress](qint64 done, qint64 total) { progress->report(done, total); },
-        .failed = showFailure(page_),
-    });
+    services_.database.importDatabaseFromPath(
+        services_.dialogs,
+        {
+            .done =
+                [progress, page = page_, &calls = callController_,
+                 &settings = settings_](bool imported) {
+                    progress->finish();
+                    if (!imported)
+                        return;
+                    // Everything follows the new file, whether or not this page is still shown: a
+                    // list left from the old file would delete by the wrong row id, and settings
+                    // left in memory would be saved over the imported ones.
+                    calls.reloadAllLists();
+                    settings.reloadSettings();
+                    page.show(databaseBanner({trKey("database_import_success")}));
+                },
+            .progress = [progress](qint64 done, qint64 total) { progress->report(done, total); },
+            .failed = showFailure(page_),
+        });
 }

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+enum class TimeSetting { Delay, Reminder, AutoCompletion };
+
+/** The values offered for the delay, reminder and auto-completion, as stored: whole seconds as
+ *  decimal text, "0" (off) first. */
+const std::vector<QString>& timeValues();
+/** The sound numbers offered, "1" to "4". */
+const std::vector<QString>& soundValues();
+
+/** "no_delay", "delay_5_min", "reminder_120_min" ...; empty for a value not offered. */
+QString timeKey(TimeSetting setting, const QString& value);
+/** "sound_1" to "sound_4"; empty for a number not offered. */
+QString soundKey(const QString& value);
