@@ -16,13 +16,13 @@
 #include "headless_browser.h"
 #include "latency_run.h"
 #include "page_cards.h"
-#include "plan_buttons.h"
 #include "press_plan.h"
 #include "press_writer.h"
 #include "rig_session.h"
 #include "support/mosquitto_broker.h"
 #include "support/phone_client.h"
 #include "venue_login.h"
+#include "venue_setup.h"
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
@@ -222,18 +222,6 @@ QStringList standingCalls(int count) {
     return statements;
 }
 
-VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = name;
-    settings.password = benchPassword(name);
-    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
-    settings.consoleName = name;
-    return settings;
-}
-
 int run(int presses, double rate, int openCalls, QTextStream& out) {
     MosquittoBroker broker;
     QHash<QString, QString> users;
@@ -265,7 +253,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     if (!stack.error().isEmpty())
         return out << "bench-screens: not measured: " << stack.error() << "\n", 1;
     stack.venue = &Registry::instance().put(std::make_unique<VenueLink>(
-        *stack.calls, *stack.settings, station, settingsOf(broker, QStringLiteral("second"))));
+        *stack.calls, *stack.settings, station, venueSettingsOf(broker, QStringLiteral("second"))));
     stack.phones = &Registry::instance().put(
         std::make_unique<PhoneView>(*stack.calls, *stack.settings, stack.translator, station));
     if (QString error = prepareConsole(stack); !error.isEmpty())

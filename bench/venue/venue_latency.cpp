@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "venue_latency.h"
 
-#include "plan_buttons.h"
 #include "venue_login.h"
 #include "venue_scale.h"
+#include "venue_setup.h"
 
 #include "console_stack.h"
 #include "fake_receiver.h"
@@ -21,18 +21,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = name;
-    settings.password = benchPassword(name);
-    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
-    settings.consoleName = name;
-    return settings;
-}
 
 /**
  * Both runs, on the console in this process; "" or why they could not be measured. The other
@@ -61,7 +49,7 @@ QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& h
     if (!stack.error().isEmpty())
         return stack.error();
     VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
-        *stack.calls, *stack.settings, station, settingsOf(broker, QStringLiteral("here"))));
+        *stack.calls, *stack.settings, station, venueSettingsOf(broker, QStringLiteral("here"))));
     stack.venue = &link;
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return error;

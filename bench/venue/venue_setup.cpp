@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "plan_buttons.h"
+#include "venue_setup.h"
 
 #include "press_plan.h"
+#include "support/mosquitto_broker.h"
+#include "venue_login.h"
 
 QStringList planDefinitions() {
     QStringList statements;
@@ -16,4 +18,16 @@ QStringList planDefinitions() {
                                      "VALUES ('%1', 'Kasa %1', '1000')")
                           .arg(PressPlan::firstBulkCode + i);
     return statements;
+}
+
+VenueSettings venueSettingsOf(const MosquittoBroker& broker, const QString& name) {
+    VenueSettings settings;
+    settings.enabled = true;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = broker.port();
+    settings.user = name;
+    settings.password = benchPassword(name);
+    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
+    settings.consoleName = name;
+    return settings;
 }
