@@ -18,7 +18,6 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"

@@ -18,19 +18,20 @@ void readLog(const QStringList& log, const HostilePlan& plan, RunFigures& run) {
         run.portClosed += line.startsWith(QStringLiteral("Port kapatıldı: ")) ? 1 : 0;
         run.toIntruder += line.startsWith(handed) && line.endsWith(intruderMark) ? 1 : 0;
         run.storedBack += line.startsWith(storedBack) ? 1 : 0;
-        run.venueRefusals += line.startsWith(QStringLiteral("Kapatma isteği yok sayıldı")) ||
-                                     line.startsWith(QStringLiteral("Basış yok sayıldı")) ||
-                                     line.startsWith(QStringLiteral("Aracıdan gelen ileti yok"))
-                                 ? 1
-                                 : 0;
-        if (line.startsWith(QStringLiteral("Telefon bağlantısı reddedildi")) ||
-            line.startsWith(QStringLiteral("Telefon isteği reddedildi"))) {
-            // One line per kind and interval, ending in how many it stands for.
-            static const QRegularExpression times(QStringLiteral(" \\((\\d+) kez\\)$"));
+        // Refusals: one line per kind and interval, ending in how many it stands for.
+        static const QRegularExpression times(QStringLiteral(" \\((\\d+) kez\\)$"));
+        const auto countIn = [&](int& lines, qint64& refusals) {
             const QRegularExpressionMatch match = times.match(line);
-            ++run.refusalLines;
-            run.refusals += match.hasMatch() ? match.captured(1).toInt() : 1;
-        }
+            ++lines;
+            refusals += match.hasMatch() ? match.captured(1).toInt() : 1;
+        };
+        if (line.startsWith(QStringLiteral("Kapatma isteği yok sayıldı")) ||
+            line.startsWith(QStringLiteral("Basış yok sayıldı")) ||
+            line.startsWith(QStringLiteral("Aracıdan gelen ileti yok")))
+            countIn(run.venueRefusalLines, run.venueRefusals);
+        if (line.startsWith(QStringLiteral("Telefon bağlantısı reddedildi")) ||
+            line.startsWith(QStringLiteral("Telefon isteği reddedildi")))
+            countIn(run.refusalLines, run.refusals);
     }
 }
 
@@ -67,6 +68,12 @@ QList<Figure> figures(const HostilePlan& plan) {
         QStringLiteral(" (presses sent in the attack's %1 s)").arg(plan.attackSeconds);
     const auto count = [](int RunFigures::*field) {
         return [field](const RunFigures& r) { return QString::number(r.*field); };
+    };
+    // Refusal lines, each ending in how many it stands for, and the refusals they count.
+    const auto linesAndCount = [](int RunFigures::*lines, qint64 RunFigures::*refusals) {
+        return [lines, refusals](const RunFigures& r) {
+            return QStringLiteral("%1 (%2)").arg(r.*lines).arg(r.*refusals);
+        };
     };
     return {
         {"call presses sent", count(&RunFigures::sent), ""},
@@ -117,11 +124,9 @@ QList<Figure> figures(const HostilePlan& plan) {
          },
          "equal"},
         {"phones' page refusals logged: lines (refusals they count)",
-         [](const RunFigures& r) {
-             return QStringLiteral("%1 (%2)").arg(r.refusalLines).arg(r.refusals);
-         },
-         ""},
-        {"venue messages refused, a line each", count(&RunFigures::venueRefusals), ""},
+         linesAndCount(&RunFigures::refusalLines, &RunFigures::refusals), ""},
+        {"venue messages refused: lines (refusals they count)",
+         linesAndCount(&RunFigures::venueRefusalLines, &RunFigures::venueRefusals), ""},
         {"console log lines", count(&RunFigures::logLines), ""},
         {"descriptors at the end",
          [](const RunFigures& r) { return QString::number(r.after.descriptors); }, ""},

@@ -35,7 +35,8 @@ struct RunFigures {
     int storedBack = 0;   // of those, stored here when the intruder did not confirm them
     int refusalLines = 0; // the phones' page's refusal lines, each standing for one or more
     qint64 refusals = 0;
-    int venueRefusals = 0; // lines of closes, presses and messages from the broker refused
+    int venueRefusalLines = 0; // lines of closes, presses and messages from the broker refused
+    qint64 venueRefusals = 0;  // the refusals they count
 };
 
 /**

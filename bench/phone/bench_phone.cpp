@@ -27,7 +27,6 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "settings/settings_controller.h"
@@ -133,13 +132,11 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
     const quint16 port = freePort();
     if (QString error = enablePhones(home.path(), port, code); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
-    StationSettings station(home.path()); // outlives the view the stack's registry holds
+    StationSettings station(home.path()); // outlives the view the stack's graph holds
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
     if (!stack.error().isEmpty())
         return out << "bench-phone: not measured: " << stack.error() << "\n", 1;
-    PhoneView& phones = Registry::instance().put(
-        std::make_unique<PhoneView>(*stack.calls, *stack.settings, stack.translator, station));
-    stack.phones = &phones;
+    PhoneView& phones = stack.graph->startPhones(stack.translator, station);
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
     HeadlessBrowser browser;

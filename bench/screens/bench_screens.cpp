@@ -26,7 +26,6 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
@@ -248,14 +247,13 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     const quint16 port = freePort();
     if (QString error = enablePhones(home.path(), port, pairCode); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
-    StationSettings station(home.path()); // outlives what the stack's registry holds
+    StationSettings station(home.path()); // outlives what the stack's graph holds
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
     if (!stack.error().isEmpty())
         return out << "bench-screens: not measured: " << stack.error() << "\n", 1;
-    stack.venue = &Registry::instance().put(std::make_unique<VenueLink>(
-        *stack.calls, *stack.settings, station, venueSettingsOf(broker, QStringLiteral("second"))));
-    stack.phones = &Registry::instance().put(
-        std::make_unique<PhoneView>(*stack.calls, *stack.settings, stack.translator, station));
+    VenueLink& link =
+        stack.graph->startVenueLink(station, venueSettingsOf(broker, QStringLiteral("second")));
+    PhoneView& phones = stack.graph->startPhones(stack.translator, station);
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
     MyApp wall(stack.services(), true);
@@ -265,10 +263,9 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
         return out << "bench-screens: not measured: " << error << "\n", 1;
     browser.emulatePhone(360, 740);
     browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(pairCode));
-    if (!waitFor([&] { return stack.phones->pageCount() == 1; }, 15000))
+    if (!waitFor([&] { return phones.pageCount() == 1; }, 15000))
         return out << "bench-screens: not measured: the phone page did not connect\n", 1;
-    if (!waitFor([&] { return stack.venue->status().state == BrokerStatus::State::Connected; },
-                 10000))
+    if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
         return out << "bench-screens: not measured: the second console did not reach the broker\n",
                1;
     const Screens screens{stack.app(), wall, browser};

@@ -13,7 +13,6 @@
 #include "support/mosquitto_broker.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "core/station_settings.h"
 #include "settings/settings_controller.h"
 #include "venue/venue_link.h"
@@ -44,13 +43,12 @@ QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& h
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    StationSettings station(home.path()); // outlives the link the stack's registry holds
+    StationSettings station(home.path()); // outlives the link the stack's graph holds
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
     if (!stack.error().isEmpty())
         return stack.error();
-    VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
-        *stack.calls, *stack.settings, station, venueSettingsOf(broker, QStringLiteral("here"))));
-    stack.venue = &link;
+    VenueLink& link =
+        stack.graph->startVenueLink(station, venueSettingsOf(broker, QStringLiteral("here")));
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return error;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))

@@ -7,7 +7,6 @@
 #include "tour_shots.h"
 
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "core/station_settings.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -117,9 +116,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     ConsoleStack& stack = scene.stack;
     if (!barSettings(scene.broker).save(station).ok())
         return 1;
-    VenueLink& link = Registry::instance().put(std::make_unique<VenueLink>(
-        *stack.calls, *stack.settings, station, std::nullopt, scene.clock));
-    stack.venue = &link;
+    VenueLink& link = stack.graph->startVenueLink(station);
     scene.choosePort(true);
     stack.settings->updateSelectedGecikme(std::chrono::seconds(300));
     BrokerPeer upstairs(scene.broker, "upstairs", users.value("upstairs"));

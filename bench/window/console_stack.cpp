@@ -47,13 +47,14 @@ ConsoleStack::ConsoleStack(const Options& options) {
     calls = &graph->calls;
     settings->loadSettings();
     if (options.serialLink)
-        graph->links.registerCurrent();
+        graph->links.startCurrent();
 }
 
 ConsoleServices ConsoleStack::services() {
     return ConsoleServices{
-        translator,      graph->database,      graph->navigator, *port,  *settings, *calls,
-        *graph->dialogs, *graph->soundPreview, graph->backups,   phones, venue};
+        translator,       graph->database, graph->navigator, *port,
+        *settings,        *calls,          *graph->dialogs,  *graph->soundPreview,
+        graph->backups(), graph->phones(), graph->venue()};
 }
 
 ConsoleStack::~ConsoleStack() {

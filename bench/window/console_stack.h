@@ -13,16 +13,14 @@
 
 class CallController;
 class MyApp;
-class PhoneView;
 class PortManagerController;
 class SettingsController;
-class VenueLink;
 
 /**
  * ConsoleStack: the console composed the way start-up composes it (database in the
  * documents folder, the controllers in their order, the window), for the tools that drive
  * the window from inside: the screenshot tour and the window benchmark. The serial link is
- * registered only when asked, since it needs a port.
+ * started only when asked, since it needs a port.
  */
 class ConsoleStack {
 public:
@@ -39,7 +37,7 @@ public:
     ~ConsoleStack();
 
     const QString& error() const { return error_; }
-    /** What the window is given: the graph, and the phones and other consoles once set. */
+    /** What the window is given: the graph's, with the phones and other consoles once started. */
     ConsoleServices services();
     /** Creates the window (MyApp) and shows it. */
     MyApp& showWindow();
@@ -50,8 +48,6 @@ public:
     PortManagerController* port = nullptr;
     SettingsController* settings = nullptr;
     CallController* calls = nullptr;
-    PhoneView* phones = nullptr; // set by a tool that registers them
-    VenueLink* venue = nullptr;
 
 private:
     QString error_;

@@ -3,19 +3,24 @@
 
 #include "app/receiver_links.h"
 #include "backup/backup_controller.h"
+#include "calls/call_controller.h"
 #include "core/audio_player.h"
 #include "core/clock.h"
 #include "core/file_dialogs.h"
 #include "core/navigator.h"
+#include "core/running.h"
+#include "phone/phone_view.h"
+#include "receiver/port_manager_controller.h"
+#include "settings/settings_controller.h"
+#include "venue/venue_link.h"
+#include "venue/venue_settings.h"
 
 #include <memory>
 #include <optional>
 
-class CallController;
 class DatabaseHelper;
-class PortManagerController;
-class Registry;
-class SettingsController;
+class StationSettings;
+class Translator;
 
 /** What a test, a benchmark or the platform puts in; each has the console's own default. */
 struct ConsoleSeams {
@@ -28,11 +33,13 @@ struct ConsoleSeams {
 };
 
 /**
- * ConsoleGraph: the console's long-lived core objects, built in the order they depend on each
- * other, each handed its collaborators: the link state, the settings, the call engine, the
- * daily copies, and the receiver link that follows the settings' Bluetooth switch. They are
- * registered, so that each is initialised once, and closed and destroyed, the last built
- * first, with the graph. The database must be open.
+ * ConsoleGraph: owns the console's long-lived objects, each a member handed its collaborators:
+ * the link state, the settings, the call engine, the daily copies, the link to the venue's
+ * other consoles and the phones' page (once started), and the receiver link that follows the
+ * settings' Bluetooth switch. Members start in the order they are declared (each its onInit
+ * as it is built), and close and go in the reverse one with the graph: the receiver link
+ * first, the link state last. The database must be open; it, the languages and the station
+ * file outlive the graph.
  */
 class ConsoleGraph {
 public:
@@ -41,18 +48,35 @@ public:
     ConsoleGraph(const ConsoleGraph&) = delete;
     ConsoleGraph& operator=(const ConsoleGraph&) = delete;
 
-private:
-    Registry& registry_; // first: every member below is registered in it
+    /**
+     * Starts the link to the venue's other consoles on `station`'s settings; `given` (the
+     * command line's) wins over them for this run. Once, after the engine and before the
+     * receiver link.
+     */
+    VenueLink& startVenueLink(StationSettings& station, std::optional<VenueSettings> given = {});
+    /** Starts the phones' page on `station`'s settings, in `translator`'s language. Once. */
+    PhoneView& startPhones(Translator& translator, StationSettings& station);
 
-public:
+    /** The peers once started; null before (and in a graph that never starts them). */
+    VenueLink* venue() const { return venue_.get(); }
+    PhoneView* phones() const { return phones_.get(); }
+    BackupController* backups() const { return backups_.get(); }
+
     DatabaseHelper& database;
+    const Clock& clock;
     Navigator navigator;
     const std::unique_ptr<FileDialogs> dialogs;
     /** The settings page's preview of the alert sounds; not the call engine's player. */
     const std::unique_ptr<AudioPlayer> soundPreview;
-    PortManagerController& ports;
-    SettingsController& settings;
-    CallController& calls;
-    BackupController* const backups;
-    ReceiverLinks links;
+    Running<PortManagerController> ports;
+    Running<SettingsController> settings;
+    Running<CallController> calls;
+
+private:
+    const std::unique_ptr<Running<BackupController>> backups_;
+    std::unique_ptr<Running<VenueLink>> venue_;
+    std::unique_ptr<Running<PhoneView>> phones_;
+
+public:
+    ReceiverLinks links; // last: it closes first, before what its link hands presses to
 };

@@ -1,30 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/receiver_links.h"
 
-#include "core/registry.h"
-#include "receiver/bluetooth_manager_controller.h"
-#include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 
 #include <algorithm>
 
-namespace {
-
-/** Closes and removes the registered T, if any (the removal closes it once more). */
-template <typename T> void removeLink(Registry& registry) {
-    if (T* link = registry.find<T>()) {
-        link->onClose();
-        registry.remove<T>();
-    }
-}
-
-} // namespace
-
-ReceiverLinks::ReceiverLinks(Registry& registry, PortManagerController& ports, PressSink& presses,
+ReceiverLinks::ReceiverLinks(PortManagerController& ports, PressSink& presses,
                              SettingsController& settings, BleClientFactory bleClients)
-    : registry_(registry)
-    , ports_(ports)
+    : ports_(ports)
     , presses_(presses)
     , settings_(settings)
     , bleClients_(std::move(bleClients)) {}
@@ -34,7 +18,7 @@ void ReceiverLinks::follow() {
         settings_.bluetoothEnabled.subscribe([this](bool on) { followBluetooth(on); });
 }
 
-void ReceiverLinks::registerCurrent() {
+void ReceiverLinks::startCurrent() {
     if (settings_.bluetoothEnabled())
         enableBluetooth();
     else
@@ -57,15 +41,22 @@ void ReceiverLinks::followBluetooth(bool on) {
         disableBluetooth();
 }
 
+// emplace closes and destroys the link there before it builds and starts the new one.
 void ReceiverLinks::enableBluetooth() {
-    removeLink<LibSerialportManagerController>(registry_);
-    if (!registry_.isRegistered<BluetoothManagerController>())
-        registry_.put(std::make_unique<BluetoothManagerController>(
-            ports_, presses_, settings_.bluetoothEnabled, bleClients_ ? bleClients_() : nullptr));
+    if (!bluetooth())
+        link_.emplace<BluetoothLink>(ports_, presses_, settings_.bluetoothEnabled,
+                                     bleClients_ ? bleClients_() : nullptr);
 }
 
 void ReceiverLinks::disableBluetooth() {
-    removeLink<BluetoothManagerController>(registry_);
-    if (!registry_.isRegistered<LibSerialportManagerController>())
-        registry_.put(std::make_unique<LibSerialportManagerController>(ports_, presses_));
+    if (!serial())
+        link_.emplace<SerialLink>(ports_, presses_);
+}
+
+LibSerialportManagerController* ReceiverLinks::serial() {
+    return std::get_if<SerialLink>(&link_);
+}
+
+BluetoothManagerController* ReceiverLinks::bluetooth() {
+    return std::get_if<BluetoothLink>(&link_);
 }

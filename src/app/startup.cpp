@@ -6,7 +6,6 @@
 #include "calls/call_controller.h"
 #include "core/assets.h"
 #include "core/console_log.h"
-#include "core/registry.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
@@ -22,11 +21,7 @@
 Startup::Startup(CommandLine commandLine)
     : commandLine_(std::move(commandLine)) {}
 
-Startup::~Startup() {
-    // The window goes first; the controllers outlive it, as they outlive every page.
-    app_.reset();
-    graph_.reset();
-}
+Startup::~Startup() = default;
 
 bool Startup::run() {
     if (!loadLanguages() || !openDatabase())
@@ -34,12 +29,12 @@ bool Startup::run() {
     buildGraph();
     // One station file for what is this console's own, beside the database.
     station_ = std::make_unique<StationSettings>(DatabaseHelper::instance().documentsDir());
-    if (!registerVenueLink())
+    if (!startVenueLink())
         return false;
-    registerPhoneView();
+    graph_->startPhones(translator_, *station_);
     // The settings are still loading here, so this is the serial link; the stored choice
     // swaps it once it arrives.
-    graph_->links.registerCurrent();
+    graph_->links.startCurrent();
     showWindow();
     return true;
 }
@@ -65,12 +60,12 @@ void Startup::buildGraph() {
     seams.dialogs = std::make_unique<PlatformFileDialogs>(translator_);
     seams.backups = BackupOptions{};
     graph_ = std::make_unique<ConsoleGraph>(DatabaseHelper::instance(), std::move(seams));
-    // Both loads answer from the event loop, after the receiver link is registered, so that
+    // Both loads answer from the event loop, after the receiver link has started, so that
     // the stored Bluetooth choice can still swap it.
     graph_->settings.loadSettings();
 }
 
-bool Startup::registerVenueLink() {
+bool Startup::startVenueLink() {
     std::optional<VenueSettings> given;
     if (commandLine_.broker) {
         Result<VenueSettings> settings =
@@ -81,21 +76,15 @@ bool Startup::registerVenueLink() {
         }
         given = std::move(settings).value();
     }
-    venue_ = &Registry::instance().put(
-        std::make_unique<VenueLink>(graph_->calls, graph_->settings, *station_, std::move(given)));
+    graph_->startVenueLink(*station_, std::move(given));
     return true;
 }
 
-void Startup::registerPhoneView() {
-    phones_ = &Registry::instance().put(
-        std::make_unique<PhoneView>(graph_->calls, graph_->settings, translator_, *station_));
-}
-
 void Startup::showWindow() {
-    const ConsoleServices services{
-        translator_,   graph_->database, graph_->navigator,     graph_->ports,   graph_->settings,
-        graph_->calls, *graph_->dialogs, *graph_->soundPreview, graph_->backups, phones_,
-        venue_};
+    const ConsoleServices services{translator_,      graph_->database,      graph_->navigator,
+                                   graph_->ports,    graph_->settings,      graph_->calls,
+                                   *graph_->dialogs, *graph_->soundPreview, graph_->backups(),
+                                   graph_->phones(), graph_->venue()};
     app_ = std::make_unique<MyApp>(services, commandLine_.wall);
     app_->show();
 }

@@ -8,9 +8,7 @@
 
 class ConsoleGraph;
 class MyApp;
-class PhoneView;
 class StationSettings;
-class VenueLink;
 
 /**
  * Startup: the fixed order in which the console comes up: languages, the database, the
@@ -29,15 +27,12 @@ private:
     bool loadLanguages();
     bool openDatabase();
     void buildGraph();
-    bool registerVenueLink();
-    void registerPhoneView();
+    bool startVenueLink();
     void showWindow();
 
     CommandLine commandLine_;
     Translator translator_;
+    std::unique_ptr<StationSettings> station_; // outlives the graph, whose peers keep it
     std::unique_ptr<ConsoleGraph> graph_;
-    std::unique_ptr<StationSettings> station_;
-    VenueLink* venue_ = nullptr;
-    PhoneView* phones_ = nullptr;
-    std::unique_ptr<MyApp> app_;
+    std::unique_ptr<MyApp> app_; // last: the window goes before the graph it shows
 };

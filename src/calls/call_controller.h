@@ -96,7 +96,7 @@ public:
     bool takePress(const QString& code, const QString& tus, const QDateTime& at);
 
     const Clock& clock() const { return clock_; }
-    /** Runs checkAndCloseExpiredCalls once a second while the engine is registered. */
+    /** Runs checkAndCloseExpiredCalls once a second while the engine runs. */
     const QTimer& expiryTimer() const { return expiryTimer_; }
     bool isBulkCancelRunning() const { return isBulkCancelRunning_; }
 

@@ -2,9 +2,9 @@
 #pragma once
 
 /**
- * Controller: the base of every long-lived controller held by the Registry. onInit runs once
- * when the instance is registered; onClose runs when it is removed (a link may see it twice,
- * so links make it harmless when repeated).
+ * Controller: the base of every long-lived controller. Its owner runs onInit once, when the
+ * controller starts, and onClose once, when it closes; Running<T> (core/running.h) does both
+ * for an owner that holds it as a member.
  */
 class Controller {
 public:

@@ -2,12 +2,12 @@
 #include "phone/phone_server.h"
 
 #include "core/console_log.h"
+#include "core/refusal_log.h"
 #include "phone/http_answer.h"
 #include "phone/phone_access.h"
 #include "phone/phone_connection.h"
 #include "phone/phone_listener.h"
 #include "phone/phone_routes.h"
-#include "phone/refusal_log.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -27,6 +27,20 @@ namespace {
 const QByteArray contentPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+/**
+ * Counted per status and reason; `what` is "METHOD route" with a route of the page's own, or
+ * the method alone (an unknown path is never written, as it may hold a code); status 0 is a
+ * connection refused before any request.
+ */
+void noteRefusal(RefusalLog& log, int status, const QString& why, const QString& peer,
+                 const QString& what) {
+    log.note(QString::number(status) + QLatin1Char(' ') + why, {},
+             status == 0 ? QStringLiteral("Telefon bağlantısı reddedildi (%1): %2").arg(peer, why)
+                         : QStringLiteral("Telefon isteği reddedildi (%1, %2): %3: %4")
+                               .arg(status)
+                               .arg(peer, what, why));
+}
 
 QString reasonOfUnread(int status) {
     switch (status) {
@@ -78,8 +92,8 @@ quint16 PhoneServer::listen(const QHostAddress& address, quint16 port) {
     PhoneListener::Handlers handlers{
         [this](QTcpSocket& socket, const QString& peer) { accept(socket, peer); },
         [this](const QString& peer) {
-            refusals_->note(0, QStringLiteral("çok fazla bağlantı"), peer,
-                            QStringLiteral("bağlantı"));
+            noteRefusal(*refusals_, 0, QStringLiteral("çok fazla bağlantı"), peer,
+                        QStringLiteral("bağlantı"));
         },
     };
     delete listener_;
@@ -196,7 +210,7 @@ void PhoneServer::close(PhoneConnection& connection, const HttpRequest& request,
 
 void PhoneServer::refuse(PhoneConnection& connection, const HttpRequest& request, int status,
                          const QString& why) {
-    refusals_->note(status, why, connection.peer(), requestSummary(request));
+    noteRefusal(*refusals_, status, why, connection.peer(), requestSummary(request));
     const bool page = request.isRead() && !request.path.startsWith("/api/");
     if (status == 401 && page && !request.upgrade)
         return send(connection, request, status, "text/html; charset=utf-8", handlers_.hint());
@@ -205,7 +219,8 @@ void PhoneServer::refuse(PhoneConnection& connection, const HttpRequest& request
 
 // Refused before the request was whole: the rest of it is never read, so the connection ends.
 void PhoneServer::refuseUnread(PhoneConnection& connection, int status) {
-    refusals_->note(status, reasonOfUnread(status), connection.peer(), QStringLiteral("istek"));
+    noteRefusal(*refusals_, status, reasonOfUnread(status), connection.peer(),
+                QStringLiteral("istek"));
     HttpRequest request;
     request.keepAlive = false;
     send(connection, request, status, "application/json", jsonError("refused"));

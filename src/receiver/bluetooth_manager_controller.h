@@ -26,7 +26,7 @@ class QTimer;
  * Every step of a connection is a continuation of the client's answer; each one first checks
  * that no later connection or close has begun since (a generation number), and a close
  * clears the link state only when no newer connection has been made meanwhile. Failures are
- * console lines; onClose may run twice (the link switch, then the registry's removal).
+ * console lines.
  */
 class BluetoothManagerController : public Controller {
 public:

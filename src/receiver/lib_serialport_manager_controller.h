@@ -22,8 +22,7 @@ struct sp_port;
  * parity), reads it through a SerialReader and hands every decoded line to the call engine.
  * A 2-second port check closes the link when the port has gone and opens it again when it
  * comes back. Everything here runs on the GUI thread; only the reader waits elsewhere.
- * Failures are console lines and end in "no port" with isConnected off. onClose may run
- * twice (the link switch closes it, then the registry's removal does again). Closing never
+ * Failures are console lines and end in "no port" with isConnected off. Closing never
  * waits for the reader: it lets go of the port within one wait step, and an opening of the
  * same port meanwhile (from this link or the next one) waits until it has.
  */

@@ -179,10 +179,9 @@ void VenueLink::start() {
     connect(client_.get(), &MqttClient::connected, this, &VenueLink::onConnected);
     connect(client_.get(), &MqttClient::messageArrived, this, &VenueLink::receive);
     connect(client_.get(), &MqttClient::messageTooLarge, this,
-            [this](const QString& topic, qsizetype bytes) {
-                refuse(
-                    topic,
-                    QStringLiteral("%1 bayt, sınır %2").arg(bytes).arg(venuemsg::maxMessageBytes));
+            [this](const QString& topic, qsizetype) {
+                // Not its size: one kind, however the sender varies it.
+                refuse(topic, QStringLiteral("%1 bayttan büyük").arg(venuemsg::maxMessageBytes));
             });
     publishAllOwn();
 }

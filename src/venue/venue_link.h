@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/observable.h"
+#include "core/refusal_log.h"
 #include "records/call_change.h"
 #include "records/other_consoles.h"
 #include "venue/handed_presses.h"
@@ -73,9 +74,9 @@ struct BrokerStatus {
  * - other consoles' calls are kept up to OtherCalls' limits, the excess refused with a line;
  * - after every (re)connection the broker's retained state is the truth: calls cleared
  *   meanwhile go, this console's calls are published again as they now are.
- * Messages that are malformed, too large or of another version change nothing and each
- * gives one console line. Without a broker the console works alone; the password never
- * reaches the console log.
+ * Messages that are malformed, too large or of another version change nothing; refusals
+ * reach the console through RefusalLog (a line per reason and sender every 10 s, with a count).
+ * Without a broker the console works alone; the password never reaches the console log.
  */
 class VenueLink : public QObject, public Controller, public OtherConsoles {
     Q_OBJECT
@@ -109,6 +110,9 @@ public:
     PressRoute routePress(const QString& code, const QString& tus, bool openHere) override;
     std::vector<CagriPtr> openCalls() const override;
 
+    /** The other consoles' messages refused, one line per reason and sender every 10 s. */
+    const RefusalLog& refusals() const { return refusals_; }
+
 private:
     // connection (venue_link.cpp)
     void start();
@@ -135,7 +139,8 @@ private:
     void receiveRenew(const QString& topic, const QString& sender, const QString& id,
                       const QByteArray& payload);
     void countRenew(const CagriPtr& call, const QString& sender, const QString& key, int presses);
-    void refuse(const QString& topic, const QString& why) const;
+    /** `sender`: the console the topic names, when it can be read; a kind of its own. */
+    void refuse(const QString& topic, const QString& why, const QString& sender = {});
     CagriPtr ownOpenCall(const QString& id) const;
     CagriPtr ownOpenCall(const QString& code, const QString& tus) const;
 
@@ -207,6 +212,7 @@ private:
     QHash<QString, Beats> beats_; // console → how often it says it is online, and when it last did
     QTimer beatTimer_;
     QSet<QString> overLimit_; // consoles whose excess calls were told of; "" for all together
+    RefusalLog refusals_{clock_};
 
     Subscription feed_;
     Subscription delaySetting_;

@@ -4,6 +4,7 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
+#include "core/refusal_log.h"
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
 
@@ -70,9 +71,10 @@ void VenueLink::receive(const QString& topic, const QByteArray& payload, bool re
     }
 }
 
-void VenueLink::refuse(const QString& topic, const QString& why) const {
+void VenueLink::refuse(const QString& topic, const QString& why, const QString& sender) {
     // The topic is shown as far as it can be read; it is outside input, so kept short.
-    consolelog::line(
+    refusals_.note(
+        why, sender,
         QStringLiteral("Aracıdan gelen ileti yok sayıldı (%1): %2").arg(topic.left(200), why));
 }
 
@@ -109,9 +111,9 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
         return;
     const Result<venuemsg::CallState> state = venuemsg::decodeCallState(payload);
     if (!state.ok())
-        return refuse(topic, state.error());
+        return refuse(topic, state.error(), owner);
     if (callId(*state->call) != id)
-        return refuse(topic, QStringLiteral("çağrı kimliği konuyla uyuşmuyor"));
+        return refuse(topic, QStringLiteral("çağrı kimliği konuyla uyuşmuyor"), owner);
     const Cagri& call = *state->call;
     const OtherCalls::Put put =
         others_.put(SharedCall{owner, id, state->call, state->lateSeconds, state->heardBy});
@@ -154,14 +156,15 @@ void VenueLink::receiveClose(const QString& topic, const QString& sender, const 
                              const QByteArray& payload) {
     const Result<venuemsg::CloseRequest> request = venuemsg::decodeClose(payload);
     if (!request.ok())
-        return refuse(topic, request.error());
+        return refuse(topic, request.error(), sender);
     if (!sender.isEmpty() && request->by != sender)
-        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"));
+        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"), sender);
     const CagriPtr call = ownOpenCall(id);
     if (!call) {
-        consolelog::line(QStringLiteral("Kapatma isteği yok sayıldı, çağrı bu konsolda açık "
-                                        "değil: %1 (%2)")
-                             .arg(id, senderText(sender)));
+        refusals_.note(QStringLiteral("close of a call not open"), sender,
+                       QStringLiteral("Kapatma isteği yok sayıldı, çağrı bu konsolda açık "
+                                      "değil: %1 (%2)")
+                           .arg(id, senderText(sender)));
         return;
     }
     consolelog::line(QStringLiteral("Kapatma isteği: %1 (%2)").arg(id, senderText(sender)));
@@ -172,35 +175,37 @@ void VenueLink::receiveRenew(const QString& topic, const QString& sender, const 
                              const QByteArray& payload) {
     const Result<venuemsg::RenewRequest> request = venuemsg::decodeRenew(payload);
     if (!request.ok())
-        return refuse(topic, request.error());
+        return refuse(topic, request.error(), sender);
     if (!sender.isEmpty() && request->by != sender)
-        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"));
+        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"), sender);
     const QString key = sender + QLatin1Char('/') + request->press;
     if (!countedPresses_.add(key))
         return; // the broker delivered it again: it was counted
     const CagriPtr call = ownOpenCall(id);
     if (!call) {
-        consolelog::line(QStringLiteral("Basış yok sayıldı, çağrı bu konsolda açık değil: "
-                                        "%1 (%2)")
-                             .arg(id, senderText(sender)));
+        refusals_.note(QStringLiteral("press of a call not open"), sender,
+                       QStringLiteral("Basış yok sayıldı, çağrı bu konsolda açık değil: %1 (%2)")
+                           .arg(id, senderText(sender)));
         return;
     }
     const qint64 nowMs = clock_.now().toMSecsSinceEpoch();
     const QString source = sender.isEmpty() ? QStringLiteral("?") : sender;
     if (!request->carried && !ledger_.sameAs(pairOf(*call), source, nowMs).isEmpty()) {
-        consolelog::line(QStringLiteral("Aynı basış iki alıcıdan geldi, bir kez sayıldı: %1 (%2)")
-                             .arg(pairOf(*call), senderText(sender)));
+        refusals_.note(QStringLiteral("the same press"), sender,
+                       QStringLiteral("Aynı basış iki alıcıdan geldi, bir kez sayıldı: %1 (%2)")
+                           .arg(pairOf(*call), senderText(sender)));
         return countRenew(call, sender, key, 0);
     }
     const std::optional<QDateTime> opened = parseIsoDateTime(call->zaman());
     const int allowed = allowance_.allow(source, id, request->presses,
                                          opened ? opened->toMSecsSinceEpoch() : nowMs, nowMs);
     if (allowed < request->presses) {
-        consolelog::line(QStringLiteral("Basış sayısı sınırlandı, bir alıcının duyabileceği "
-                                        "kadarı sayıldı: %1 (%2: %3 yerine %4)")
-                             .arg(pairOf(*call), senderText(sender))
-                             .arg(request->presses)
-                             .arg(allowed));
+        refusals_.note(QStringLiteral("presses past the allowance"), sender,
+                       QStringLiteral("Basış sayısı sınırlandı, bir alıcının duyabileceği "
+                                      "kadarı sayıldı: %1 (%2: %3 yerine %4)")
+                           .arg(pairOf(*call), senderText(sender))
+                           .arg(request->presses)
+                           .arg(allowed));
         // Not confirmed: a sender that did hear them keeps them.
         if (allowed > 0) {
             renewingFor_ = sender;

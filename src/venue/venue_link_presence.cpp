@@ -27,7 +27,7 @@ void VenueLink::receivePresence(const QString& topic, const QString& console,
     }
     const Result<venuemsg::Presence> presence = venuemsg::decodePresenceState(payload);
     if (!presence.ok())
-        return refuse(topic, presence.error());
+        return refuse(topic, presence.error(), console);
     const bool wasOnline = others_.isOnline(console);
     if (presence->online && presence->beatMs > 0)
         beats_.insert(console, Beats{presence->beatMs, clock_.now().toMSecsSinceEpoch()});

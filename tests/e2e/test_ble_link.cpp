@@ -2,7 +2,7 @@
 // The Bluetooth LE link in this process on Qt Bluetooth's real code, against a mocked BlueZ on
 // a private bus, with the real engine behind it: scan, connect, notifications, a lost device,
 // another choice, a device that pushes nothing, and the settings switch.
-#include "core/registry.h"
+#include "core/running.h"
 #include "mock_bluez.h"
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
@@ -36,10 +36,12 @@ class TestBleLink : public QObject {
     MockBluez bluez;
     std::unique_ptr<EngineFixture> engine;
     PortManagerController* ports = nullptr;
+    std::unique_ptr<Running<BluetoothManagerController>> link; // goes before the engine
 
     BluetoothManagerController& startLink() {
-        return Registry::instance().put(std::make_unique<BluetoothManagerController>(
-            engine->graph().ports, engine->engine(), engine->settings().bluetoothEnabled));
+        link = std::make_unique<Running<BluetoothManagerController>>(
+            engine->graph().ports, engine->engine(), engine->settings().bluetoothEnabled);
+        return *link;
     }
     bool connectTo(const QString& id) {
         ports->selectedPort.set(id);
@@ -68,7 +70,8 @@ private slots:
     }
 
     void cleanup() {
-        engine.reset(); // clears the registry, which closes the link
+        link.reset();
+        engine.reset(); // and with it the link the switch made
         for (const QString& id : {nameless, kasa, depo, bar})
             QTRY_VERIFY(!bluez.isConnected(id));
     }
@@ -128,7 +131,7 @@ private slots:
         QVERIFY(connectTo(kasa));
         QVERIFY(connectTo(bar));
         QVERIFY(!bluez.isConnected(kasa));
-        QCOMPARE(*Registry::instance().get<BluetoothManagerController>().connectedDevice(), bar);
+        QCOMPARE(*link->connectedDevice(), bar);
     }
 
     void aDeviceThatPushesNothingIsStillConnected() {
@@ -140,14 +143,14 @@ private slots:
     }
 
     void theSwitchSwapsTheLinksAndTheRealClientLetsGo() {
-        Registry::instance().put(std::make_unique<LibSerialportManagerController>(
-            engine->graph().ports, engine->engine()));
+        ReceiverLinks& links = engine->graph().links;
+        links.startCurrent();          // the serial link, as at start-up
         ports->selectedPort.set(kasa); // stored before the switch is turned
         SettingsController& settings = engine->settings();
         for (bool on : {true, false, true}) {
             settings.updateBluetoothEnabled(on);
-            QCOMPARE(Registry::instance().isRegistered<BluetoothManagerController>(), on);
-            QCOMPARE(Registry::instance().isRegistered<LibSerialportManagerController>(), !on);
+            QCOMPARE(links.bluetooth() != nullptr, on);
+            QCOMPARE(links.serial() != nullptr, !on);
             if (on)
                 QTRY_VERIFY_WITH_TIMEOUT(ports->isConnected() && bluez.isNotifying(kasa),
                                          connectMs);

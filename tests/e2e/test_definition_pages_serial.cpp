@@ -12,8 +12,6 @@
 #include "ui/pages/key_row_widget.h"
 #include "ui/pages/labelled_field.h"
 
-#include "core/registry.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,6 +33,7 @@ class TestDefinitionPagesSerial : public QObject {
 
     std::unique_ptr<EngineFixture> engine;
     std::unique_ptr<FakeReceiver> receiver;
+    std::unique_ptr<Running<LibSerialportManagerController>> link;
 
     /** Writes a press and waits until the page has it in `field`. */
     void press(int code, const char* keys, LabelledField& field, const QString& expected) {
@@ -50,7 +49,6 @@ private slots:
     }
 
     void init() {
-        LibSerialportManagerController* link = nullptr;
         const QString error = startEngineAndSerialLink(engine, receiver, link);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         engine->graph().ports.selectedPort.set(QString::fromLatin1(FakeReceiver::portName));
@@ -58,6 +56,7 @@ private slots:
     }
 
     void cleanup() {
+        link.reset();
         engine.reset();
         receiver.reset();
     }

@@ -7,8 +7,6 @@
 #include "serial_link_start.h"
 #include "support/engine_fixture.h"
 
-#include "core/registry.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
@@ -40,7 +38,7 @@ class TestSerialController : public QObject {
     std::unique_ptr<EngineFixture> engine;
     std::unique_ptr<FakeReceiver> receiver;
     PortManagerController* ports = nullptr;
-    LibSerialportManagerController* link = nullptr;
+    std::unique_ptr<Running<LibSerialportManagerController>> link; // goes before the engine
 
     QStringList linesSince(qsizetype from) const { return engine->console.lines.mid(from); }
     bool openRigPort() {
@@ -63,7 +61,8 @@ private slots:
     }
 
     void cleanup() {
-        engine.reset(); // clears the registry, which closes the link
+        link.reset();
+        engine.reset();
         receiver.reset();
     }
 
@@ -149,9 +148,9 @@ private slots:
         QVERIFY(openRigPort());
         QCOMPARE(descriptorsOnPort(), 1);
         if (replaceLink) {
-            Registry::instance().remove<LibSerialportManagerController>();
-            link = &Registry::instance().put(std::make_unique<LibSerialportManagerController>(
-                engine->graph().ports, engine->engine()));
+            link.reset();
+            link = std::make_unique<Running<LibSerialportManagerController>>(engine->graph().ports,
+                                                                             engine->engine());
             link->startListeningToPort(rigPort); // what the next port check does
         } else {
             ports->selectedPort.set("/dev/ttyNoSuchPort");
@@ -185,7 +184,7 @@ private slots:
         ports->selectedPort.set("/dev/ttyNoSuchPort"); // no subscription is left to hear it
         QTest::qWait(LibSerialportManagerController::portCheckIntervalMs + 500); // nor a check
         QCOMPARE(linesSince(from), QStringList{});
-        Registry::instance().remove<LibSerialportManagerController>(); // and a third time
+        link.reset(); // and a third time
     }
 };
 

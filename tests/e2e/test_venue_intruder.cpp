@@ -355,6 +355,11 @@ class TestVenueIntruder : public QObject {
                   lateMs);
             QVERIFY2(lateMs < 500, qPrintable(QString::number(lateMs)));
         }
+        // Refused, each kind in a line every 10 s with its count, not a line each.
+        const QStringList refused = bar.console.log().mid(from).filter(
+            QRegularExpression("^(Kapatma isteği|Basış) yok sayıldı"));
+        qInfo("a flood of %d closes and presses: %lld refusal lines", flood, refused.size());
+        QVERIFY2(refused.size() <= 12, qPrintable(refused.join('\n')));
     }
 
     // 10: after a broker crash, a call told again is no new press, and no real press a duplicate.

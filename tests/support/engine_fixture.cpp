@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "engine_fixture.h"
 
-#include "core/registry.h"
 #include "fake_audio_player.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 
 EngineFixture::EngineFixture() {
-    Registry::instance().clear();
     if (!translator.load(QStringLiteral("en-US")))
         qFatal("the English translations did not load (is CALLCONSOLE_ASSETS set?)");
 }
 
-EngineFixture::~EngineFixture() {
-    graph_.reset();
-    Registry::instance().clear();
-}
+EngineFixture::~EngineFixture() = default;
 
 void EngineFixture::start() {
     ConsoleSeams seams;

@@ -4,7 +4,6 @@
 #include "app/console_graph.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
-#include "core/registry.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
@@ -108,11 +107,22 @@ struct ConsoleFixture {
             qFatal("cannot restart on the kept files");
     }
 
-    /** What start-up hands the window; `phones` and `venue` when the test made them. */
+    /**
+     * What start-up hands the window: the graph's, with the peers the test started there, or
+     * `phones` and `venue` when the test holds them itself.
+     */
     ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {
-        return ConsoleServices{
-            translator,     DatabaseHelper::instance(), graph.navigator, port,   settings, calls,
-            *graph.dialogs, *graph.soundPreview,        graph.backups,   phones, venue};
+        return ConsoleServices{translator,
+                               DatabaseHelper::instance(),
+                               graph.navigator,
+                               port,
+                               settings,
+                               calls,
+                               *graph.dialogs,
+                               *graph.soundPreview,
+                               graph.backups(),
+                               phones ? phones : graph.phones(),
+                               venue ? venue : graph.venue()};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */

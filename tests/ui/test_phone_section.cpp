@@ -44,9 +44,8 @@ private slots:
         QVERIFY(station->set("phones/listen", "127.0.0.1").ok()); // never the machine's network
         log = std::make_unique<ConsoleCapture>();
         console = std::make_unique<ConsoleFixture>();
-        phones = &Registry::instance().put(std::make_unique<PhoneView>(
-            console->calls, console->settings, console->translator, *station, console->clock));
-        app = std::make_unique<MyApp>(console->services(phones), false);
+        phones = &console->graph.startPhones(console->translator, *station);
+        app = std::make_unique<MyApp>(console->services(), false);
         app->window().resize(1200, 800);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));

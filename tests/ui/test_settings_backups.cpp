@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "backup/backup_controller.h"
 #include "console_fixture.h"
+#include "core/running.h"
 #include "support/folder_opener.h"
 #include "support/recording_banner_presenter.h"
 #include "ui/pages/settings_page.h"
@@ -16,9 +17,8 @@ class TestSettingsBackups : public QObject {
 private slots:
     void thePageShowsTheLastCopyAndOpensItsFolder() {
         ConsoleFixture f;
-        auto& backups = Registry::instance().put(std::make_unique<BackupController>(
-            DatabaseHelper::instance(), f.clock,
-            BackupOptions{14, 64, std::chrono::milliseconds(0)}));
+        Running<BackupController> backups(DatabaseHelper::instance(), f.clock,
+                                          BackupOptions{14, 64, std::chrono::milliseconds(0)});
         ConsoleServices services = f.services();
         services.backups = &backups;
         SettingsPage page(PageContext{services});
@@ -43,9 +43,9 @@ private slots:
         ConsoleFixture f;
         RecordingBannerPresenter banners;
         f.graph.navigator.attach(&banners);
-        auto& backups = Registry::instance().put(std::make_unique<BackupController>(
-            DatabaseHelper::instance(), f.clock,
-            BackupOptions{14, 64, std::chrono::milliseconds(0)}, &f.graph.navigator));
+        Running<BackupController> backups(DatabaseHelper::instance(), f.clock,
+                                          BackupOptions{14, 64, std::chrono::milliseconds(0)},
+                                          &f.graph.navigator);
         ConsoleServices services = f.services();
         services.backups = &backups;
         SettingsPage page(PageContext{services});

@@ -349,14 +349,13 @@ private slots:
         // A known device: every Bluetooth link starts connecting to it, and the fake never
         // answers, so a page that waited for the connection would hang on the next click.
         console->port.selectedPort.set("AA:BB");
-        Registry& registry = Registry::instance();
         QStringList links;
         for (int move = 0; move < 3; ++move) {
             QTest::mouseClick(page().bluetoothSwitch(), Qt::LeftButton);
             QCoreApplication::processEvents(); // the new link starts a turn later
             links << QStringLiteral("%1 serial, %2 bluetooth")
-                         .arg(registry.isRegistered<LibSerialportManagerController>())
-                         .arg(registry.isRegistered<BluetoothManagerController>());
+                         .arg(console->graph.links.serial() != nullptr)
+                         .arg(console->graph.links.bluetooth() != nullptr);
         }
         QCOMPARE(links, (QStringList{"0 serial, 1 bluetooth", "1 serial, 0 bluetooth",
                                      "0 serial, 1 bluetooth"}));

@@ -62,13 +62,12 @@ class TestVenueScreen : public QObject {
         station = std::make_unique<StationSettings>(stationDir->path());
         log = std::make_unique<ConsoleCapture>();
         console = std::make_unique<ConsoleFixture>();
-        link = &Registry::instance().put(std::make_unique<VenueLink>(
-            console->calls, console->settings, *station, given, console->clock));
+        link = &console->graph.startVenueLink(*station, given);
         upstairs = std::make_unique<BrokerPeer>(*broker, "upstairs", users["upstairs"],
                                                 QStringList{"bistro/close/#"});
         if (!upstairs->waitConnected())
             return "the peer did not connect";
-        app = std::make_unique<MyApp>(console->services(nullptr, link), wall);
+        app = std::make_unique<MyApp>(console->services(), wall);
         app->window().resize(1200, 800);
         app->show();
         return QTest::qWaitForWindowExposed(&app->window()) ? QString() : "no window";

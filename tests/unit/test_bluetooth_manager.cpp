@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Bluetooth LE link on a scripted client, with the real engine behind it.
-#include "core/registry.h"
+#include "core/running.h"
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "support/engine_fixture.h"
@@ -22,8 +22,8 @@ struct LinkFixture {
         auto client = std::make_unique<FakeBleClient>();
         client->services = std::move(services);
         ble = client.get();
-        link = &Registry::instance().put(std::make_unique<BluetoothManagerController>(
-            *ports, engine.engine(), engine.settings().bluetoothEnabled, std::move(client)));
+        link = std::make_unique<Running<BluetoothManagerController>>(
+            *ports, engine.engine(), engine.settings().bluetoothEnabled, std::move(client));
         QCoreApplication::processEvents(); // the link starts on the next turn
     }
 
@@ -39,7 +39,7 @@ struct LinkFixture {
     EngineFixture engine;
     PortManagerController* ports = nullptr;
     FakeBleClient* ble = nullptr;
-    BluetoothManagerController* link = nullptr;
+    std::unique_ptr<Running<BluetoothManagerController>> link; // goes before the engine
 };
 
 QStringList listed(const PortManagerController& ports) {
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(!f.ports->isConnected());
         f.ports->selectedPort.set("BB"); // no subscription is left to hear it
         QCOMPARE(f.ble->takeCalls(), QStringList{});
-        Registry::instance().remove<BluetoothManagerController>(); // a third time, and gone
+        f.link.reset(); // a third time, and gone
     }
 };
 

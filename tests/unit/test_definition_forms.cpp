@@ -2,7 +2,6 @@
 // The learning forms of the two definition pages, without a window: each row of a table is a
 // short script of presses and actions, and the form, the banners and the stored rows after it.
 #include "calls/call_controller.h"
-#include "core/registry.h"
 #include "definitions/bulk_cancel_form.h"
 #include "definitions/button_add_form.h"
 #include "definitions/button_edit_form.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The registered receiver link follows bluetoothEnabled: after the stored settings arrive at
 // start-up, and at every move of the switch.
-#include "core/registry.h"
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
@@ -12,18 +11,18 @@
 
 namespace {
 
-/** "serial", "bluetooth", or both names when more than one link is registered. */
-QString registeredLinks() {
+/** "serial", "bluetooth", or both names when more than one link runs. */
+QString runningLinks(ReceiverLinks& running) {
     QStringList links;
-    if (Registry::instance().isRegistered<LibSerialportManagerController>())
+    if (running.serial())
         links << "serial";
-    if (Registry::instance().isRegistered<BluetoothManagerController>())
+    if (running.bluetooth())
         links << "bluetooth";
     return links.join('+');
 }
 
 /** The engine, with every Bluetooth LE client the settings make recorded, started as the
- *  console starts: the serial link registered before the stored settings arrive. */
+ *  console starts: the serial link started before the stored settings arrive. */
 struct SwitchFixture {
     explicit SwitchFixture(const QString& storedRow = {}) {
         if (!storedRow.isEmpty())
@@ -42,7 +41,7 @@ struct SwitchFixture {
             if (ports->availablePorts().empty())
                 ++*count;
         });
-        engine.graph().links.registerCurrent();
+        engine.graph().links.startCurrent();
         *emptied = 0; // the serial link's own listing at its start is no reaction
     }
 
@@ -51,6 +50,8 @@ struct SwitchFixture {
     std::vector<FakeBleClient*> clients;
     std::shared_ptr<int> emptied;
     Subscription watch;
+
+    QString runningLinks() { return ::runningLinks(engine.graph().links); }
 };
 
 } // namespace
@@ -75,9 +76,9 @@ private slots:
         QFETCH(QString, link);
         QFETCH(int, emptied);
         SwitchFixture f(row);
-        QCOMPARE(registeredLinks(), "serial");
+        QCOMPARE(f.runningLinks(), "serial");
         QCoreApplication::processEvents(); // both posted loads
-        QCOMPARE(registeredLinks(), link);
+        QCOMPARE(f.runningLinks(), link);
         QCOMPARE(*f.emptied, emptied);
     }
 
@@ -90,6 +91,16 @@ private slots:
         QVERIFY(f.clients[0]->calls.contains("connect AA:BB"));
     }
 
+    void startingTheLinkThatRunsKeepsIt() {
+        SwitchFixture f("'AA:BB', 0, 0, 0, '1', 1");
+        QCoreApplication::processEvents();
+        BluetoothManagerController* running = f.engine.graph().links.bluetooth();
+        QVERIFY(running);
+        f.engine.graph().links.startCurrent();
+        QCOMPARE(f.engine.graph().links.bluetooth(), running);
+        QCOMPARE(f.clients.size(), std::size_t(1)); // no second link was made
+    }
+
     void everyMoveOfTheSwitchSwapsTheLinks() {
         SwitchFixture f;
         QCoreApplication::processEvents();
@@ -97,7 +108,7 @@ private slots:
         for (bool on : {true, false, true, true, false}) {
             const int emptiedBefore = *f.emptied;
             f.engine.settings().updateBluetoothEnabled(on);
-            seen << registeredLinks() + (*f.emptied > emptiedBefore ? "" : " (list untouched)");
+            seen << f.runningLinks() + (*f.emptied > emptiedBefore ? "" : " (list untouched)");
         }
         // The repeated "on" is no change, so nothing reacts to it.
         QCOMPARE(seen, (QStringList{"bluetooth", "serial", "bluetooth",

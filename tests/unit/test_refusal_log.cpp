@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The phones' server's refusal lines: one per kind and interval, the rest counted.
-#include "phone/refusal_log.h"
+// Refusal lines: one per kind (reason and sender) and interval, the rest counted.
+#include "core/refusal_log.h"
 #include "support/console_capture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestRefusalLog : public QObject {
@@ -14,27 +15,38 @@ private slots:
         ManualClock clock(QDateTime(QDate(2026, 5, 1), QTime(12, 0)));
         {
             RefusalLog log(clock);
+            QSignalSpy noted(&log, &RefusalLog::noted);
             for (int i = 0; i < 1000; ++i)
-                log.note(401, "oturum yok", "10.0.0.7", "GET /");
-            log.note(404, "böyle bir yol yok", "10.0.0.8", "GET (başka bir yol)");
+                log.note("no session", "10.0.0.7", QStringLiteral("refused %1").arg(i));
+            log.note("no session", "10.0.0.8", "refused from 8");
+            log.note("no route", "10.0.0.7", "no route from 7");
             QCOMPARE(console.lines,
-                     (QStringList{"Telefon isteği reddedildi (401, 10.0.0.7): GET /: oturum yok",
-                                  "Telefon isteği reddedildi (404, 10.0.0.8): GET (başka bir yol): "
-                                  "böyle bir yol yok"}));
+                     (QStringList{"refused 0", "refused from 8", "no route from 7"}));
+            QCOMPARE(noted.size(), 1002);
             clock.advanceMs(RefusalLog::intervalMs);
-            log.note(401, "oturum yok", "10.0.0.9", "GET /app.js");
-            QCOMPARE(
-                console.lines.last(),
-                QStringLiteral("Telefon isteği reddedildi (401, 10.0.0.9): GET /app.js: oturum yok "
-                               "(1000 kez)"));
-            log.note(401, "oturum yok", "10.0.0.9", "GET /app.js");
-            log.note(0, "çok fazla bağlantı", "10.0.0.9", "bağlantı");
+            log.note("no session", "10.0.0.7", "refused later");
+            // The last text of the kind, with how many it stands for.
+            QCOMPARE(console.lines.last(), QStringLiteral("refused later (1000 kez)"));
+            log.note("no session", "10.0.0.7", "refused again");
+            log.note("no route", "10.0.0.7", "no route again");
         }
-        // What was still only counted is written when the log ends.
-        QCOMPARE(
-            console.lines.mid(3),
-            (QStringList{"Telefon bağlantısı reddedildi (10.0.0.9): çok fazla bağlantı",
-                         "Telefon isteği reddedildi (401, 10.0.0.9): GET /app.js: oturum yok"}));
+        // What was still only counted is written when the log ends, in no given order.
+        QStringList last = console.lines.mid(4);
+        last.sort();
+        QCOMPARE(last, (QStringList{"no route again", "refused again"}));
+    }
+
+    void rotatingSendersPastTheCapAreCountedAsOne() {
+        ConsoleCapture console;
+        ManualClock clock(QDateTime(QDate(2026, 5, 1), QTime(12, 0)));
+        {
+            RefusalLog log(clock);
+            for (int i = 0; i < RefusalLog::maxKinds + 500; ++i)
+                log.note("no session", QString::number(i), QStringLiteral("from %1").arg(i));
+            QCOMPARE(console.lines.size(), RefusalLog::maxKinds + 1);
+        }
+        QCOMPARE(console.lines.last(),
+                 QStringLiteral("from %1 (499 kez)").arg(RefusalLog::maxKinds + 499));
     }
 };
 

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "core/registry.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"

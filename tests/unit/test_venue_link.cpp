@@ -10,6 +10,7 @@
 #include "venue/venue_link.h"
 #include "venue/venue_messages.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,14 +58,24 @@ struct VenueFixture {
         return QTest::qWaitFor(
             [this] { return !f.console.lines.filter("Aracıyla eşitlendi").isEmpty(); }, ms);
     }
-    /** The link has handled all the peer sent before: it answers an ignored close last. */
+    /**
+     * The link has handled all the peer sent before: it refuses, last, a close of a call it does
+     * not hold, named for this barrier alone (its line may be only counted, not written).
+     */
     bool barrier() {
-        const qsizetype before = f.console.lines.filter("Kapatma isteği yok sayıldı").size();
-        upstairs->publish("bistro/close/bar/9-1111-1/upstairs", venuemsg::encodeClose("upstairs"));
-        return QTest::qWaitFor(
-            [&] { return f.console.lines.filter("Kapatma isteği yok sayıldı").size() > before; },
-            5000);
+        const QString id = QStringLiteral("9-1111-%1").arg(++barriers);
+        bool refused = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(&link->refusals(), &RefusalLog::noted, [&](const QString& line) {
+                refused |= line.contains(": " + id + " (");
+            });
+        upstairs->publish("bistro/close/bar/" + id + "/upstairs",
+                          venuemsg::encodeClose("upstairs"));
+        const bool handled = QTest::qWaitFor([&] { return refused; }, 5000);
+        QObject::disconnect(watch);
+        return handled;
     }
+    int barriers = 0;
     /** Another console's open call of the pair (1, tus), first pressed `offsetMs` from now. */
     Cagri theirs(qint64 offsetMs, const QString& tus = "1000", int count = 1) const {
         return Cagri("1", "Bahçe", isoDateTimeText(f.clock.now().addMSecs(offsetMs)), Durum::Active,
@@ -343,6 +354,32 @@ private slots:
         QCOMPARE(v.rows(), before);
         QVERIFY(v.link->others().calls().empty());
         QCOMPARE(v.link->status().state, BrokerStatus::State::Connected);
+    }
+
+    void aFloodOfRefusedMessagesCostsALineAKind() {
+        START(v);
+        constexpr int flood = 200;
+        const qsizetype from = v.f.console.lines.size();
+        for (int i = 0; i < flood; ++i) {
+            const QString id = QStringLiteral("1-1000-%1").arg(20250305120000000 + i);
+            v.upstairs->publish("bistro/close/bar/" + id + "/upstairs",
+                                venuemsg::encodeClose("upstairs"));
+            v.upstairs->publish("bistro/renew/bar/" + id + "/upstairs",
+                                venuemsg::encodeRenew({"upstairs", 1, QString::number(i), false}));
+            v.upstairs->publish("bistro/close/bar/" + id + "/upstairs", "{{{");
+        }
+        QVERIFY(v.barrier());
+        v.link.reset(); // writes what was only counted
+        // Each kind: its first line at once, the rest in one line with their count.
+        const QStringList lines = v.f.console.lines.mid(from);
+        static const QRegularExpression times(" \\((\\d+) kez\\)$");
+        for (const auto& [head, refused] : {std::pair{"Kapatma isteği yok sayıldı", flood + 1},
+                                            {"Basış yok sayıldı", flood},
+                                            {"Aracıdan gelen ileti yok sayıldı", flood}}) {
+            const QStringList ofKind = lines.filter(QRegularExpression(QString("^") + head));
+            QCOMPARE(ofKind.size(), 2);
+            QCOMPARE(times.match(ofKind.last()).captured(1).toInt() + 1, refused);
+        }
     }
 
     void afterAReconnectionTheBrokersStateIsTheTruth() {

@@ -89,7 +89,7 @@ private:
     CallController& callController_;
     PortManagerController& portManager_;
     SettingsController& settings_;
-    VenueLink* venue_; // none where no link to other consoles is registered (page tests)
+    VenueLink* venue_; // none where no link to other consoles runs (page tests)
     Closing closing_;
     QTimer refreshTimer_;
     QTimer othersChanged_; // a burst of the other consoles' news is drawn once

@@ -100,14 +100,14 @@ QWidget* SettingsPage::buildColumn() {
     column->addWidget(languageList_);
     titleLanguageList->setBuddy(languageList_);
 
-    // Where the phones' page is registered (not in this page's own tests).
+    // Where the phones' page runs (not in this page's own tests).
     if (PhoneView* phones = services_.phones) {
         column->addSpacing(14);
         phoneSection_ = new PhoneSection(translator_, *phones, services_.dialogs, content);
         column->addWidget(phoneSection_);
     }
 
-    // Where a link to the venue's other consoles is registered (not in this page's own tests).
+    // Where a link to the venue's other consoles runs (not in this page's own tests).
     if (VenueLink* venue = services_.venue) {
         column->addSpacing(14);
         venueSection_ = new OtherConsolesSection(translator_, *venue, services_.dialogs, content);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phone/refusal_log.h"
+#include "core/refusal_log.h"
 
 #include "core/console_log.h"
 
@@ -14,13 +14,16 @@ RefusalLog::~RefusalLog() {
     flush(true);
 }
 
-void RefusalLog::note(int status, const QString& why, const QString& peer, const QString& what) {
+void RefusalLog::note(const QString& reason, const QString& sender, const QString& line) {
     const qint64 nowMs = clock_.now().toMSecsSinceEpoch();
-    Kind& kind = kinds_[{status, why}];
-    kind.peer = peer;
-    kind.what = what;
+    Key key{reason, sender};
+    if (kinds_.size() >= maxKinds && !kinds_.contains(key))
+        key = Key{}; // past the cap, every new kind is counted as one
+    Kind& kind = kinds_[key];
+    kind.line = line;
+    emit noted(line);
     if (kind.writtenMs == 0 || nowMs - kind.writtenMs >= intervalMs) {
-        write(status, why, kind, kind.unwritten + 1);
+        write(kind, kind.unwritten + 1);
         kind.unwritten = 0;
         kind.writtenMs = nowMs;
         return;
@@ -36,7 +39,7 @@ void RefusalLog::flush(bool everything) {
     for (auto it = kinds_.begin(); it != kinds_.end();) {
         Kind& kind = *it;
         if (kind.unwritten > 0 && (everything || nowMs - kind.writtenMs >= intervalMs)) {
-            write(it.key().first, it.key().second, kind, kind.unwritten);
+            write(kind, kind.unwritten);
             kind.unwritten = 0;
             kind.writtenMs = nowMs;
         }
@@ -49,13 +52,6 @@ void RefusalLog::flush(bool everything) {
         flushTimer_.stop();
 }
 
-void RefusalLog::write(int status, const QString& why, const Kind& kind, int count) {
-    QString text =
-        status == 0 ? QStringLiteral("Telefon bağlantısı reddedildi (%1): %2").arg(kind.peer, why)
-                    : QStringLiteral("Telefon isteği reddedildi (%1, %2): %3: %4")
-                          .arg(status)
-                          .arg(kind.peer, kind.what, why);
-    if (count > 1)
-        text += QStringLiteral(" (%1 kez)").arg(count);
-    consolelog::line(text);
+void RefusalLog::write(const Kind& kind, int count) {
+    consolelog::line(count > 1 ? kind.line + QStringLiteral(" (%1 kez)").arg(count) : kind.line);
 }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/observable.h"
-#include "core/registry.h"
+#include "core/running.h"
 #include "support/list_change_text.h"
 
 #include <QTest>
 
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -21,15 +20,13 @@ struct Probe : Controller {
     QString name;
 };
 
-struct Other : Controller {};
-
 using ListOperation = std::function<void(ObservableList<int>&)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(ListOperation)
 
-class TestObservableRegistry : public QObject {
+class TestObservableRunning : public QObject {
     Q_OBJECT
 
 private slots:
@@ -185,51 +182,31 @@ private slots:
         QCOMPARE(copy, list.value());
     }
 
-    void registryKeepsFirstInstanceAndDropsSecondUninitialised() {
-        Registry registry;
+    void runningStartsOnceAndClosesOnceWhenItGoes() {
         std::vector<QString> events;
-        Probe& first = registry.put(std::make_unique<Probe>(&events, "first"));
-        Probe& kept = registry.put(std::make_unique<Probe>(&events, "second"));
-        QCOMPARE(&kept, &first);
-        QCOMPARE(&registry.get<Probe>(), &first);
-        QCOMPARE(events, (std::vector<QString>{"first:init"}));
-        registry.clear();
+        {
+            Running<Probe> probe(&events, "p");
+            QCOMPARE(events, (std::vector<QString>{"p:init"}));
+        }
+        QCOMPARE(events, (std::vector<QString>{"p:init", "p:close"}));
+        Running<Probe> again(&events, "again");
+        QCOMPARE(events.back(), QString("again:init"));
     }
 
-    void registryLookupOfAbsentClassIsAnError() {
-        Registry registry;
-        QVERIFY(!registry.isRegistered<Other>());
-        QVERIFY(registry.find<Other>() == nullptr);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, registry.get<Other>());
-    }
-
-    void registryClearsTheLastRegisteredFirst() {
-        Registry registry;
+    void membersCloseTheLastStartedFirst() {
         std::vector<QString> events;
-        registry.put(std::make_unique<Probe>(&events, "state"));
-        struct Link : Probe {
-            using Probe::Probe;
+        struct Owner {
+            explicit Owner(std::vector<QString>* events)
+                : state(events, "state")
+                , link(events, "link") {}
+            Running<Probe> state;
+            Running<Probe> link;
         };
-        registry.put(std::make_unique<Link>(&events, "link"));
-        registry.clear();
+        { Owner owner(&events); }
         QCOMPARE(events,
                  (std::vector<QString>{"state:init", "link:init", "link:close", "state:close"}));
-        QVERIFY(!registry.isRegistered<Probe>());
-    }
-
-    void registryRemovalClosesOnceAndForgets() {
-        Registry registry;
-        std::vector<QString> events;
-        registry.put(std::make_unique<Probe>(&events, "p"));
-        registry.remove<Probe>();
-        registry.remove<Probe>();
-        QCOMPARE(events, (std::vector<QString>{"p:init", "p:close"}));
-        QVERIFY(!registry.isRegistered<Probe>());
-        registry.put(std::make_unique<Probe>(&events, "again"));
-        QCOMPARE(events.back(), QString("again:init"));
-        registry.clear();
     }
 };
 
-QTEST_GUILESS_MAIN(TestObservableRegistry)
-#include "test_observable_registry.moc"
+QTEST_GUILESS_MAIN(TestObservableRunning)
+#include "test_observable_running.moc"
