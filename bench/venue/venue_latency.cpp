@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "venue_latency.h"
 
+#include "venue_login.h"
 #include "venue_scale.h"
+#include "venue_setup.h"
 
 #include "console_stack.h"
 #include "fake_receiver.h"
@@ -18,34 +20,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-/** The buttons of the press plan, as statements for a console binary's database. */
-QStringList planDefinitions() {
-    QStringList statements;
-    for (int code = 1; code <= PressPlan::callButtons; ++code)
-        statements << QStringLiteral("INSERT INTO butonlar (btncode, btnadi, button_a, button_b, "
-                                     "button_c, button_d, butontip) VALUES ('%1', '%2', 'Servis', "
-                                     "'Hesap', 'Çağrı', 'cancel', '')")
-                          .arg(code)
-                          .arg(PressPlan::tableName(code));
-    for (int i = 0; i < PressPlan::bulkButtons; ++i)
-        statements << QStringLiteral("INSERT INTO toplu_iptal_butonlar (btncode, btnadi, tus_id) "
-                                     "VALUES ('%1', 'Kasa %1', '1000')")
-                          .arg(PressPlan::firstBulkCode + i);
-    return statements;
-}
-
-VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = name;
-    settings.password = benchPassword(name);
-    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
-    settings.consoleName = name;
-    return settings;
-}
 
 /**
  * Both runs, on the console in this process; "" or why they could not be measured. The other
@@ -74,7 +48,7 @@ QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& h
     if (!stack.error().isEmpty())
         return stack.error();
     VenueLink& link =
-        stack.graph->startVenueLink(station, settingsOf(broker, QStringLiteral("here")));
+        stack.graph->startVenueLink(station, venueSettingsOf(broker, QStringLiteral("here")));
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return error;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))

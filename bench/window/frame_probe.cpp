@@ -8,8 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
-FrameProbe::FrameProbe(Callback callback)
-    : callback_(std::move(callback)) {
+FrameProbe::FrameProbe(Callback callback, const QWidget* window)
+    : callback_(std::move(callback))
+    , window_(window) {
     qApp->installEventFilter(this);
 }
 
@@ -24,6 +25,8 @@ bool FrameProbe::eventFilter(QObject* watched, QEvent* event) {
     const bool isWindow = watched->isWindowType();
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!isWindow && !(widget && widget->isWindow()))
+        return false;
+    if (window_ && watched != window_ && watched != window_->windowHandle())
         return false;
     // Deliver the event ourselves, so that we run after the frame it paints.
     delivering_ = true;

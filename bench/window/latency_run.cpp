@@ -88,12 +88,13 @@ void warmUp(FakeReceiver& receiver) {
     settle(1500);
 }
 
-ShownPresses::ShownPresses(const PressPlan& plan, const PacedWriter& writer, const CallGrid& grid)
+ShownPresses::ShownPresses(const PressPlan& plan, const PacedWriter& writer, const CallGrid& grid,
+                           const QWidget* window)
     : plan_(plan)
     , writer_(writer)
     , grid_(grid)
     , shownAt_(plan.presses.size(), 0)
-    , probe_([this](std::int64_t frameNs) { noteFrame(frameNs); }) {
+    , probe_([this](std::int64_t frameNs) { noteFrame(frameNs); }, window) {
     for (int code = 1; code <= PressPlan::callButtons; ++code)
         codeOfName_.insert(PressPlan::tableName(code), code);
 }

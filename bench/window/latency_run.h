@@ -15,6 +15,7 @@ class CallGrid;
 class ConsoleStack;
 class FakeReceiver;
 class PacedWriter;
+class QWidget;
 struct PressPlan;
 
 /** Latencies of one run, in milliseconds, and how many presses never showed. */
@@ -51,7 +52,9 @@ void collectLatencies(LatencyRun& run, const PressPlan& plan, const PacedWriter&
  */
 class ShownPresses {
 public:
-    ShownPresses(const PressPlan& plan, const PacedWriter& writer, const CallGrid& grid);
+    /** `window`: only its frames count (the grid's window among several); all when null. */
+    ShownPresses(const PressPlan& plan, const PacedWriter& writer, const CallGrid& grid,
+                 const QWidget* window = nullptr);
     std::size_t count() const { return shown_; }
     /** Each measured press's time from written to shown into `run`; one never shown as missed. */
     void collect(LatencyRun& run) const;
