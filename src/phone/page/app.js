@@ -19,6 +19,7 @@ const state = {
   wakeLock: null,
   asking: null,
   unseen: new Set(),  // ids of new calls that came in below the screen and are not seen yet
+  cards: new Map(),   // the cards on screen by call id, as the last render drew them
 };
 
 const $ = (id) => document.getElementById(id);
@@ -115,14 +116,16 @@ function takeCall(call, at) {
   const place = Number.isInteger(at) ? Math.min(Math.max(at, 0), state.calls.length)
                                      : state.calls.length;
   state.calls.splice(place, 0, call);
-  render();
+  placeCard(call);
   if (!followed(call) || (known >= 0 && !renewed)) return;
   ring();
   if (known < 0) noteArrival(call.id);
 }
 
+// Looked up by id from what the last render drew: a walk of every card for each unseen call
+// made a render cost the square of the calls on a busy evening.
 function cardOf(id) {
-  return [...document.querySelectorAll(".card")].find((el) => el.dataset.id === String(id));
+  return state.cards.get(String(id));
 }
 
 // Below the screen: a card whose lower edge the phone does not show.
@@ -162,7 +165,10 @@ function goToUnseen() {
 function dropCall(id) {
   state.calls = state.calls.filter((c) => c.id !== id);
   if (state.asking === id) $("ask").close();
-  render();
+  const el = state.cards.get(String(id));
+  if (el) el.remove();
+  state.cards.delete(String(id));
+  summarize();
 }
 
 function showOffline(offline) {
@@ -199,13 +205,39 @@ function retranslate(locale) {
 }
 
 function render() {
-  const shown = state.calls.filter(followed);
-  const list = $("calls");
-  const cards = shown.map(card);
-  list.replaceChildren(...cards);
-  $("empty").hidden = shown.length > 0 || state.signedOut;
+  const cards = state.calls.filter(followed).map(card);
+  state.cards = new Map(cards.map((el) => [el.dataset.id, el]));
+  $("calls").replaceChildren(...cards);
+  summarize();
+}
+
+// One call's card put in its place, the others left as they are: a busy evening's hundreds of
+// cards are not drawn again for every press.
+function placeCard(call) {
+  const id = String(call.id);
+  const old = state.cards.get(id);
+  if (!followed(call)) {
+    if (old) old.remove();
+    state.cards.delete(id);
+    return summarize();
+  }
+  const el = card(call);
+  state.cards.set(id, el);
+  if (old) {
+    old.replaceWith(el);
+  } else {
+    const after = state.calls.slice(state.calls.indexOf(call) + 1)
+                             .map((c) => state.cards.get(String(c.id))).find(Boolean);
+    $("calls").insertBefore(el, after || null);
+  }
+  summarize();
+}
+
+function summarize() {
+  const shown = state.cards.size;
+  $("empty").hidden = shown > 0 || state.signedOut;
   $("empty").textContent = text("phone_no_calls");
-  const others = state.calls.length - shown.length;
+  const others = state.calls.length - shown;
   $("others").hidden = others === 0;
   $("others").textContent = text("phone_others").replace("{count}", String(others));
   $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
@@ -245,7 +277,7 @@ function card(call) {
 // Every second: the waiting times, and the late colour once a call waited past the delay.
 function tick() {
   const now = consoleNow();
-  for (const el of document.querySelectorAll(".card")) {
+  for (const el of state.cards.values()) {
     const waited = now - Number(el.dataset.since);
     el.querySelector(".elapsed").textContent = duration(waited);
     const late = Number(el.dataset.late);
