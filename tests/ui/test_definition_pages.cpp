@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(row.value("id").toLongLong(), id); // the same row, changed in place
         QCOMPARE(row.value("btncode").toString(), QStringLiteral("5"));
         QCOMPARE(page.model()->index(0, 1).data().toString(), QStringLiteral("Teras 5"));
-        QCOMPARE(row.value("button_b").toString(), QStringLiteral("Hesap")); // as stored
+        QCOMPARE(row.value("button_b").toString(), QStringLiteral("Hesap"));           // as stored
         QCOMPARE(page.model()->index(0, 3).data().toString(), QStringLiteral("Bill")); // shown
         QCOMPARE(bannerMessages(), QStringList{"Button saved successfully"});
 
