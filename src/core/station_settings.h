@@ -72,6 +72,11 @@ template <typename S, typename T> struct StationKey {
     T (*fallbackOf)(const S&) = nullptr;
 };
 
+// Spelt out for compilers without the deduction of aggregates' arguments (clang before 17);
+// the fallback takes the field's type rather than naming one of its own.
+template <typename S, typename T, typename... Rest>
+StationKey(const char*, T S::*, std::type_identity_t<T>, Rest...) -> StationKey<S, T>;
+
 /** An `S` read from `group` ("phones/") of the station file, key by key as `keys` declare. */
 template <typename S, typename Keys>
 S loadStationKeys(const StationSettings& station, const QString& group, const Keys& keys) {
