@@ -23,6 +23,7 @@
 #include "press_plan.h"
 #include "press_writer.h"
 #include "resident_memory.h"
+#include "rig_bench_start.h"
 #include "support/phone_client.h"
 
 #include "calls/call_controller.h"
@@ -184,12 +185,9 @@ int main(int argc, char** argv) {
         return runPageReaders(QByteArray(argv[2]).toInt(), quint16(QByteArray(argv[3]).toInt()),
                               argv[4]);
     }
-    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
-    const QString rigError = FakeReceiver::prepareProcess(argv);
+    const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
-        qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
+    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
     QTextStream out(stdout);
     consolelog::setSink([](const QString&) {});
     int presses = 300;

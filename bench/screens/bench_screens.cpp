@@ -18,6 +18,7 @@
 #include "page_cards.h"
 #include "press_plan.h"
 #include "press_writer.h"
+#include "rig_bench_start.h"
 #include "rig_session.h"
 #include "support/mosquitto_broker.h"
 #include "support/phone_client.h"
@@ -286,14 +287,10 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
-    const QString rigError = FakeReceiver::prepareProcess(argv);
+    const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
-        qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
-    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
-        qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
+    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
+    defaultEnvironment("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
     consolelog::setSink([](const QString&) {});
     int presses = 300;

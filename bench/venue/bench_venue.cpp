@@ -10,6 +10,7 @@
 // and the console binary named by CALLCONSOLE_CONSOLE_BINARY. Databases live in /dev/shm.
 #include "core/console_log.h"
 #include "fake_receiver.h"
+#include "rig_bench_start.h"
 #include "support/mosquitto_broker.h"
 #include "venue_latency.h"
 #include "venue_scale.h"
@@ -69,16 +70,10 @@ QHash<QString, QString> users(int consoles) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Every console's database (and the broker's state) in memory: each write ends in fsyncs,
-    // whose cost is the disk's, not the consoles'.
-    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
-    const QString rigError = FakeReceiver::prepareProcess(argv);
+    const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_ASSETS"))
-        qputenv("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
-    if (qEnvironmentVariableIsEmpty("CALLCONSOLE_SOURCE_DIR"))
-        qputenv("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
+    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
+    defaultEnvironment("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
     // The console measured here writes its log to standard output: not among the figures.
     consolelog::setSink([](const QString&) {});
