@@ -78,6 +78,15 @@ QString oddCallTimeCondition() {
                           "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:*')");
 }
 
+Status checkOriginalColumns(SqliteDb& db, const QString& table) {
+    SqliteDb reference;
+    if (Status opened = reference.open(QStringLiteral(":memory:")); !opened.ok())
+        return opened;
+    if (Status made = createOriginalTables(reference); !made.ok())
+        return made;
+    return checkColumns(reference, db, table);
+}
+
 Status checkSchemaColumns(SqliteDb& db) {
     // The tables and columns needed are those of a new file, made in memory by the same steps,
     // so the check can never disagree with what opening a file makes of it.

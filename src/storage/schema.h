@@ -20,6 +20,9 @@ Status createOriginalTables(SqliteDb& db);
  */
 QString oddCallTimeCondition();
 
+/** Whether `db`'s `table` has every column the original schema gives it. */
+Status checkOriginalColumns(SqliteDb& db, const QString& table);
+
 /**
  * Whether `db`, brought to this console's version, can serve as its database: each of the
  * console's tables is there with at least the columns a new file's has. The failure names the

@@ -28,6 +28,62 @@ Status createIndexes(SqliteDb& db) {
     return outcome;
 }
 
+// Version 2: who takes the venue's calls. Staff and sections are kept whole per row and
+// carry a venue-wide id, the time of their last change and the console that made it, so
+// consoles sharing a venue can agree on the newest edit; a removal is kept as a mark for the
+// same reason. A section's tables and its cover are JSON arrays of button codes and staff ids.
+const QStringList staffTables{
+    QStringLiteral("CREATE TABLE IF NOT EXISTS staff (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                   "uid TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT '', "
+                   "role TEXT NOT NULL DEFAULT 'waiter', pin_salt TEXT NOT NULL DEFAULT '', "
+                   "pin_hash TEXT NOT NULL DEFAULT '', changed_at TEXT NOT NULL DEFAULT '', "
+                   "changed_by TEXT NOT NULL DEFAULT '', removed INTEGER NOT NULL DEFAULT 0)"),
+    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS staff_uid ON staff (uid)"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS sections (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                   "uid TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT '', "
+                   "tables_json TEXT NOT NULL DEFAULT '[]', cover_json TEXT NOT NULL DEFAULT "
+                   "'[]', backup_uid TEXT NOT NULL DEFAULT '', changed_at TEXT NOT NULL DEFAULT "
+                   "'', changed_by TEXT NOT NULL DEFAULT '', removed INTEGER NOT NULL DEFAULT 0)"),
+    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS sections_uid ON sections (uid)"),
+};
+
+// The columns version 2 adds to the original tables: who took a call and when, when a
+// transmitter was last heard, and the escalation settings. Older consoles never write them,
+// so each has the value a row means without it.
+const struct {
+    const char* table;
+    const char* column;
+} takingColumns[] = {
+    {"cagri", "taken_by TEXT NOT NULL DEFAULT ''"},
+    {"cagri", "taken_at TEXT NOT NULL DEFAULT ''"},
+    {"butonlar", "last_heard TEXT NOT NULL DEFAULT ''"},
+    {"settings", "escalate_all INTEGER NOT NULL DEFAULT 60"},
+    {"settings", "escalate_managers INTEGER NOT NULL DEFAULT 180"},
+    {"settings", "silent_days INTEGER NOT NULL DEFAULT 14"},
+    {"settings", "staff_figures INTEGER NOT NULL DEFAULT 0"},
+};
+
+Status addTakingColumns(SqliteDb& db) {
+    for (const auto& added : takingColumns) {
+        const QString table = QString::fromLatin1(added.table);
+        // A table of that name made by some other program is left as it is; the console does
+        // not use it, and an import of such a file is refused for its missing columns.
+        if (!checkOriginalColumns(db, table).ok())
+            continue;
+        if (Status done = db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                      .arg(table, QString::fromLatin1(added.column)));
+            !done.ok())
+            return done;
+    }
+    return {};
+}
+
+Status staffAndTaking(SqliteDb& db) {
+    if (Status made = sqlStep(staffTables).apply(db); !made.ok())
+        return made;
+    return addTakingColumns(db);
+}
+
 } // namespace
 
 SchemaStep sqlStep(QStringList statements, QString lineWhenSkipped) {
@@ -45,6 +101,8 @@ const std::vector<SchemaStep>& schemaSteps() {
     static const std::vector<SchemaStep> steps{
         // 1
         {createIndexes, QStringLiteral("Veritabanı dizinleri oluşturulamadı: ")},
+        // 2
+        {staffAndTaking},
     };
     return steps;
 }

@@ -26,12 +26,30 @@ const QMap<QString, QStringList> expectedTables{
      {"id INTEGER 1", "btncode TEXT 0", "btnadi TEXT 0", "tarih TEXT 0", "saat TEXT 0"}},
 };
 
+// Columns later versions add to those tables, after the original ones; they may have defaults.
+const QMap<QString, QStringList> addedColumns{
+    {"settings",
+     {"escalate_all INTEGER 0", "escalate_managers INTEGER 0", "silent_days INTEGER 0",
+      "staff_figures INTEGER 0"}},
+    {"butonlar", {"last_heard TEXT 0"}},
+    {"cagri", {"taken_by TEXT 0", "taken_at TEXT 0"}},
+};
+
+bool isAdded(const QString& table, const QString& column) {
+    for (const QString& added : addedColumns.value(table))
+        if (added.section(' ', 0, 0) == column)
+            return true;
+    return false;
+}
+
 QStringList columnsOf(SqliteDb& db, const QString& table) {
     QStringList columns;
     const Result<Rows> rows = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
     for (const Row& row : *rows) {
         // Nothing but the primary key: no defaults, no NOT NULL.
-        if (row.value("dflt_value").isValid() || row.value("notnull").toLongLong() != 0)
+        const bool constrained =
+            row.value("dflt_value").isValid() || row.value("notnull").toLongLong() != 0;
+        if (constrained && !isAdded(table, row.value("name").toString()))
             columns << QStringLiteral("constraint on ") + row.value("name").toString();
         columns << QStringLiteral("%1 %2 %3")
                        .arg(row.value("name").toString(), row.value("type").toString())
@@ -65,7 +83,7 @@ private slots:
         SqliteDb db;
         QVERIFY(db.open(path).ok());
         for (auto it = expectedTables.begin(); it != expectedTables.end(); ++it) {
-            QCOMPARE(columnsOf(db, it.key()), it.value());
+            QCOMPARE(columnsOf(db, it.key()), it.value() + addedColumns.value(it.key()));
             QVERIFY(db.query("SELECT * FROM " + it.key())->isEmpty());
         }
         // The indexes that keep start-up and a period's report short, and no other.
@@ -74,7 +92,8 @@ private slots:
             *db.query("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
         for (const Row& row : indexRows)
             indexes << row.value("name").toString();
-        QCOMPARE(indexes, QStringList({"cagri_odd_zaman", "cagri_open", "cagri_zaman"}));
+        QCOMPARE(indexes, QStringList({"cagri_odd_zaman", "cagri_open", "cagri_zaman",
+                                       "sections_uid", "staff_uid"}));
         const Result<std::optional<Row>> settings = helper.getSettings();
         QVERIFY(settings.ok());
         QVERIFY(!settings->has_value());

@@ -187,7 +187,7 @@ private slots:
         QVERIFY(db.open(f.db.path(), SqliteDb::ReadOnly).ok());
         const Rows indexes =
             *db.query("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
-        QCOMPARE(indexes.size(), 3);
+        QCOMPARE(indexes.size(), 5);
     }
 
     void importBringsTheCopyToThisConsolesSchema_data() {
