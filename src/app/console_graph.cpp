@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/console_graph.h"
 
+#include "core/console_log.h"
 #include "storage/database_helper.h"
 
 namespace {
@@ -27,8 +28,11 @@ ConsoleGraph::ConsoleGraph(DatabaseHelper& databaseHelper, ConsoleSeams seams)
     , ports()
     , settings(database, ports.selectedPort)
     , calls(database, settings, navigator, clock, std::move(seams.alertSound))
+    , staff(database, clock)
     , backups_(backupsIf(database, clock, seams.backups, navigator))
     , links(ports, calls, settings, std::move(seams.bleClients)) {
+    if (Status loaded = staff.load(); !loaded.ok())
+        consolelog::line(QStringLiteral("Çalışanlar ve bölümler okunamadı: ") + loaded.error());
     links.follow();
 }
 
@@ -36,8 +40,8 @@ ConsoleGraph::~ConsoleGraph() = default;
 
 VenueLink& ConsoleGraph::startVenueLink(StationSettings& station,
                                         std::optional<VenueSettings> given) {
-    venue_ =
-        std::make_unique<Running<VenueLink>>(calls, settings, station, std::move(given), clock);
+    venue_ = std::make_unique<Running<VenueLink>>(calls, settings, station, std::move(given), clock,
+                                                  &staff);
     return *venue_;
 }
 

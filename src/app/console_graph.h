@@ -12,6 +12,7 @@
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_directory.h"
 #include "venue/venue_link.h"
 #include "venue/venue_settings.h"
 
@@ -34,10 +35,10 @@ struct ConsoleSeams {
 
 /**
  * ConsoleGraph: owns the console's long-lived objects, each a member handed its collaborators:
- * the link state, the settings, the call engine, the daily copies, the link to the venue's
- * other consoles and the phones' page (once started), and the receiver link that follows the
- * settings' Bluetooth switch. Members start in the order they are declared (each its onInit
- * as it is built), and close and go in the reverse one with the graph: the receiver link
+ * the link state, the settings, the call engine, the staff directory, the daily copies, the link to
+ * the venue's other consoles and the phones' page (once started), and the receiver link that
+ * follows the settings' Bluetooth switch. Members start in the order they are declared (each its
+ * onInit as it is built), and close and go in the reverse one with the graph: the receiver link
  * first, the link state last. The database must be open; it, the languages and the station
  * file outlive the graph.
  */
@@ -71,6 +72,8 @@ public:
     Running<PortManagerController> ports;
     Running<SettingsController> settings;
     Running<CallController> calls;
+    /** The venue's staff and sections, read at start; the venue link shares them. */
+    StaffDirectory staff;
 
 private:
     const std::unique_ptr<Running<BackupController>> backups_;

@@ -15,7 +15,7 @@ struct PinHash {
     QString hash;
 };
 
-constexpr int pinIterations = 60000;
+constexpr int pinIterations = 30000;
 
 /** Exactly four ASCII digits. */
 bool isPinForm(const QString& pin);

@@ -7,6 +7,7 @@
 #include "core/station_settings.h"
 #include "i18n/translation_keys.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_directory.h"
 #include "venue/mqtt_client.h"
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
@@ -79,11 +80,13 @@ QString clientIdOf(const VenueSettings& settings) {
 } // namespace
 
 VenueLink::VenueLink(CallController& calls, SettingsController& settings, StationSettings& station,
-                     std::optional<VenueSettings> commandLine, const Clock& clock)
+                     std::optional<VenueSettings> commandLine, const Clock& clock,
+                     StaffDirectory* staff)
     : calls_(calls)
     , settingsController_(settings)
     , station_(station)
     , clock_(clock)
+    , staff_(staff)
     , settings_(commandLine ? *commandLine : VenueSettings::load(station))
     , timings_(VenueTimings::load(station))
     , fromCommandLine_(commandLine.has_value())
@@ -113,6 +116,9 @@ void VenueLink::onInit() {
     delaySetting_ = settingsController_.selectedGecikme.subscribe(
         [this](std::chrono::seconds) { publishAllOwn(); });
     calls_.setOtherConsoles(this);
+    if (staff_)
+        staffFeed_ =
+            staff_->changes.subscribe([this](const StaffChange& change) { followStaff(change); });
     joinBoard();
     start();
 }
@@ -123,6 +129,7 @@ void VenueLink::onClose() {
         calls_.setOtherConsoles(nullptr);
     feed_.reset();
     delaySetting_.reset();
+    staffFeed_.reset();
     stop();
     leaveBoard();
 }
@@ -160,6 +167,8 @@ void VenueLink::start() {
         return;
     }
     topics_ = std::make_unique<VenueTopics>(settings_.venue, settings_.consoleName);
+    if (staff_)
+        staff_->setConsoleName(settings_.consoleName);
     warnOfPlainPassword(settings_);
     MqttClient::Options options;
     options.host = settings_.host;
@@ -242,6 +251,7 @@ void VenueLink::onConnected() {
     retainedOwn_.clear();
     // Comes back to us after the retained state of our subscriptions: the end of the resync.
     client_->publish(topics_->presence(), venuemsg::encodePresence(true, timings_.beatMs), true);
+    publishAllStaff();
     resyncTimeout_.start();
     // Everyone's silence is counted from now: the broker was away, not they.
     const qint64 nowMs = clock_.now().toMSecsSinceEpoch();

@@ -27,8 +27,10 @@
 class CallController;
 class MqttClient;
 class SettingsController;
+class StaffDirectory;
 class StationSettings;
 class VenueTopics;
+struct StaffChange;
 
 /**
  * Where the link to the venue's broker stands, for the screens' status lines. A refusal says
@@ -77,13 +79,18 @@ struct BrokerStatus {
  * Messages that are malformed, too large or of another version change nothing; refusals
  * reach the console through RefusalLog (a line per reason and sender every 10 s, with a count).
  * Without a broker the console works alone; the password never reaches the console log.
+ *
+ * With a staff directory, it also shares the venue's staff and sections: every row this
+ * console holds, retained under its own name, when it connects and as each is edited here; a
+ * row from another console is checked and merged by the directory's rule (newest edit wins).
  */
 class VenueLink : public QObject, public Controller, public OtherConsoles {
     Q_OBJECT
 public:
     /** `commandLine`: settings given for this run, which win over the stored ones. */
     VenueLink(CallController& calls, SettingsController& settings, StationSettings& station,
-              std::optional<VenueSettings> commandLine, const Clock& clock = Clock::system());
+              std::optional<VenueSettings> commandLine, const Clock& clock = Clock::system(),
+              StaffDirectory* staff = nullptr);
     ~VenueLink() override;
 
     void onInit() override;
@@ -152,6 +159,12 @@ private:
     CagriPtr ownOpenCall(const QString& id) const;
     CagriPtr ownOpenCall(const QString& code, const QString& tus) const;
 
+    // the venue's staff and sections (venue_link_staff.cpp)
+    void followStaff(const StaffChange& change);
+    void publishAllStaff();
+    void receiveStaffRow(const QString& topic, bool member, const QString& sender,
+                         const QString& uid, const QByteArray& payload, bool retained);
+
     // presence and beats (venue_link_presence.cpp)
     void receivePresence(const QString& topic, const QString& console, const QByteArray& payload,
                          bool retained);
@@ -175,6 +188,7 @@ private:
     SettingsController& settingsController_;
     StationSettings& station_;
     const Clock& clock_;
+    StaffDirectory* staff_;
     VenueSettings settings_;
     VenueTimings timings_;
     bool fromCommandLine_ = false;
@@ -226,4 +240,5 @@ private:
     Subscription othersFeed_;
     QTimer mirrorSoon_; // the board takes a burst of the others' news at once
     Subscription delaySetting_;
+    Subscription staffFeed_;
 };

@@ -68,6 +68,10 @@ void VenueLink::receive(const QString& topic, const QByteArray& payload, bool re
         return receiveClose(topic, parsed->sender, parsed->callId, payload);
     case VenueTopics::Topic::Kind::Renew:
         return receiveRenew(topic, parsed->sender, parsed->callId, payload);
+    case VenueTopics::Topic::Kind::Member:
+    case VenueTopics::Topic::Kind::Section:
+        return receiveStaffRow(topic, parsed->kind == VenueTopics::Topic::Kind::Member,
+                               parsed->sender, parsed->uid, payload, retained);
     }
 }
 
