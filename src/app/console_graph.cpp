@@ -46,6 +46,7 @@ VenueLink& ConsoleGraph::startVenueLink(StationSettings& station,
 }
 
 PhoneView& ConsoleGraph::startPhones(Translator& translator, StationSettings& station) {
-    phones_ = std::make_unique<Running<PhoneView>>(calls, settings, translator, station, clock);
+    phones_ =
+        std::make_unique<Running<PhoneView>>(calls, settings, translator, station, clock, &staff);
     return *phones_;
 }

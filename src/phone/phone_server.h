@@ -32,6 +32,9 @@ class QWebSocket;
  */
 enum class PhoneClose { Closed, Sent, Kept, Refused, Unknown, AlreadyClosed, Failed };
 
+/** What became of a phone's sign-in: signed in; a wrong PIN; too many wrong; nobody of that id. */
+enum class PhoneSignIn { SignedIn, WrongPin, TooMany, Unknown };
+
 /**
  * PhoneServer: the phones' HTTP side, HTTP/1.1 of its own on the GUI thread's event loop, so
  * that every limit holds while a request is read (PhoneListener caps the connections,
@@ -42,8 +45,10 @@ enum class PhoneClose { Closed, Sent, Kept, Refused, Unknown, AlreadyClosed, Fai
  * phone on to `/`, so the code leaves the address bar. Closing is `POST /api/close` with the
  * call's id as JSON and the session's closing token in `X-Close-Token`. The WebSocket upgrade
  * (`/ws`) goes to the WebSocket side only with a live session and an Origin that is the
- * page's own; others get 401 or 403 instead. Refusals reach the console through RefusalLog,
- * never with a code, cookie, token or query in them.
+ * page's own; others get 401 or 403 instead. Signing in is `POST /api/signin` with the
+ * member's uid and PIN as JSON and the closing token (401 for a wrong PIN, 429 past the
+ * budget), signing out `POST /api/signout`. Refusals reach the console through RefusalLog,
+ * never with a code, cookie, token, PIN or query in them.
  */
 class PhoneServer : public QObject {
     Q_OBJECT
@@ -58,6 +63,11 @@ public:
         std::function<QByteArray()> hint;
         /** A phone paired: a session may have been ended to make room for it. */
         std::function<void()> paired;
+        /** A member signs in on a session; `peer` is the address the guesses are counted for. */
+        std::function<PhoneSignIn(const QByteArray& session, const QString& uid, const QString& pin,
+                                  const QString& peer)>
+            signIn = {};
+        std::function<void(const QByteArray& session)> signOut = {};
     };
 
     PhoneServer(PhoneAccess& access, Handlers handlers, bool secure, QObject* parent = nullptr);
@@ -78,8 +88,12 @@ private:
     void pair(PhoneConnection& connection, const HttpRequest& request);
     void serveAsset(PhoneConnection& connection, const HttpRequest& request);
     void close(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    void signIn(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    void signOut(PhoneConnection& connection, const HttpRequest& request,
+                 const QByteArray& session);
+    /** `error`: the JSON answer's word for the page, when a page tells refusals apart. */
     void refuse(PhoneConnection& connection, const HttpRequest& request, int status,
-                const QString& why);
+                const QString& why, const char* error = "refused");
     void refuseUnread(PhoneConnection& connection, int status);
     void send(PhoneConnection& connection, const HttpRequest& request, int status,
               const QByteArray& type, const QByteArray& body, const Headers& extra = {});

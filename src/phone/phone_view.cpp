@@ -8,6 +8,7 @@
 #include "i18n/translator.h"
 #include "phone/phone_messages.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_directory.h"
 
 #include <QFile>
 #include <QNetworkInterface>
@@ -55,12 +56,13 @@ QString lanAddress() {
 }
 
 PhoneView::PhoneView(CallController& calls, SettingsController& settings, Translator& translator,
-                     StationSettings& station, const Clock& clock)
+                     StationSettings& station, const Clock& clock, StaffDirectory* staff)
     : calls_(calls)
     , settingsController_(settings)
     , translator_(translator)
     , station_(station)
     , clock_(clock)
+    , staff_(staff)
     , settings_(PhoneSettings::load(station))
     , access_(station, clock) {
     tick_.setInterval(tickMs);
@@ -88,6 +90,8 @@ void PhoneView::onInit() {
         for (Page& page : pages_)
             sendTo(page, snapshotFor(page.session));
     });
+    if (staff_)
+        staffFeed_ = staff_->changes.subscribe([this](const StaffChange&) { followStaff(); });
     if (settings_.enabled && !settings_.problem())
         start();
 }
@@ -99,6 +103,7 @@ void PhoneView::onClose() {
     delaySetting_.reset();
     language_.reset();
     tables_.reset();
+    staffFeed_.reset();
 }
 
 std::optional<const char*> PhoneView::apply(const PhoneSettings& settings) {
@@ -130,13 +135,15 @@ void PhoneView::closeEndedSessions() {
     const auto ended = [this](Page& page) {
         if (access_.isLive(page.session))
             return false;
+        if (staff_)
+            staff_->signOut(page.session);
         page.socket->disconnect(this);
         page.socket->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("signed out"));
         page.socket.release()->deleteLater();
         return true;
     };
     if (std::erase_if(pages_, ended) > 0)
-        pages.set(pageCount());
+        setPageCount();
 }
 
 QString PhoneView::pairingAddress() {
@@ -167,6 +174,9 @@ void PhoneView::start() {
         },
         [this] { return hintPage(); },
         [this] { closeEndedSessions(); },
+        [this](const QByteArray& session, const QString& uid, const QString& pin,
+               const QString& peer) { return signIn(session, uid, pin, peer); },
+        [this](const QByteArray& session) { signOut(session); },
     };
     server_ = std::make_unique<PhoneServer>(access_, std::move(handlers), settings_.tls());
     if (settings_.tls() && !setUpTls()) {
@@ -212,7 +222,7 @@ void PhoneView::stop() {
         page.socket->abort();
     }
     pages_.clear();
-    pages.set(0);
+    setPageCount();
     if (server_) {
         server_.reset();
         consolelog::line(QStringLiteral("Telefon görünümü kapandı"));
@@ -227,7 +237,7 @@ void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& se
     connect(raw, &QWebSocket::disconnected, this, [this, raw] { dropPage(raw); });
     pages_.push_back({std::move(socket), session});
     sendTo(pages_.back(), snapshotFor(session));
-    pages.set(pageCount());
+    setPageCount();
 }
 
 // A page is only marked here and taken out later from the event loop: this may run while the
@@ -248,7 +258,7 @@ void PhoneView::removeDropped() {
         page.socket.release()->deleteLater();
         return true;
     });
-    pages.set(pageCount());
+    setPageCount();
 }
 
 void PhoneView::sendTo(Page& page, const QByteArray& message) {
@@ -316,6 +326,7 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
     state.locale = translator_.currentLocale();
     state.texts = pageTexts();
     state.closeToken = access_.closeToken(session);
+    state.people = peopleFor(session);
     return phonemsg::snapshot(calls_.board.calls(), calls_.board.namesOwners(), state, nowMs());
 }
 
@@ -362,4 +373,78 @@ qint64 PhoneView::lateSeconds() const {
 
 qint64 PhoneView::nowMs() const {
     return clock_.now().toMSecsSinceEpoch();
+}
+
+void PhoneView::setPageCount() {
+    pages.set(pageCount());
+    phoneListChanged.notify();
+}
+
+std::vector<PhoneEntry> PhoneView::phoneList() const {
+    std::vector<PhoneEntry> list;
+    for (const Page& page : pages_) {
+        if (page.dropped)
+            continue;
+        const std::optional<StaffMember> person =
+            staff_ ? staff_->personOf(page.session) : std::nullopt;
+        list.push_back({page.socket->peerAddress().toString(), person ? person->name : QString(),
+                        page.session});
+    }
+    return list;
+}
+
+PhoneSignIn PhoneView::signIn(const QByteArray& session, const QString& uid, const QString& pin,
+                              const QString& peer) {
+    const std::optional<StaffMember> member = staff_ ? staff_->member(uid) : std::nullopt;
+    if (!member)
+        return PhoneSignIn::Unknown;
+    // The budget first: a guess past it costs no hash.
+    if (pinFailures_.exhausted(peer, nowMs()))
+        return PhoneSignIn::TooMany;
+    if (!staff_->checkPin(uid, pin)) {
+        pinFailures_.noteFailure(peer, nowMs());
+        return PhoneSignIn::WrongPin;
+    }
+    staff_->signIn(session, uid);
+    consolelog::line(
+        QStringLiteral("Telefonda oturum açıldı: %1 (%2)").arg(member->name.left(60), peer));
+    return PhoneSignIn::SignedIn;
+}
+
+void PhoneView::signOut(const QByteArray& session) {
+    if (!staff_)
+        return;
+    if (const std::optional<StaffMember> person = staff_->personOf(session))
+        consolelog::line(QStringLiteral("Telefonda oturum kapatıldı: ") + person->name.left(60));
+    staff_->signOut(session);
+}
+
+// The tables by the names the page shows; a code no button has any more is left out.
+phonemsg::PeopleState PhoneView::peopleFor(const QByteArray& session) const {
+    phonemsg::PeopleState people;
+    if (!staff_)
+        return people;
+    for (const StaffMember& member : staff_->members())
+        people.staff.push_back({member.uid, member.name, member.hasPin()});
+    const std::optional<StaffMember> person = staff_->personOf(session);
+    if (!person)
+        return people;
+    people.personUid = person->uid;
+    people.personName = person->name;
+    QSet<QString> codes;
+    for (const Section& section : staff_->sections())
+        if (section.cover.contains(person->uid) || section.backupUid == person->uid)
+            for (const QString& code : section.tables)
+                codes.insert(code);
+    for (const Row& button : calls_.buttonList())
+        if (codes.contains(button.value(QStringLiteral("btncode")).toString()))
+            people.myTables << button.value(QStringLiteral("btnadi")).toString();
+    people.myTables.removeDuplicates();
+    return people;
+}
+
+void PhoneView::followStaff() {
+    for (Page& page : pages_)
+        sendTo(page, phonemsg::people(peopleFor(page.session), nowMs()));
+    phoneListChanged.notify();
 }

@@ -5,7 +5,9 @@
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/observable.h"
+#include "phone/failure_budget.h"
 #include "phone/phone_access.h"
+#include "phone/phone_messages.h"
 #include "phone/phone_server.h"
 #include "phone/phone_settings.h"
 
@@ -20,6 +22,7 @@
 
 class CallController;
 class SettingsController;
+class StaffDirectory;
 class StationSettings;
 class Translator;
 class QWebSocket;
@@ -33,6 +36,13 @@ struct PhoneStatus {
     bool operator==(const PhoneStatus&) const = default;
 };
 
+/** A connected phone as the console's phone list shows it: its address and who uses it. */
+struct PhoneEntry {
+    QString address;
+    QString person; // the signed-in member's name; empty when nobody is
+    QByteArray session;
+};
+
 /**
  * PhoneView: the venue's open calls on the staff's phones. Serves the page (PhoneServer) on
  * the GUI thread's event loop and keeps every connected page current from the call board's
@@ -41,6 +51,12 @@ struct PhoneStatus {
  * that does not read what it is sent (a phone out of range) is dropped once `maxPendingBytes` wait
  * for it, so it never holds up a press or grows the console's memory; the page reconnects and gets
  * the calls afresh. Off until it is turned on.
+ *
+ * With a staff directory, a paired phone is asked who uses it: the staff list, and the PIN of
+ * a member who has one. Wrong PINs are budgeted like wrong pairing codes (per address and in
+ * all, a minute at a time), checked before the PIN is looked at. A signed-in page hears its
+ * person and the tables of the sections that person covers; nothing of a PIN leaves the
+ * directory, and no console line holds one.
  */
 class PhoneView : public QObject, public Controller {
     Q_OBJECT
@@ -48,8 +64,12 @@ public:
     static constexpr qint64 maxPendingBytes = 512 * 1024;
     static constexpr int tickMs = 15000;
 
+    static constexpr int maxPinFailures = 5;
+    static constexpr int maxPinFailuresTotal = 30;
+
     PhoneView(CallController& calls, SettingsController& settings, Translator& translator,
-              StationSettings& station, const Clock& clock = Clock::system());
+              StationSettings& station, const Clock& clock = Clock::system(),
+              StaffDirectory* staff = nullptr);
     ~PhoneView() override;
 
     void onInit() override;
@@ -65,6 +85,10 @@ public:
     /** The port the server listens on (0 when off); tests ask for port 0's choice. */
     quint16 listeningPort() const;
     int pageCount() const;
+    /** The connected phones, in the order they connected. */
+    std::vector<PhoneEntry> phoneList() const;
+    /** The phone list changed: a phone came or went, or someone signed in or out. */
+    Subscribers<> phoneListChanged;
 
     Observable<PhoneStatus> status;
     /** How many pages are connected now. */
@@ -90,6 +114,12 @@ private:
     void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
     PhoneClose close(const QString& id);
+    PhoneSignIn signIn(const QByteArray& session, const QString& uid, const QString& pin,
+                       const QString& peer);
+    void signOut(const QByteArray& session);
+    phonemsg::PeopleState peopleFor(const QByteArray& session) const;
+    void followStaff();
+    void setPageCount();
     QByteArray hintPage() const;
     QHash<QString, QString> pageTexts() const;
     qint64 lateSeconds() const;
@@ -100,8 +130,10 @@ private:
     Translator& translator_;
     StationSettings& station_;
     const Clock& clock_;
+    StaffDirectory* staff_;
     PhoneSettings settings_;
     PhoneAccess access_;
+    FailureBudget pinFailures_{maxPinFailures, maxPinFailuresTotal};
     std::unique_ptr<PhoneServer> server_;
     std::vector<Page> pages_;
     QTimer tick_;
@@ -111,6 +143,7 @@ private:
     Subscription delaySetting_;
     Subscription language_;
     Subscription tables_;
+    Subscription staffFeed_;
 };
 
 /** The address of this machine that a phone on the same network reaches; 127.0.0.1 if none. */

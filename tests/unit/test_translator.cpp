@@ -345,8 +345,9 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 321); // with the 4 names of the caption buttons, 34 of phones,
-                                         // 2 of a newer console's database, 5 of the board's closes
+        QCOMPARE(catalogue.size(), 359); // with the 4 names of the caption buttons, 34 of phones,
+                                         // 2 of a newer console's database, 5 of the board's closes,
+                                         // 38 of the staff page and the phones' sign-in
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -374,6 +375,7 @@ private slots:
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
                 {"console_offline", {"{name}"}},
+                {"staff_remove_confirm", {"{name}"}},
                 {"console_last_known", {"{name}", "{time}"}},
                 {"no_active_call_last_known", {"{time}"}},
                 {"venue_link_refused", {"{detail}"}},
