@@ -86,7 +86,7 @@ void Startup::showWindow() {
     const ConsoleServices services{translator_,      graph_->database,      graph_->navigator,
                                    graph_->ports,    graph_->settings,      graph_->calls,
                                    *graph_->dialogs, *graph_->soundPreview, graph_->backups(),
-                                   graph_->phones(), graph_->venue()};
+                                   graph_->phones(), graph_->venue(),       &graph_->staff};
     app_ = std::make_unique<MyApp>(services, commandLine_.wall);
     app_->show();
 }

@@ -10,6 +10,7 @@ class Navigator;
 class PhoneView;
 class PortManagerController;
 class SettingsController;
+class StaffDirectory;
 class Translator;
 class VenueLink;
 
@@ -30,4 +31,5 @@ struct ConsoleServices {
     BackupController* backups = nullptr;
     PhoneView* phones = nullptr;
     VenueLink* venue = nullptr;
+    StaffDirectory* staff = nullptr; // the Staff page is left out without it
 };

@@ -11,6 +11,7 @@
 #include "ui/pages/home_content.h"
 #include "ui/pages/reports_page.h"
 #include "ui/pages/settings_page.h"
+#include "ui/pages/staff_page.h"
 
 QWidget* createPage(NavPosition position, const PageContext& context, QWidget* parent) {
     const ConsoleServices& services = context.services;
@@ -34,6 +35,10 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
         return new BulkCancelLogPage(context, parent);
     case SettingsPosition:
         return new SettingsPage(context, parent);
+    case StaffPosition:
+        if (services.staff)
+            return new StaffPage(context, *services.staff, parent);
+        break;
     }
     // The monitoring screen; also where a position without a page would land, though HomePage
     // lets none through.

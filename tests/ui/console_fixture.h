@@ -122,7 +122,8 @@ struct ConsoleFixture {
                                *graph.soundPreview,
                                graph.backups(),
                                phones ? phones : graph.phones(),
-                               venue ? venue : graph.venue()};
+                               venue ? venue : graph.venue(),
+                               &graph.staff};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
