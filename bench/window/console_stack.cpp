@@ -54,7 +54,7 @@ ConsoleServices ConsoleStack::services() {
     return ConsoleServices{
         translator,       graph->database, graph->navigator, *port,
         *settings,        *calls,          *graph->dialogs,  *graph->soundPreview,
-        graph->backups(), graph->phones(), graph->venue()};
+        graph->backups(), graph->phones(), graph->venue(),   &graph->staff};
 }
 
 ConsoleStack::~ConsoleStack() {
