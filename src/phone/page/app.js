@@ -126,6 +126,13 @@ function takeSnapshot(message) {
 
 function takePeople(people) {
   if (!people || !Array.isArray(people.staff)) return;
+  const before = state.people.person ? state.people.person.uid : null;
+  const after = people.person ? people.person.uid : null;
+  // Someone signing in follows their sections; the phone's own choice is one tap away.
+  if (after && after !== before) {
+    state.bySections = true;
+    saveBySections();
+  }
   state.people = { staff: people.staff, person: people.person || null,
                    myTables: Array.isArray(people.myTables) ? people.myTables : [] };
   showPerson();
