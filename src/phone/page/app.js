@@ -243,7 +243,6 @@ function summarize() {
   $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
                                             : text("phone_all_tables");
   announceUnseen();
-  tick();
 }
 
 function card(call) {
@@ -271,18 +270,23 @@ function card(call) {
   button.setAttribute("aria-label", [call.table, request, owner, call.count].filter(Boolean)
                                       .join(", "));
   button.addEventListener("click", () => ask(call));
+  showWaited(button, consoleNow());
   return button;
 }
 
-// Every second: the waiting times, and the late colour once a call waited past the delay.
+// A card's waiting time, and the late colour once it waited past the delay.
+function showWaited(el, now) {
+  const waited = now - Number(el.dataset.since);
+  el.querySelector(".elapsed").textContent = duration(waited);
+  const late = Number(el.dataset.late);
+  el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
+}
+
+// Every second, every card; a change touches only its own card, so that the page lays out
+// one card for a press, not the hundreds of a busy evening.
 function tick() {
   const now = consoleNow();
-  for (const el of state.cards.values()) {
-    const waited = now - Number(el.dataset.since);
-    el.querySelector(".elapsed").textContent = duration(waited);
-    const late = Number(el.dataset.late);
-    el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
-  }
+  for (const el of state.cards.values()) showWaited(el, now);
   // A socket that has heard nothing (not even the console's tick) for long is dead.
   if (state.socket && state.socket.readyState === WebSocket.OPEN &&
       Date.now() - state.lastHeard > 40000) state.socket.close();
