@@ -19,6 +19,8 @@ const state = {
   wakeLock: null,
   asking: null,
   unseen: new Set(),  // ids of new calls that came in below the screen and are not seen yet
+  arrived: new Set(), // ids of new calls not yet looked at: on screen or below it
+  unseenFrame: 0,     // the frame that looks at them, once asked for
   cards: new Map(),   // the cards on screen by call id, as the last render drew them
 };
 
@@ -134,10 +136,24 @@ function belowSight(el) {
 }
 
 // A new call the waiter cannot see is announced at the bottom of the screen until it is seen.
+// Where the cards lie is asked once a frame: asked for every message, a burst of them (a bulk
+// cancel, a reconnection) made the browser lay out every card once per message.
 function noteArrival(id) {
-  const el = cardOf(id);
-  if (el && belowSight(el)) state.unseen.add(id);
-  announceUnseen();
+  state.arrived.add(id);
+  lookForUnseen();
+}
+
+function lookForUnseen() {
+  if (state.unseenFrame) return;
+  state.unseenFrame = requestAnimationFrame(() => {
+    state.unseenFrame = 0;
+    for (const id of state.arrived) {
+      const el = cardOf(id);
+      if (el && belowSight(el)) state.unseen.add(id);
+    }
+    state.arrived.clear();
+    announceUnseen();
+  });
 }
 
 function announceUnseen() {
@@ -242,7 +258,7 @@ function summarize() {
   $("others").textContent = text("phone_others").replace("{count}", String(others));
   $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
                                             : text("phone_all_tables");
-  announceUnseen();
+  lookForUnseen();
 }
 
 function card(call) {
