@@ -9,13 +9,13 @@
 
 #include "calls/call_controller.h"
 #include "storage/database_helper.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/nav_items.h"
-#include "ui/pages/call_history_data_source.h"
-#include "ui/pages/call_history_page.h"
-#include "ui/pages/history_filter_bar.h"
+#include "ui/history/call_history_data_source.h"
+#include "ui/history/call_history_page.h"
+#include "ui/history/history_filter_bar.h"
+#include "ui/page/nav_items.h"
+#include "ui/shell/home_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -31,11 +31,11 @@
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/shell/home_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
 #include "venue/venue_link.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

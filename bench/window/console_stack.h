@@ -4,7 +4,7 @@
 #include "app/console_graph.h"
 #include "core/clock.h"
 #include "i18n/translator.h"
-#include "ui/console_services.h"
+#include "ui/page/console_services.h"
 
 #include <QString>
 

@@ -9,11 +9,11 @@
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/shell/home_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
 
 #include <algorithm>
 #include <cmath>

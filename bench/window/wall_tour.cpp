@@ -9,9 +9,9 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/banner_host.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
+#include "ui/widgets/banner_host.h"
 
 #include <QApplication>
 #include <QDir>

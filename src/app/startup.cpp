@@ -11,9 +11,9 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/console_services.h"
-#include "ui/my_app.h"
-#include "ui/platform_file_dialogs.h"
+#include "ui/page/console_services.h"
+#include "ui/shell/my_app.h"
+#include "ui/widgets/platform_file_dialogs.h"
 #include "venue/venue_link.h"
 
 #include <QDir>

@@ -12,9 +12,9 @@
 #include "support/fake_ble_client.h"
 #include "support/fresh_database.h"
 #include "support/scripted_file_dialogs.h"
-#include "ui/console_services.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/page/console_services.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 // three presses shown and the rest folded into one "and N more".
 #include "console_fixture.h"
 
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/home_page.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/shell/home_page.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
 
 #include <QLabel>
 

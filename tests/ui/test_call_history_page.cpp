@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
 
-#include "ui/pages/call_history_data_source.h"
-#include "ui/pages/call_history_page.h"
-#include "ui/pages/history_filter_bar.h"
+#include "ui/history/call_history_data_source.h"
+#include "ui/history/call_history_page.h"
+#include "ui/history/history_filter_bar.h"
 #include "ui/table/table_pane.h"
 
 #include <QAbstractItemModelTester>

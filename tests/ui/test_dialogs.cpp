@@ -3,15 +3,15 @@
 // settings not applied) puts its answers where the desktop puts yes and no.
 #include "console_fixture.h"
 
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/nav_items.h"
-#include "ui/pages/button_list_page.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/buttons/button_list_page.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/page/nav_items.h"
+#include "ui/shell/home_page.h"
 #include "ui/table/delete_button_delegate.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
+#include "ui/widgets/confirm_dialog.h"
 
 #include <QApplication>
 #include <QProxyStyle>

@@ -5,8 +5,8 @@
 #include "console_fixture.h"
 
 #include "core/station_settings.h"
-#include "ui/home_page.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/shell/home_page.h"
 #include "venue/venue_link.h"
 
 #include <QLabel>

@@ -2,16 +2,16 @@
 #include "console_fixture.h"
 
 #include "i18n/duration_text.h"
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/theme.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/shell/home_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/my_app.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/theme.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "phone/qr_code.h"
 #include "support/console_capture.h"
 #include "support/phone_client.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/nav_items.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/phone_section.h"
-#include "ui/toggle_switch.h"
+#include "ui/page/nav_items.h"
+#include "ui/settings/phone_section.h"
+#include "ui/shell/home_page.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,17 +8,17 @@
 #include "support/broker_peer.h"
 #include "support/console_capture.h"
 #include "support/mosquitto_broker.h"
-#include "ui/caption_bar.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/pages/other_consoles_section.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/settings/other_consoles_section.h"
+#include "ui/shell/caption_bar.h"
+#include "ui/shell/home_page.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "venue/venue_link.h"
 #include "venue/venue_messages.h"
 
-#include "ui/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 // across a room, and past that the oldest that fit and a tile that counts the others.
 #include "console_fixture.h"
 
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/home_page.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/theme.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/home_content.h"
+#include "ui/shell/home_page.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/theme.h"
 
 class TestWall : public QObject {
     Q_OBJECT
