@@ -28,8 +28,8 @@
 #include "startup_run.h"
 #include "tour_shots.h"
 
+#include "ui/shell/console_app.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/my_app.h"
 
 #include <QApplication>
 #include <QDir>

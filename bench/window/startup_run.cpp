@@ -8,8 +8,8 @@
 #include "resident_memory.h"
 
 #include "ui/monitoring/call_grid.h"
+#include "ui/shell/console_app.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/my_app.h"
 
 #include <QApplication>
 #include <QKeyEvent>

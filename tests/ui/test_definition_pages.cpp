@@ -8,9 +8,9 @@
 #include "ui/buttons/button_list_page.h"
 #include "ui/buttons/key_row_widget.h"
 #include "ui/page/nav_items.h"
-#include "ui/shell/home_page.h"
+#include "ui/shell/console_app.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/my_app.h"
+#include "ui/shell/window_shell.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
 #include "ui/widgets/banner_host.h"
@@ -32,9 +32,9 @@ class TestDefinitionPages : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomePage& home() { return *app->window().homePage(); }
+    WindowShell& home() { return *app->window().shell(); }
     template <typename Page> Page& open(NavPosition position) {
         home().select(position);
         QCoreApplication::processEvents();

@@ -5,7 +5,7 @@
 
 #include "core/banner.h"
 #include "core/observable.h"
-#include "definitions/bulk_cancel_form.h"
+#include "forms/bulk_cancel_form.h"
 #include "ui/buttons/list_page.h"
 
 #include <QWidget>

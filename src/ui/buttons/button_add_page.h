@@ -5,7 +5,7 @@
 
 #include "core/banner.h"
 #include "core/observable.h"
-#include "definitions/button_add_form.h"
+#include "forms/button_add_form.h"
 #include "ui/widgets/sizing.h"
 
 #include <QWidget>

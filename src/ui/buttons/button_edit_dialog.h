@@ -3,7 +3,7 @@
 
 #include "core/banner.h"
 #include "core/observable.h"
-#include "definitions/button_edit_form.h"
+#include "forms/button_edit_form.h"
 
 #include <QDialog>
 

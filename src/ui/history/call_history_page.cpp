@@ -4,7 +4,7 @@
 #include "calls/call_controller.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
-#include "ui/history/call_history_data_source.h"
+#include "ui/history/call_history_model.h"
 #include "ui/history/history_filter_bar.h"
 #include "ui/page/nav_items.h"
 #include "ui/table/table_page_layouts.h"
@@ -33,9 +33,9 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     , title_(makePageHeader(this))
     , filterBar_(new HistoryFilterBar(translator_, callController_.clock(), this))
     , status_(new QLabel(this))
-    , dataSource_(new CallHistoryDataSource(callController_.callHistory, translator_, this))
+    , historyModel_(new CallHistoryModel(callController_.callHistory, translator_, this))
     , pane_(new TablePane(translator_, tablePageLayout(TablePage::CallHistory).emptyTextKey,
-                          *dataSource_, this))
+                          *historyModel_, this))
     , scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageHeaderMargins());
@@ -53,14 +53,12 @@ CallHistoryPage::CallHistoryPage(const PageContext& context, QWidget* parent)
     table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table()->viewport()->installEventFilter(this);
     table()->installEventFilter(this);
-    connect(dataSource_, &QAbstractItemModel::modelReset, this, &CallHistoryPage::tuneHeader);
-    connect(scrollBar_, &QScrollBar::valueChanged, dataSource_,
-            [this](int value) { dataSource_->setWindowStart(value); });
-    connect(dataSource_, &CallHistoryDataSource::windowChanged, this,
-            &CallHistoryPage::followWindow);
-    connect(dataSource_, &CallHistoryDataSource::windowChanged, this,
-            &CallHistoryPage::followStatus);
-    connect(dataSource_, &QAbstractItemModel::modelReset, this, &CallHistoryPage::followStatus);
+    connect(historyModel_, &QAbstractItemModel::modelReset, this, &CallHistoryPage::tuneHeader);
+    connect(scrollBar_, &QScrollBar::valueChanged, historyModel_,
+            [this](int value) { historyModel_->setWindowStart(value); });
+    connect(historyModel_, &CallHistoryModel::windowChanged, this, &CallHistoryPage::followWindow);
+    connect(historyModel_, &CallHistoryModel::windowChanged, this, &CallHistoryPage::followStatus);
+    connect(historyModel_, &QAbstractItemModel::modelReset, this, &CallHistoryPage::followStatus);
     connect(filterBar_, &HistoryFilterBar::changed, this, &CallHistoryPage::applyFilter);
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
@@ -73,7 +71,7 @@ CallHistoryPage::~CallHistoryPage() {
     table()->viewport()->removeEventFilter(this);
     table()->removeEventFilter(this);
     delete pane_;
-    delete dataSource_;
+    delete historyModel_;
 }
 
 QTableView* CallHistoryPage::table() const {
@@ -107,32 +105,31 @@ bool CallHistoryPage::eventFilter(QObject* watched, QEvent* event) {
 void CallHistoryPage::tuneHeader() {
     QHeaderView& header = *table()->horizontalHeader();
     header.setTextElideMode(Qt::ElideNone);
-    const int columns = dataSource_->columnCount();
+    const int columns = historyModel_->columnCount();
     const int share = table()->viewport()->width() / columns;
-    const bool narrow =
-        share < std::max(dataSource_->neededWidth(CallHistoryDataSource::Zaman),
-                         dataSource_->neededWidth(CallHistoryDataSource::Onaylayan));
-    for (int column : {CallHistoryDataSource::Butonkodu, CallHistoryDataSource::Zaman,
-                       CallHistoryDataSource::Onaylayan}) {
+    const bool narrow = share < std::max(historyModel_->neededWidth(CallHistoryModel::Zaman),
+                                         historyModel_->neededWidth(CallHistoryModel::Onaylayan));
+    for (int column :
+         {CallHistoryModel::Butonkodu, CallHistoryModel::Zaman, CallHistoryModel::Onaylayan}) {
         header.setSectionResizeMode(column, narrow ? QHeaderView::Fixed : QHeaderView::Stretch);
         if (narrow)
-            header.resizeSection(column, dataSource_->neededWidth(column));
+            header.resizeSection(column, historyModel_->neededWidth(column));
     }
 }
 
 // As many whole rows as the table has room for: the last row is never cut.
 void CallHistoryPage::fitWindow() {
     const int rowHeight = std::max(1, table()->verticalHeader()->defaultSectionSize());
-    dataSource_->setWindowCapacity(table()->viewport()->height() / rowHeight);
+    historyModel_->setWindowCapacity(table()->viewport()->height() / rowHeight);
 }
 
 void CallHistoryPage::followWindow() {
     const qint64 last =
-        std::min<qint64>(dataSource_->lastWindowStart(), std::numeric_limits<int>::max());
+        std::min<qint64>(historyModel_->lastWindowStart(), std::numeric_limits<int>::max());
     const QSignalBlocker quiet(scrollBar_);
     scrollBar_->setRange(0, static_cast<int>(last));
-    scrollBar_->setPageStep(dataSource_->windowCapacity());
-    scrollBar_->setValue(static_cast<int>(dataSource_->windowStart()));
+    scrollBar_->setPageStep(historyModel_->windowCapacity());
+    scrollBar_->setValue(static_cast<int>(historyModel_->windowStart()));
     scrollBar_->setVisible(last > 0);
 }
 
@@ -169,7 +166,7 @@ void CallHistoryPage::applyFilter() {
     std::unique_ptr<CallHistory> next;
     if (!filter.isEmpty())
         next = std::make_unique<CallHistory>(database_, filter, callController_.callHistory);
-    dataSource_->setHistory(next ? *next : callController_.callHistory);
+    historyModel_->setHistory(next ? *next : callController_.callHistory);
     filtered_ = std::move(next);
     followStatus();
 }
@@ -185,7 +182,7 @@ void CallHistoryPage::followStatus() {
         return;
     }
     const bool searching = filtered_->searching();
-    const QString count = QString::number(dataSource_->historyRows());
+    const QString count = QString::number(historyModel_->historyRows());
     const char* statusKey = searching ? trKey("history_searching_found") : trKey("history_found");
     status_->setText(
         translator_.text(QString::fromLatin1(statusKey), {{QStringLiteral("count"), count}}));

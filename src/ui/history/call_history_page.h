@@ -11,7 +11,7 @@
 #include <memory>
 
 class CallController;
-class CallHistoryDataSource;
+class CallHistoryModel;
 class DatabaseHelper;
 class HistoryFilterBar;
 class QLabel;
@@ -41,7 +41,7 @@ public:
 
     TablePane* pane() const { return pane_; }
     QTableView* table() const;
-    CallHistoryDataSource* dataSource() const { return dataSource_; }
+    CallHistoryModel* historyModel() const { return historyModel_; }
     /** Moves the window over the whole history: its value is the window's first row. */
     QScrollBar* scrollBar() const { return scrollBar_; }
 
@@ -65,7 +65,7 @@ private:
     HistoryFilterBar* filterBar_;
     QLabel* status_;
     std::unique_ptr<CallHistory> filtered_;
-    CallHistoryDataSource* dataSource_;
+    CallHistoryModel* historyModel_;
     TablePane* pane_;
     QScrollBar* scrollBar_;
     Subscription localeSubscription_;

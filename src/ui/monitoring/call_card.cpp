@@ -14,11 +14,11 @@
 #include <chrono>
 #include <climits>
 
-QColor CallCardModel::background() const {
+QColor CallCardData::background() const {
     return late ? theme::cardRed : theme::cardBlue;
 }
 
-QString accessibleText(const CallCardModel& card) {
+QString accessibleText(const CallCardData& card) {
     QStringList parts{card.name, card.request, card.elapsedText};
     if (!card.lateText.isEmpty())
         parts << card.lateText;
@@ -36,9 +36,9 @@ int delayThreshold(std::chrono::seconds selectedGecikme) {
     return static_cast<int>(std::clamp<qint64>(selectedGecikme.count(), INT_MIN, INT_MAX));
 }
 
-CallCardModel buildCallCard(const Translator& translator, const Cagri& call,
-                            std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds) {
-    CallCardModel card;
+CallCardData buildCallCard(const Translator& translator, const Cagri& call,
+                           std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds) {
+    CallCardData card;
     card.callKey = callKeyOf(call.butonkodu(), call.tus());
     card.name = call.masaadi();
     card.request = shownMeaning(translator, call.istek());
@@ -93,7 +93,7 @@ void paintLateMark(QPainter& painter, const QRectF& box) {
     painter.restore();
 }
 
-void paintBottomRow(QPainter& painter, const QRect& row, const CallCardModel& card,
+void paintBottomRow(QPainter& painter, const QRect& row, const CallCardData& card,
                     const QFont& small) {
     // Fitted to the longest row there can be, not to this card's: every card then shows its
     // times at one size, which does not jump as the minutes go by (the "0" holds the place of
@@ -168,7 +168,7 @@ CardFonts CardFonts::forSizing(const Sizing& sizing) {
     return fonts;
 }
 
-void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& card,
+void paintCallCard(QPainter& painter, const QRect& box, const CallCardData& card,
                    const CardFonts& fonts) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

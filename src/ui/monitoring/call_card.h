@@ -16,7 +16,7 @@ class QPainter;
 class Translator;
 
 /** What one call's card shows at a given moment; equal models draw the same pixels. */
-struct CallCardModel {
+struct CallCardData {
     QString callKey;     // which call: its butonkodu and tus
     QString name;        // masaadi
     QString request;     // istek, a named request in the language on screen
@@ -28,14 +28,14 @@ struct CallCardModel {
     QString owner;       // the console holding it, when the venue has several; else empty
 
     QColor background() const;
-    bool operator==(const CallCardModel&) const = default;
+    bool operator==(const CallCardData&) const = default;
 };
 
 /**
  * What accessibility tools read for a card: what it shows (table, request, elapsed time), that
  * it is late, and the console that holds it.
  */
-QString accessibleText(const CallCardModel& card);
+QString accessibleText(const CallCardData& card);
 
 /** The key that names an open call on screen: its button code and key pattern. */
 QString callKeyOf(const QString& butonkodu, const QString& tus);
@@ -48,8 +48,8 @@ int delayThreshold(std::chrono::seconds selectedGecikme);
  * `nowMs`, both milliseconds since the epoch, with the delay threshold `delaySeconds` (0 is off),
  * its texts in the translator's language.
  */
-CallCardModel buildCallCard(const Translator& translator, const Cagri& call,
-                            std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds);
+CallCardData buildCallCard(const Translator& translator, const Cagri& call,
+                           std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds);
 
 /** Text sizes of the cards, scaled with the window. */
 struct CardFonts {
@@ -67,5 +67,5 @@ int badgeClearance(const CardFonts& fonts);
 int cardPadding(int cardWidth);
 
 /** Paints one card into `box`; the count badge reaches beyond its top-right corner. */
-void paintCallCard(QPainter& painter, const QRect& box, const CallCardModel& card,
+void paintCallCard(QPainter& painter, const QRect& box, const CallCardData& card,
                    const CardFonts& fonts);

@@ -29,14 +29,14 @@ CallGrid::CallGrid(QWidget* parent)
     installCallGridAccessibility();
 }
 
-void CallGrid::setCards(std::vector<CallCardModel> cards) {
+void CallGrid::setCards(std::vector<CallCardData> cards) {
     const Before was = before();
     invalidateChanged(cards);
     cards_ = std::move(cards);
     afterChange(was);
 }
 
-void CallGrid::applyChange(const ListChange& change, const std::vector<CallCardModel>& cards) {
+void CallGrid::applyChange(const ListChange& change, const std::vector<CallCardData>& cards) {
     if (change.kind == ListChange::Kind::Reset)
         return setCards(cards);
     const Before was = before();
@@ -83,7 +83,7 @@ void CallGrid::redraw(int from, int to) {
         update(paintedRect(i).adjusted(-focusReach, -focusReach, focusReach, focusReach));
 }
 
-void CallGrid::invalidateChanged(const std::vector<CallCardModel>& next) {
+void CallGrid::invalidateChanged(const std::vector<CallCardData>& next) {
     // A card keeps its image while the same model stays at the same place: where a card is
     // drawn follows from its place alone, so a card that moved differs from the model that was
     // at its place before. Each card's elapsed time changes once a second, at its own moment:

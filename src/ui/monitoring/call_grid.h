@@ -53,13 +53,13 @@ public:
     void retranslate();
 
     /** All cards anew: each is compared with the one at its place before. */
-    void setCards(std::vector<CallCardModel> cards);
+    void setCards(std::vector<CallCardData> cards);
     /**
      * The cards that `change` names, taken from `cards` (the whole new set): only those are
      * built anew; the cards that only moved keep their images. A reset is setCards().
      */
-    void applyChange(const ListChange& change, const std::vector<CallCardModel>& cards);
-    const std::vector<CallCardModel>& cards() const { return cards_; }
+    void applyChange(const ListChange& change, const std::vector<CallCardData>& cards);
+    const std::vector<CallCardData>& cards() const { return cards_; }
     void setSizing(const Sizing& sizing);
 
     /** Where card `index` is drawn, without its badge. */
@@ -100,7 +100,7 @@ private:
     QRect paintedRect(int index) const;
     int indexOf(const QString& callKey) const;
     const QPixmap& imageOf(int index);
-    void invalidateChanged(const std::vector<CallCardModel>& next);
+    void invalidateChanged(const std::vector<CallCardData>& next);
     struct Before {
         std::size_t count;
         int current;
@@ -115,7 +115,7 @@ private:
     CardMeasure measure() const;
     void paintMoreTile(QPainter& painter) const;
 
-    std::vector<CallCardModel> cards_;
+    std::vector<CallCardData> cards_;
     std::vector<QPixmap> images_; // parallel to cards_; null until painted
     Sizing sizing_;
     CardFonts fonts_;    // the console's own card texts, from the window's size

@@ -256,19 +256,20 @@ void SettingsPage::showPorts() {
     // advertisement: rebuilding the items under an open list would close it, or move the
     // entry under the operator's pointer. They wait until it closes.
     const QSignalBlocker blocker(portList_);
-    const std::vector<DeviceModel>& listed = portManager_.availablePorts();
+    const std::vector<ReceiverDevice>& listed = portManager_.availablePorts();
     if (listed != shownPorts_ && !portList_->popupOpen()) {
         shownPorts_ = listed;
         portList_->clear();
-        for (const DeviceModel& port : shownPorts_)
+        for (const ReceiverDevice& port : shownPorts_)
             portList_->addItem(port.deviceName(), port.deviceId());
     }
     const QString selected = portManager_.selectedPort();
     if (!portList_->popupOpen())
         portList_->setCurrentIndex(portList_->findData(selected));
     // A device by its name; its identifier only while its name is not known.
-    const auto entry = std::find_if(listed.begin(), listed.end(),
-                                    [&](const DeviceModel& d) { return d.deviceId() == selected; });
+    const auto entry = std::find_if(listed.begin(), listed.end(), [&](const ReceiverDevice& d) {
+        return d.deviceId() == selected;
+    });
     portList_->setShownText(selected.isEmpty()
                                 ? translator_.text(QStringLiteral("port_not_selected"))
                             : entry != listed.end() ? entry->deviceName()

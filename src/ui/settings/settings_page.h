@@ -6,7 +6,7 @@
 #include "core/banner.h"
 #include "core/observable.h"
 #include "core/result.h"
-#include "receiver/device_model.h"
+#include "receiver/receiver_device.h"
 #include "ui/page/leave_guard.h"
 #include "ui/settings/settings_choices.h"
 
@@ -135,6 +135,6 @@ private:
     QLabel* lastBackup_ = nullptr;
     QPushButton* openBackupsButton_ = nullptr;
 
-    std::vector<DeviceModel> shownPorts_; // the port list's items, rebuilt only on a change
+    std::vector<ReceiverDevice> shownPorts_; // the port list's items, rebuilt only on a change
     std::vector<Subscription> subscriptions_;
 };

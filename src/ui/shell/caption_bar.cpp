@@ -84,6 +84,6 @@ void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event) {
         window()->showMaximized();
 }
 
-CaptionBar* buildCustomAppBar(Translator& translator, QWidget* parent) {
+CaptionBar* buildCaptionBar(Translator& translator, QWidget* parent) {
     return new CaptionBar(translator, parent);
 }

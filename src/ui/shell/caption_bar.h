@@ -43,4 +43,4 @@ private:
 };
 
 /** The caption bar of the main window. */
-CaptionBar* buildCustomAppBar(Translator& translator, QWidget* parent);
+CaptionBar* buildCaptionBar(Translator& translator, QWidget* parent);

@@ -4,7 +4,7 @@
 #include "ui/page/console_services.h"
 #include "ui/shell/caption_bar.h"
 #include "ui/shell/frameless_resizer.h"
-#include "ui/shell/home_page.h"
+#include "ui/shell/window_shell.h"
 #include "ui/widgets/banner_host.h"
 #include "ui/widgets/sizing.h"
 
@@ -19,8 +19,8 @@ MainWindow::MainWindow(const ConsoleServices& services, bool wall, QWidget* pare
     , wall_(wall) {
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(minimumWidth, minimumHeight);
-    homePage_ = new HomePage(services, *banners_, wall);
-    sizing_->setContent(homePage_);
+    shell_ = new WindowShell(services, *banners_, wall);
+    sizing_->setContent(shell_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sizing_);
@@ -31,7 +31,7 @@ MainWindow::MainWindow(const ConsoleServices& services, bool wall, QWidget* pare
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     altF4->setContext(Qt::WindowShortcut);
     connect(altF4, &QShortcut::activated, this, &MainWindow::closeFromKeyboard);
-    connect(homePage_, &HomePage::closeConfirmed, this, &MainWindow::closeForGood);
+    connect(shell_, &WindowShell::closeConfirmed, this, &MainWindow::closeForGood);
 }
 
 MainWindow::~MainWindow() {
@@ -50,7 +50,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (event->spontaneous() && sinceKeyboardClose_.isValid() &&
         sinceKeyboardClose_.elapsed() < 250)
         return;
-    homePage_->onWindowClose();
+    shell_->onWindowClose();
 }
 
 void MainWindow::closeFromKeyboard() {

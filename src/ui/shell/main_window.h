@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class BannerHost;
-class HomePage;
+class WindowShell;
 class SizingLayer;
 struct ConsoleServices;
 
@@ -32,7 +32,7 @@ public:
     /** The size the window opens at when the window system leaves it to us. */
     QSize sizeHint() const override { return {1280, 800}; }
 
-    HomePage* homePage() const { return homePage_; }
+    WindowShell* shell() const { return shell_; }
     SizingLayer* sizingLayer() const { return sizing_; }
     BannerHost& banners() const { return *banners_; }
 
@@ -45,7 +45,7 @@ private:
 
     BannerHost* banners_;
     SizingLayer* sizing_;
-    HomePage* homePage_;
+    WindowShell* shell_;
     bool wall_;
     bool closeConfirmed_ = false;
     QElapsedTimer sinceKeyboardClose_;

@@ -8,7 +8,7 @@
 #include "ui/buttons/button_add_page.h"
 #include "ui/buttons/button_list_page.h"
 #include "ui/history/call_history_page.h"
-#include "ui/monitoring/home_content.h"
+#include "ui/monitoring/monitoring_screen.h"
 #include "ui/reports/reports_page.h"
 #include "ui/settings/settings_page.h"
 
@@ -35,7 +35,7 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     case SettingsPosition:
         return new SettingsPage(context, parent);
     }
-    // The monitoring screen; also where a position without a page would land, though HomePage
+    // The monitoring screen; also where a position without a page would land, though WindowShell
     // lets none through.
-    return new HomeContent(context, parent);
+    return new MonitoringScreen(context, parent);
 }

@@ -13,7 +13,7 @@ TableColumn actions() {
 } // namespace
 
 const TablePageLayout& tablePageLayout(TablePage page) {
-    // In the order of TablePage; the history's columns in CallHistoryDataSource::Column's.
+    // In the order of TablePage; the history's columns in CallHistoryModel::Column's.
     static const TablePageLayout layouts[] = {
         {{{"btncode", trKey("button_code")},
           {"btnadi", trKey("button_name")},

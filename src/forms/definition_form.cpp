@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/definition_form.h"
+#include "forms/definition_form.h"
 
 #include "core/console_log.h"
 #include "receiver/port_manager_controller.h"

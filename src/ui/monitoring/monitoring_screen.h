@@ -27,7 +27,7 @@ class VenueLink;
 struct LinkFacts;
 
 /**
- * HomeContent: the monitoring screen, on a console and on a wall. Shows every call of the
+ * MonitoringScreen: the monitoring screen, on a console and on a wall. Shows every call of the
  * venue's call board as a card, in the board's order, red once it has waited past its owner's
  * delay setting. It reads the board
  * through a CallBoardModel: a row signal draws only the cards it names; the one-second timer
@@ -43,13 +43,13 @@ struct LinkFacts;
  * someone; while the venue link is down other consoles' cards say when they were last known. A
  * screen that never reached the venue says so in place of "No active calls".
  */
-class HomeContent : public QWidget {
+class MonitoringScreen : public QWidget {
     Q_OBJECT
 public:
     /** Off on a wall display: the cards only show. */
     enum class Closing { On, Off };
 
-    explicit HomeContent(const PageContext& context, QWidget* parent = nullptr);
+    explicit MonitoringScreen(const PageContext& context, QWidget* parent = nullptr);
 
     const QTimer& refreshTimer() const { return refreshTimer_; }
     const CallBoardModel& model() const { return model_; }
@@ -82,7 +82,7 @@ private:
     void followModel();
     void refreshCards();
     void followRows(const ListChange& change);
-    CallCardModel cardOf(const BoardCall& row, qint64 now);
+    CallCardData cardOf(const BoardCall& row, qint64 now);
     QString ownerText(const BoardCall& row) const;
     LinkFacts linkFacts() const;
     void updateStrip();
@@ -101,7 +101,7 @@ private:
     CallTimes callTimes_;
     // The cards of the board's calls, one for each model row; a row signal builds only the
     // cards it names.
-    std::vector<CallCardModel> cards_;
+    std::vector<CallCardData> cards_;
     QStackedWidget* stack_ = nullptr;
     QLabel* emptyText_ = nullptr;
     QLabel* learnHint_ = nullptr;

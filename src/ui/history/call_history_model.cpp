@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/history/call_history_data_source.h"
+#include "ui/history/call_history_model.h"
 
 #include "i18n/duration_text.h"
 #include "i18n/meaning_text.h"
@@ -31,8 +31,7 @@ std::optional<std::chrono::milliseconds> waitingTime(const Cagri& call) {
 
 } // namespace
 
-CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& translator,
-                                             QObject* parent)
+CallHistoryModel::CallHistoryModel(CallHistory& history, Translator& translator, QObject* parent)
     : TableModel(translator, tablePageLayout(TablePage::CallHistory).columns,
                  tablePageLayout(TablePage::CallHistory).evenRows, parent)
     , history_(&history)
@@ -43,7 +42,7 @@ CallHistoryDataSource::CallHistoryDataSource(CallHistory& history, Translator& t
         history_->subscribe([this](const HistoryChange& change) { follow(change); });
 }
 
-void CallHistoryDataSource::setHistory(CallHistory& history) {
+void CallHistoryModel::setHistory(CallHistory& history) {
     history_ = &history;
     historySubscription_ =
         history_->subscribe([this](const HistoryChange& change) { follow(change); });
@@ -51,15 +50,15 @@ void CallHistoryDataSource::setHistory(CallHistory& history) {
     resetWindow();
 }
 
-int CallHistoryDataSource::rowCount(const QModelIndex& parent) const {
+int CallHistoryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shown_;
 }
 
-qint64 CallHistoryDataSource::lastWindowStart() const {
+qint64 CallHistoryModel::lastWindowStart() const {
     return std::max<qint64>(0, rows_ - capacity_);
 }
 
-void CallHistoryDataSource::setWindowStart(qint64 start) {
+void CallHistoryModel::setWindowStart(qint64 start) {
     start = std::clamp<qint64>(start, 0, lastWindowStart());
     if (start == start_)
         return;
@@ -71,7 +70,7 @@ void CallHistoryDataSource::setWindowStart(qint64 start) {
 
 // Growing near the end pulls the window up so it stays full; the rows change at its bottom
 // only, so the view keeps its header and its place.
-void CallHistoryDataSource::setWindowCapacity(int rows) {
+void CallHistoryModel::setWindowCapacity(int rows) {
     rows = std::max(1, rows);
     if (rows == capacity_)
         return;
@@ -83,7 +82,7 @@ void CallHistoryDataSource::setWindowCapacity(int rows) {
     emit windowChanged();
 }
 
-void CallHistoryDataSource::resizeWindow(int rows) {
+void CallHistoryModel::resizeWindow(int rows) {
     if (rows > shown_) {
         beginInsertRows({}, shown_, rows - 1);
         shown_ = rows;
@@ -96,7 +95,7 @@ void CallHistoryDataSource::resizeWindow(int rows) {
 }
 
 // An import: cheap, the window is a screen of rows.
-void CallHistoryDataSource::resetWindow() {
+void CallHistoryModel::resetWindow() {
     beginResetModel();
     untold_.clear();
     rows_ = history_->size();
@@ -106,7 +105,7 @@ void CallHistoryDataSource::resetWindow() {
     emit windowChanged();
 }
 
-QVariant CallHistoryDataSource::cellData(int row, const TableColumn& column, int role) const {
+QVariant CallHistoryModel::cellData(int row, const TableColumn& column, int role) const {
     const int at = static_cast<int>(&column - columns().data());
     const bool styled = at == Onaylayan && (role == Qt::ForegroundRole || role == Qt::FontRole);
     if (role != Qt::DisplayRole && !styled)
@@ -123,11 +122,11 @@ QVariant CallHistoryDataSource::cellData(int row, const TableColumn& column, int
     return bold;
 }
 
-QVariant CallHistoryDataSource::rowId(int) const {
+QVariant CallHistoryModel::rowId(int) const {
     return {}; // history rows are never deleted from the table
 }
 
-QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
+QString CallHistoryModel::cellText(const Cagri& call, int column) const {
     switch (column) {
     case Butonkodu:
         return call.butonkodu();
@@ -147,11 +146,11 @@ QString CallHistoryDataSource::cellText(const Cagri& call, int column) const {
     }
 }
 
-QString CallHistoryDataSource::_getOnaylamaString(const Translator& translator, Durum durum) {
+QString CallHistoryModel::_getOnaylamaString(const Translator& translator, Durum durum) {
     return translator.text(QString::fromLatin1(callStateOf(durum).labelKey));
 }
 
-int CallHistoryDataSource::neededWidth(int column) const {
+int CallHistoryModel::neededWidth(int column) const {
     QFont font = QGuiApplication::font();
     font.setBold(column == Onaylayan);
     const QFontMetrics metrics(font);
@@ -167,11 +166,11 @@ int CallHistoryDataSource::neededWidth(int column) const {
     return widest + 3 * metrics.averageCharWidth();
 }
 
-QColor CallHistoryDataSource::_getOnaylamaColor(Durum durum) {
+QColor CallHistoryModel::_getOnaylamaColor(Durum durum) {
     return QColor(QRgb(callStateOf(durum).rgb));
 }
 
-void CallHistoryDataSource::follow(const HistoryChange& change) {
+void CallHistoryModel::follow(const HistoryChange& change) {
     if (change.reset) {
         resetWindow();
         return;
@@ -182,7 +181,7 @@ void CallHistoryDataSource::follow(const HistoryChange& change) {
 
 // Tells the view of the new rows one run of neighbours at a time, from the top down. Until a
 // run is told, the rows below it are still found at their old places (historyPosition).
-void CallHistoryDataSource::announceInserted(const std::vector<qint64>& positions) {
+void CallHistoryModel::announceInserted(const std::vector<qint64>& positions) {
     untold_ = positions;
     while (!untold_.empty()) {
         std::size_t run = 1;
@@ -195,7 +194,7 @@ void CallHistoryDataSource::announceInserted(const std::vector<qint64>& position
 // A run that lands above a window moved down moves the window with the rows the operator reads
 // (a window at the top stays there and shows the new rows); one inside the window is inserted
 // there and pushes the window's last rows out; one below it only lengthens the history.
-void CallHistoryDataSource::takeInRun(qint64 first, int count) {
+void CallHistoryModel::takeInRun(qint64 first, int count) {
     const auto tell = [&] {
         untold_.erase(untold_.begin(), untold_.begin() + count);
         rows_ += count;
@@ -221,7 +220,7 @@ void CallHistoryDataSource::takeInRun(qint64 first, int count) {
 }
 
 // The view's row in the history: every untold row at or above it pushes it one place down.
-qint64 CallHistoryDataSource::historyPosition(int row) const {
+qint64 CallHistoryModel::historyPosition(int row) const {
     qint64 position = start_ + row;
     for (qint64 untold : untold_) {
         if (untold > position)

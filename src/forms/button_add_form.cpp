@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/button_add_form.h"
+#include "forms/button_add_form.h"
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
-#include "definitions/button_names.h"
-#include "definitions/insert_banner.h"
+#include "forms/button_names.h"
+#include "forms/insert_banner.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/insert_banner.h"
+#include "forms/insert_banner.h"
 
 #include "core/console_log.h"
 #include "i18n/translation_keys.h"

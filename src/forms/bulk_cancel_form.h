@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "definitions/definition_form.h"
+#include "forms/definition_form.h"
 
 #include <QString>
 

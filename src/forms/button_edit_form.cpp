@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/button_edit_form.h"
+#include "forms/button_edit_form.h"
 
 #include "calls/call_controller.h"
-#include "definitions/button_names.h"
-#include "definitions/insert_banner.h"
+#include "forms/button_names.h"
+#include "forms/insert_banner.h"
 #include "storage/database_helper.h"
 
 ButtonEditForm::ButtonEditForm(const Row& button, CallController& callController,

@@ -4,9 +4,9 @@
 #include <QString>
 
 /** A serial port or Bluetooth LE device offered for selection; never changed once made. */
-class DeviceModel {
+class ReceiverDevice {
 public:
-    DeviceModel(QString deviceName, QString deviceId)
+    ReceiverDevice(QString deviceName, QString deviceId)
         : deviceName_(std::move(deviceName))
         , deviceId_(std::move(deviceId)) {}
 
@@ -16,7 +16,7 @@ public:
         return QStringLiteral("Device Name: ") + deviceName_ + QStringLiteral(", Device ID: ") +
                deviceId_;
     }
-    bool operator==(const DeviceModel&) const = default;
+    bool operator==(const ReceiverDevice&) const = default;
 
 private:
     QString deviceName_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/shell/home_page.h"
+#include "ui/shell/window_shell.h"
 
 #include "i18n/translator.h"
 #include "ui/page/console_services.h"
@@ -14,12 +14,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-HomePage::HomePage(const ConsoleServices& services, BannerHost& banners, bool wall, QWidget* parent)
+WindowShell::WindowShell(const ConsoleServices& services, BannerHost& banners, bool wall,
+                         QWidget* parent)
     : QWidget(parent)
     , services_(services)
     , banners_(banners)
     , wall_(wall)
-    , caption_(buildCustomAppBar(services.translator, this))
+    , caption_(buildCaptionBar(services.translator, this))
     , pane_(new NavigationPane(services.translator, this))
     , pageArea_(new QWidget(this)) {
     pageArea_->setObjectName(QStringLiteral("PageArea"));
@@ -40,13 +41,13 @@ HomePage::HomePage(const ConsoleServices& services, BannerHost& banners, bool wa
     column->addWidget(new ReadOnlyNotice(services.database, services.translator, this));
     column->addLayout(body, 1);
 
-    connect(pane_, &NavigationPane::itemChosen, this, &HomePage::select);
+    connect(pane_, &NavigationPane::itemChosen, this, &WindowShell::select);
     select(MonitoringPosition);
     caption_->setVisible(!wall_);
     pane_->setVisible(!wall_);
 }
 
-void HomePage::select(int position) {
+void WindowShell::select(int position) {
     // Choosing the entry on screen again keeps its page as it is (a half-filled form stays).
     if (position < 0 || position >= int(navItems.size()) || (position == selectedIndex_ && page_))
         return;
@@ -62,7 +63,7 @@ void HomePage::select(int position) {
     showPage(position);
 }
 
-void HomePage::askBeforeLeaving(const QStringList& unapplied, int position) {
+void WindowShell::askBeforeLeaving(const QStringList& unapplied, int position) {
     Translator& translator = services_.translator;
     auto* dialog = new ConfirmDialog(
         window(), translator.text(QStringLiteral("leave_unapplied")),
@@ -74,7 +75,7 @@ void HomePage::askBeforeLeaving(const QStringList& unapplied, int position) {
     dialog->open();
 }
 
-void HomePage::showPage(int position) {
+void WindowShell::showPage(int position) {
     selectedIndex_ = position;
     pane_->setSelected(position);
     // Take the old page off screen before the new one exists, so that no banner meant for
@@ -94,7 +95,7 @@ void HomePage::showPage(int position) {
     page_->show();
 }
 
-void HomePage::onWindowClose() {
+void WindowShell::onWindowClose() {
     Translator& translator = services_.translator;
     // Closing leaves the page too: changes not applied are named in the question.
     const auto* guard = dynamic_cast<const LeaveGuard*>(page_.data());
@@ -111,7 +112,7 @@ void HomePage::onWindowClose() {
     dialog->open();
 }
 
-void HomePage::resizeEvent(QResizeEvent* event) {
+void WindowShell::resizeEvent(QResizeEvent* event) {
     pane_->followWindowWidth(width());
     QWidget::resizeEvent(event);
 }

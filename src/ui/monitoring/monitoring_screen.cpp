@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/monitoring/home_content.h"
+#include "ui/monitoring/monitoring_screen.h"
 
 #include "calls/call_controller.h"
 #include "calls/close_outcome_banner.h"
@@ -22,7 +22,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-HomeContent::HomeContent(const PageContext& context, QWidget* parent)
+MonitoringScreen::MonitoringScreen(const PageContext& context, QWidget* parent)
     : QWidget(parent)
     , translator_(context.services.translator)
     , callController_(context.services.calls)
@@ -69,11 +69,11 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     if (context.banners)
         context.banners->setStrip(bannerStrip_);
     refreshTimer_.setInterval(1000);
-    connect(&refreshTimer_, &QTimer::timeout, this, &HomeContent::refreshCards);
+    connect(&refreshTimer_, &QTimer::timeout, this, &MonitoringScreen::refreshCards);
     refreshTimer_.start();
 }
 
-QWidget* HomeContent::buildEmptyPage(const PageContext& context) {
+QWidget* MonitoringScreen::buildEmptyPage(const PageContext& context) {
     auto* page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
     column->addStretch(1);
@@ -103,17 +103,17 @@ QWidget* HomeContent::buildEmptyPage(const PageContext& context) {
     return page;
 }
 
-void HomeContent::showLearnHint() {
+void MonitoringScreen::showLearnHint() {
     const bool shown = learnButton_->isEnabled() && callController_.buttonList().empty();
     learnHint_->setVisible(shown);
     learnButton_->setVisible(shown);
 }
 
-bool HomeContent::showsLearnHint() const {
+bool MonitoringScreen::showsLearnHint() const {
     return !learnHint_->isHidden();
 }
 
-QWidget* HomeContent::buildGrid() {
+QWidget* MonitoringScreen::buildGrid() {
     grid_ = new CallGrid;
     if (closing_ == Closing::Off)
         return buildWallGrid();
@@ -126,7 +126,7 @@ QWidget* HomeContent::buildGrid() {
     // The scroll area fills both with the palette's grey; the cards lie on the page's own.
     scroll->viewport()->setAutoFillBackground(false);
     grid_->setAutoFillBackground(false);
-    connect(grid_, &CallGrid::cardTapped, this, &HomeContent::openDialogFor);
+    connect(grid_, &CallGrid::cardTapped, this, &MonitoringScreen::openDialogFor);
     connect(grid_, &CallGrid::currentCardMoved, scroll, [scroll](const QRect& area) {
         scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2,
                               area.height() / 2);
@@ -134,7 +134,7 @@ QWidget* HomeContent::buildGrid() {
     return scroll;
 }
 
-QWidget* HomeContent::buildWallGrid() {
+QWidget* MonitoringScreen::buildWallGrid() {
     // Nobody scrolls a wall or chooses a card on it: every call fits, and no focus ring.
     grid_->setParent(this);
     grid_->setCursor(Qt::ArrowCursor);
@@ -146,7 +146,7 @@ QWidget* HomeContent::buildWallGrid() {
     return grid_;
 }
 
-void HomeContent::openDialogFor(const QString& callKey) {
+void MonitoringScreen::openDialogFor(const QString& callKey) {
     const BoardCall* row = model_.board().find(callKey);
     if (!row)
         return;
@@ -158,7 +158,7 @@ void HomeContent::openDialogFor(const QString& callKey) {
     });
 }
 
-QWidget* HomeContent::buildDisconnectStrip() {
+QWidget* MonitoringScreen::buildDisconnectStrip() {
     strip_ = new QLabel(this);
     strip_->setObjectName(QStringLiteral("DisconnectStrip"));
     strip_->setAlignment(Qt::AlignCenter);
@@ -166,15 +166,15 @@ QWidget* HomeContent::buildDisconnectStrip() {
     return strip_;
 }
 
-bool HomeContent::showsEmptyText() const {
+bool MonitoringScreen::showsEmptyText() const {
     return stack_->currentIndex() == 0;
 }
 
-bool HomeContent::showsDisconnectStrip() const {
+bool MonitoringScreen::showsDisconnectStrip() const {
     return !strip_->isHidden();
 }
 
-void HomeContent::followModel() {
+void MonitoringScreen::followModel() {
     const auto span = [](int first, int last) { return last - first + 1; };
     connect(&model_, &QAbstractItemModel::rowsInserted, this,
             [this, span](const QModelIndex&, int first, int last) {
@@ -188,10 +188,10 @@ void HomeContent::followModel() {
             [this, span](const QModelIndex& from, const QModelIndex& to) {
                 followRows({ListChange::Kind::Replaced, from.row(), span(from.row(), to.row())});
             });
-    connect(&model_, &QAbstractItemModel::modelReset, this, &HomeContent::refreshCards);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &MonitoringScreen::refreshCards);
 }
 
-void HomeContent::refreshCards() {
+void MonitoringScreen::refreshCards() {
     std::vector<CagriPtr> shown;
     shown.reserve(model_.rows().size());
     for (const BoardCall& row : model_.rows())
@@ -200,7 +200,7 @@ void HomeContent::refreshCards() {
     followRows(ListChange{ListChange::Kind::Reset});
 }
 
-void HomeContent::followRows(const ListChange& change) {
+void MonitoringScreen::followRows(const ListChange& change) {
     const qint64 now = callController_.clock().now().toMSecsSinceEpoch();
     applyListChange(cards_, change, model_.rows(),
                     [&](const BoardCall& row) { return cardOf(row, now); });
@@ -208,16 +208,16 @@ void HomeContent::followRows(const ListChange& change) {
     grid_->applyChange(change, cards_);
 }
 
-CallCardModel HomeContent::cardOf(const BoardCall& row, qint64 now) {
-    CallCardModel card = buildCallCard(translator_, *row.call,
-                                       callTimes_.epochMs(row.call->zaman()), now, row.lateSeconds);
+CallCardData MonitoringScreen::cardOf(const BoardCall& row, qint64 now) {
+    CallCardData card = buildCallCard(translator_, *row.call, callTimes_.epochMs(row.call->zaman()),
+                                      now, row.lateSeconds);
     card.callKey = row.key();
     if (model_.namesOwners() || !row.own)
         card.owner = ownerText(row);
     return card;
 }
 
-QString HomeContent::ownerText(const BoardCall& row) const {
+QString MonitoringScreen::ownerText(const BoardCall& row) const {
     const QHash<QString, QString> name{{QStringLiteral("name"), row.owner}};
     if (row.closePending || row.state == BoardState::ClosingAsked)
         return translator_.text(QStringLiteral("close_waiting_for"), name);
@@ -230,16 +230,16 @@ QString HomeContent::ownerText(const BoardCall& row) const {
     return row.owner;
 }
 
-void HomeContent::followConnection(bool) {
+void MonitoringScreen::followConnection(bool) {
     updateStrip();
 }
 
-LinkFacts HomeContent::linkFacts() const {
+LinkFacts MonitoringScreen::linkFacts() const {
     return {!portManager_.selectedPort().isEmpty(), portManager_.isConnected(),
             closing_ == Closing::Off, venue_ ? venue_->status() : BrokerStatus{}};
 }
 
-void HomeContent::updateStrip() {
+void MonitoringScreen::updateStrip() {
     const LinkFacts facts = linkFacts();
     const LinkLine line = linkLineOf(translator_, facts);
     strip_->setText(line.text);
@@ -255,7 +255,7 @@ void HomeContent::updateStrip() {
     emptyText_->setText(noCallsText(translator_, facts));
 }
 
-void HomeContent::retranslate() {
+void MonitoringScreen::retranslate() {
     learnHint_->setText(translator_.text(QStringLiteral("learn_first_button")));
     learnButton_->setText(translator_.text(QStringLiteral("add_button")));
     grid_->setAccessibleName(translator_.text(QStringLiteral("monitoring")));
@@ -263,7 +263,7 @@ void HomeContent::retranslate() {
     updateStrip();
 }
 
-void HomeContent::resizeEvent(QResizeEvent* event) {
+void MonitoringScreen::resizeEvent(QResizeEvent* event) {
     const Sizing sizing = sizingOf(this);
     grid_->setSizing(sizing);
     QFont quiet = emptyText_->font();
@@ -280,11 +280,11 @@ void HomeContent::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void HomeContent::_showConfirmationDialog(const CagriPtr& call) {
+void MonitoringScreen::_showConfirmationDialog(const CagriPtr& call) {
     openDialogFor(callId(*call));
 }
 
-void HomeContent::showConfirmation(const Cagri& call, std::function<void()> close) {
+void MonitoringScreen::showConfirmation(const Cagri& call, std::function<void()> close) {
     // Named by its table and its request: two calls of one table differ only in the latter.
     const QString question =
         translator_.text(QStringLiteral("close_call_confirmation"),

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/bulk_cancel_form.h"
+#include "forms/bulk_cancel_form.h"
 
 #include "calls/call_controller.h"
-#include "definitions/insert_banner.h"
+#include "forms/insert_banner.h"
 #include "storage/database_helper.h"
 
 namespace {

@@ -9,17 +9,17 @@
 class MainWindow;
 
 /**
- * MyApp: the application root. Builds the window on the console's services, hands its banner
+ * ConsoleApp: the application root. Builds the window on the console's services, hands its banner
  * host to their navigator, and keeps the application's title,
  * locale and every visible text in the current language.
  */
-class MyApp {
+class ConsoleApp {
 public:
     /** `wall`: the monitoring screen alone, full screen (see MainWindow). */
-    MyApp(const ConsoleServices& services, bool wall = false);
-    ~MyApp();
-    MyApp(const MyApp&) = delete;
-    MyApp& operator=(const MyApp&) = delete;
+    ConsoleApp(const ConsoleServices& services, bool wall = false);
+    ~ConsoleApp();
+    ConsoleApp(const ConsoleApp&) = delete;
+    ConsoleApp& operator=(const ConsoleApp&) = delete;
 
     /** Shows the window, restoring it when minimised, and activates it. */
     void show();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/shell/my_app.h"
+#include "ui/shell/console_app.h"
 
 #include "core/navigator.h"
 #include "i18n/translator.h"
@@ -11,7 +11,7 @@
 #include <QLocale>
 #include <QScreen>
 
-MyApp::MyApp(const ConsoleServices& services, bool wall)
+ConsoleApp::ConsoleApp(const ConsoleServices& services, bool wall)
     : services_(services)
     , translator_(services.translator)
     , wall_(wall) {
@@ -22,12 +22,12 @@ MyApp::MyApp(const ConsoleServices& services, bool wall)
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { followLocale(); });
 }
 
-MyApp::~MyApp() {
+ConsoleApp::~ConsoleApp() {
     if (services_.navigator.presenter() == &window_->banners())
         services_.navigator.attach(nullptr);
 }
 
-void MyApp::show() {
+void ConsoleApp::show() {
     if (wall_) {
         // The whole screen even where no window manager runs (a display's bare X server).
         window_->setGeometry(window_->screen()->geometry());
@@ -49,7 +49,7 @@ void MyApp::show() {
     window_->activateWindow();
 }
 
-void MyApp::followLocale() {
+void ConsoleApp::followLocale() {
     const QLocale locale(translator_.currentLocale());
     QLocale::setDefault(locale);
     window_->setLocale(locale);

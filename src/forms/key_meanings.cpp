@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/key_meanings.h"
+#include "forms/key_meanings.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/banner.h"
-#include "definitions/key_meanings.h"
+#include "forms/key_meanings.h"
 #include "records/row.h"
 
 #include <QString>

@@ -13,7 +13,7 @@
 class Translator;
 
 /**
- * CallHistoryDataSource: the closed calls as a table of six columns (code, name, request, call
+ * CallHistoryModel: the closed calls as a table of six columns (code, name, request, call
  * time, waiting time, outcome), read from the engine's windowed history row by row as the view
  * paints them. The model's rows are a sliding window over the history: `windowCapacity` rows from
  * `windowStart` on, so the view's own bookkeeping stays as small as a screen whatever the
@@ -22,12 +22,12 @@ class Translator;
  * operator reads. Only a change the history cannot name (an import), or another history to
  * show (a filter), resets the table.
  */
-class CallHistoryDataSource : public TableModel {
+class CallHistoryModel : public TableModel {
     Q_OBJECT
 public:
     enum Column { Butonkodu, Masaadi, Istek, Zaman, Sure, Onaylayan };
 
-    CallHistoryDataSource(CallHistory& history, Translator& translator, QObject* parent = nullptr);
+    CallHistoryModel(CallHistory& history, Translator& translator, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
 

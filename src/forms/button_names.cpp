@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/button_names.h"
+#include "forms/button_names.h"
 
 std::optional<QString> codeNamed(const std::vector<Row>& buttons, const QString& name,
                                  const QString& code) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "definitions/definition_form.h"
-#include "definitions/key_meanings.h"
+#include "forms/definition_form.h"
+#include "forms/key_meanings.h"
 
 #include <QString>
 

@@ -12,16 +12,16 @@ class NavigationPane;
 struct ConsoleServices;
 
 /**
- * HomePage: the window's content: caption bar, navigation pane and the selected page. Only
+ * WindowShell: the window's content: caption bar, navigation pane and the selected page. Only
  * the selected page exists; choosing an entry destroys the page on screen (its timers and
  * forms with it) and creates the chosen one anew.
  */
-class HomePage : public QWidget {
+class WindowShell : public QWidget {
     Q_OBJECT
 public:
     /** `wall`: the monitoring screen alone, without caption and navigation, closing nothing. */
-    HomePage(const ConsoleServices& services, BannerHost& banners, bool wall = false,
-             QWidget* parent = nullptr);
+    WindowShell(const ConsoleServices& services, BannerHost& banners, bool wall = false,
+                QWidget* parent = nullptr);
     bool isWall() const { return wall_; }
 
     int selectedIndex() const { return selectedIndex_; }
