@@ -40,8 +40,7 @@ ConsoleGraph::~ConsoleGraph() = default;
 
 VenueLink& ConsoleGraph::startVenueLink(StationSettings& station,
                                         std::optional<VenueSettings> given) {
-    venue_ = std::make_unique<Running<VenueLink>>(calls, settings, station, std::move(given), clock,
-                                                  &staff);
+    venue_ = std::make_unique<Running<VenueLink>>(calls, station, std::move(given), clock, &staff);
     return *venue_;
 }
 
