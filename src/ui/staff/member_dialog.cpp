@@ -44,13 +44,13 @@ void MemberDialog::build() {
     name_ = new QLineEdit(this);
     name_->setMaxLength(staffrules::maxNameLength);
     role_ = new QComboBox(this);
-    role_->addItem({}, roleWord(StaffRole::Waiter));
-    role_->addItem({}, roleWord(StaffRole::Manager));
+    role_->addItem(QString(), roleWord(StaffRole::Waiter));
+    role_->addItem(QString(), roleWord(StaffRole::Manager));
     pinChoice_ = new QComboBox(this);
     if (editing_ && editing_->hasPin())
-        pinChoice_->addItem({}, KeepPin);
-    pinChoice_->addItem({}, NewPin);
-    pinChoice_->addItem({}, NoPin);
+        pinChoice_->addItem(QString(), KeepPin);
+    pinChoice_->addItem(QString(), NewPin);
+    pinChoice_->addItem(QString(), NoPin);
     pin_ = new QLineEdit(this);
     pin_->setEchoMode(QLineEdit::Password);
     pin_->setMaxLength(4);

@@ -93,7 +93,7 @@ void SectionDialog::fill(const std::vector<Table>& tables, const std::vector<Sta
     const QStringList coverHeld = editing_ ? editing_->cover : QStringList();
     for (const auto& [code, name] : tables)
         tables_->appendRow(tickable(name, code, tablesHeld.contains(code)));
-    backup_->addItem({}, QString());
+    backup_->addItem(QString(), QString());
     for (const StaffMember& member : staff) {
         cover_->appendRow(tickable(member.name, member.uid, coverHeld.contains(member.uid)));
         backup_->addItem(member.name, member.uid);
