@@ -21,6 +21,7 @@
 namespace {
 
 constexpr std::size_t closedKept = 1000;
+const QString signInsKey = QStringLiteral("phones/people");
 
 bool isPrivate(const QHostAddress& address) {
     return address.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
@@ -90,8 +91,11 @@ void PhoneView::onInit() {
         for (Page& page : pages_)
             sendTo(page, snapshotFor(page.session));
     });
-    if (staff_)
-        staffFeed_ = staff_->changes.subscribe([this](const StaffChange&) { followStaff(); });
+    if (staff_) {
+        restoreSignIns();
+        staffFeed_ =
+            staff_->changes.subscribe([this](const StaffChange& change) { followStaff(change); });
+    }
     if (settings_.enabled && !settings_.problem())
         start();
 }
@@ -445,8 +449,28 @@ phonemsg::PeopleState PhoneView::peopleFor(const QByteArray& session) const {
     return people;
 }
 
-void PhoneView::followStaff() {
+void PhoneView::followStaff(const StaffChange& change) {
     for (Page& page : pages_)
         sendTo(page, phonemsg::people(peopleFor(page.session), nowMs()));
     phoneListChanged.notify();
+    if (change.kind != StaffChange::Kind::SignIn)
+        return;
+    // Kept beside the sessions' digests, so that a restart signs nobody out.
+    QStringList entries;
+    for (auto it = staff_->signIns().constBegin(); it != staff_->signIns().constEnd(); ++it)
+        entries << QString::fromLatin1(it.key().toHex()) + QLatin1Char(':') + it.value();
+    if (Status stored = station_.set(signInsKey, entries); !stored.ok())
+        consolelog::line(QStringLiteral("Telefonlarda kimin oturum açtığı kaydedilemedi: ") +
+                         stored.error());
+}
+
+// Only a session still live, of a member still on the staff.
+void PhoneView::restoreSignIns() {
+    for (const QString& entry : station_.value(signInsKey).toStringList()) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        const QByteArray digest = QByteArray::fromHex(entry.left(colon).toLatin1());
+        const QString uid = entry.mid(colon + 1);
+        if (colon > 0 && access_.isLive(digest) && staff_->member(uid))
+            staff_->signIn(digest, uid);
+    }
 }

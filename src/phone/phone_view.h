@@ -23,6 +23,7 @@
 class CallController;
 class SettingsController;
 class StaffDirectory;
+struct StaffChange;
 class StationSettings;
 class Translator;
 class QWebSocket;
@@ -118,7 +119,8 @@ private:
                        const QString& peer);
     void signOut(const QByteArray& session);
     phonemsg::PeopleState peopleFor(const QByteArray& session) const;
-    void followStaff();
+    void followStaff(const StaffChange& change);
+    void restoreSignIns();
     void setPageCount();
     QByteArray hintPage() const;
     QHash<QString, QString> pageTexts() const;

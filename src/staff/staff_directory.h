@@ -31,7 +31,7 @@ struct StaffChange {
  * stamped with this console's name and a time later than the row's last (staffrules); a row
  * from another console is checked whole and taken only when it replaces the one held. Every
  * change is told through `changes`, after it is stored. It also keeps which member is signed
- * in on which phone session (in memory: a phone signs in again after a restart).
+ * in on which phone session (the phones' view keeps that across restarts).
  *
  * A PIN lives here only as its salted hash (pin_hash.h); checkPin compares in constant time,
  * and nothing here writes a PIN, its hash or a name's PIN state to the console.
@@ -73,6 +73,8 @@ public:
     bool checkPin(const QString& uid, const QString& pin) const;
     void signIn(const QByteArray& session, const QString& uid);
     void signOut(const QByteArray& session);
+    /** Who is signed in where: session digest -> member uid. */
+    const QHash<QByteArray, QString>& signIns() const { return signedIn_; }
 
     // StaffCover
     std::optional<StaffMember> personOf(const QByteArray& session) const override;

@@ -328,14 +328,28 @@ private slots:
         QVERIFY(session.console.waitForLine("Telefonda oturum açıldı: Ayşe (127.0.0.1)", 3000,
                                             from) >= 0);
 
+        // A restart of the console signs nobody out.
+        session.console.stop();
+        const int restarted = session.console.log().size();
+        qputenv("LC_ALL", "en_US.UTF-8");
+        const QString again = session.console.start();
+        qunsetenv("LC_ALL");
+        QVERIFY(again.isEmpty());
+        QVERIFY(waitForPhonesOn(restarted));
+        QVERIFY2(browser.waitFor("document.querySelector('#offline').hidden && "
+                                 "document.querySelector('#person').textContent === 'Ayşe' && "
+                                 "!document.querySelector('#who').open",
+                                 15000),
+                 qPrintable(browser.lastError()));
+
         browser.evaluate("document.querySelector('#signout').click()");
         QVERIFY2(browser.waitFor("document.querySelector('#person').hidden && "
                                  "document.querySelector('#who').open",
                                  3000),
                  qPrintable(browser.lastError()));
-        // Four more wrong PINs make five in the minute: then even the right one is refused.
+        // Five wrong PINs in the minute (since the restart): then even the right one is refused.
         browser.evaluate(chooseAyse);
-        for (const char* wrong : {"0000", "1111", "2222", "3333"}) {
+        for (const char* wrong : {"0000", "1111", "2222", "3333", "4444"}) {
             tryPin(wrong);
             QTest::qWait(150);
         }
@@ -355,7 +369,7 @@ private slots:
         QVERIFY(lines.join('\n').contains("(429, 127.0.0.1): POST /api/signin: "));
         for (const QString& line : lines)
             for (const QString& secret : {QStringLiteral("2468"), QStringLiteral("1357"),
-                                          QStringLiteral("0000"), QStringLiteral("3333"), pin.hash})
+                                          QStringLiteral("0000"), QStringLiteral("4444"), pin.hash})
                 QVERIFY2(!line.contains(secret), qPrintable(line));
         shoot("53-phone-sign-in-en.png");
     }
