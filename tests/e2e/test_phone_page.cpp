@@ -325,6 +325,7 @@ private slots:
                                      ".textContent === 'My sections (1)'",
                                  3000),
                  qPrintable(shownCards()));
+        shoot("53-phone-signed-in-en.png");
         QVERIFY(session.console.waitForLine("Telefonda oturum açıldı: Ayşe (127.0.0.1)", 3000,
                                             from) >= 0);
 
@@ -371,7 +372,7 @@ private slots:
             for (const QString& secret : {QStringLiteral("2468"), QStringLiteral("1357"),
                                           QStringLiteral("0000"), QStringLiteral("4444"), pin.hash})
                 QVERIFY2(!line.contains(secret), qPrintable(line));
-        shoot("53-phone-sign-in-en.png");
+        shoot("54-phone-pin-refused-en.png");
     }
 
 private:
