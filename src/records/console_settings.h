@@ -26,6 +26,8 @@ struct Settings {
     std::chrono::seconds otomatik{0};
     QString sound;
     bool bluetoothEnabled = false;
+    qint64 silentDays = 14;
+    bool staffFigures = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -70,6 +72,17 @@ inline const auto& settingsRow() {
                                      nullptr, soundValues(), soundKey}},
         SettingsColumnDecl<QString>{
             "port", &Settings::port, QString(), {SettingShown::Kind::Own}, /*given=*/true},
+        SettingsColumnDecl<qint64>{"silent_days",
+                                   &Settings::silentDays,
+                                   14,
+                                   {SettingShown::Kind::Choice, trKey("silent_days"),
+                                    trKey("silent_days_explained"), silentDayValues(),
+                                    silentDaysKey}},
+        SettingsColumnDecl<bool>{
+            "staff_figures",
+            &Settings::staffFigures,
+            false,
+            {SettingShown::Kind::Switch, trKey("staff_figures"), trKey("staff_figures_explained")}},
         SettingsColumnDecl<bool>{
             "bluetoothEnabled", &Settings::bluetoothEnabled, false, {SettingShown::Kind::Own}},
     };

@@ -16,9 +16,14 @@ namespace {
 const QDate day(2025, 3, 5);
 const ReportPeriod period{day, day};
 
-const CallCsvTexts callTexts{
-    {"Kod", "Masa", "İstek", "Çağrı zamanı", "Kapanış", "Bekleme (sn), toplam", "Sonuç"},
-    {"Konsol", "İptal", "Otomatik", "Toplu iptal", "Bilinmiyor"}};
+const CallCsvTexts callTexts{{"Kod", "Masa", "İstek", "Çağrı zamanı", "Kapanış",
+                              "Bekleme (sn), toplam", "Sonuç", "Üstlenme", "Üstlenme (sn)"},
+                             {"Konsol", "İptal", "Otomatik", "Toplu iptal", "Bilinmiyor"}};
+
+const ReportCsvTexts reportTexts{
+    {"Grup", "Ad", "Çağrı", "Medyan (sn)", "P90 (sn)", "Üstlenme medyan (sn)", "Üstlenme P90 (sn)"},
+    {"Masa", "İstek", "Saat", "Gün", "Bölüm", "Personel"},
+    "Bölümsüz"};
 
 /** The records of a CSV file as Python's csv module reads them, BOM taken off. */
 QList<QStringList> readWithPython(const QString& path) {
@@ -71,18 +76,17 @@ private slots:
         QVERIFY(exportCalls(db.path(), period, {}, path, callTexts).ok());
         const QList<QStringList> expected{
             {callTexts.header.begin(), callTexts.header.end()},
-            {"12", name, name, "2025-03-05 12:00:00", "2025-03-05 12:01:15", "74", "Konsol"},
-            {"12", name, "Hesap", "2025-03-05 13:00:00", "bilinmiyor", "", "Toplu iptal"}};
+            {"12", name, name, "2025-03-05 12:00:00", "2025-03-05 12:01:15", "74", "Konsol", "",
+             ""},
+            {"12", name, "Hesap", "2025-03-05 13:00:00", "bilinmiyor", "", "Toplu iptal", "", ""}};
         QCOMPARE(readWithPython(path), expected);
 
         const Result<CallReport> report = buildReport(db.path(), period, {});
         QVERIFY(report.ok());
         const QString reportPath = out_.filePath(QStringLiteral("report.csv"));
-        const ReportCsvTexts texts{{"Grup", "Ad", "Çağrı", "Medyan (sn)", "P90 (sn)"},
-                                   {"Masa", "İstek", "Saat", "Gün"}};
-        QVERIFY(exportReport(*report, texts, reportPath).ok());
+        QVERIFY(exportReport(*report, reportTexts, reportPath).ok());
         const QList<QStringList> records = readWithPython(reportPath);
-        QCOMPARE(records.value(1), (QStringList{"Masa", name, "2", "74", "74"}));
+        QCOMPARE(records.value(1), (QStringList{"Masa", name, "2", "74", "74", "", ""}));
     }
 
     void fixedRequestsAreNamedInTheLanguageOfTheExport_data() {

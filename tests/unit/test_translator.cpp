@@ -345,8 +345,9 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 321); // with the 4 names of the caption buttons, 34 of phones,
-                                         // 2 of a newer console's database, 5 of the board's closes
+        QCOMPARE(catalogue.size(), 355); // with the 4 names of the caption buttons, 34 of phones,
+                                         // 2 of a newer console's database, 5 of the board's
+                                         // closes, 34 of silent transmitters and times to take
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -373,6 +374,10 @@ private slots:
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
+                {"report_not_heard_yet", {"{count}"}},
+                {"heard_one_day_ago", {"{time}"}},
+                {"heard_days_ago", {"{days}", "{time}"}},
+                {"heard_silent", {"{days}"}},
                 {"console_offline", {"{name}"}},
                 {"console_last_known", {"{name}", "{time}"}},
                 {"no_active_call_last_known", {"{time}"}},
