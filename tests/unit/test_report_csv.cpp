@@ -126,6 +126,46 @@ private slots:
         QCOMPARE(db.peek("SELECT istek FROM cagri ORDER BY id")[0].value("istek"), "Hesap");
     }
 
+    // The taker's name leaves the console only where the owner switched staff figures on.
+    void timesToTakeAreExportedAndTheTakerOnlyWhenSwitchedOn_data() {
+        QTest::addColumn<bool>("staffFigures");
+        QTest::newRow("team figures") << false;
+        QTest::newRow("staff figures") << true;
+    }
+    void timesToTakeAreExportedAndTheTakerOnlyWhenSwitchedOn() {
+        QFETCH(bool, staffFigures);
+        Translator translator;
+        QVERIFY(translator.load("en-US"));
+        FreshDatabase db;
+        db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
+                "onaylayan, count, taken_by, taken_at) VALUES ('12', 'Masa 1', "
+                "'2025-03-05T12:00:00.000', 1, '1000', 'Servis', '2025-03-05T12:01:00.000', "
+                "'Ayşe', 1, 'Ayşe', '2025-03-05T12:00:25.500')");
+        db.peek("INSERT INTO sections (uid, name, tables_json) VALUES ('a', 'Bahçe', '[\"12\"]')");
+        const QString path = out_.filePath(QStringLiteral("taken.csv"));
+        const CallCsvTexts texts = CallCsvTexts::from(translator, staffFigures);
+        QVERIFY(exportCalls(db.path(), period, {}, path, texts).ok());
+        const QList<QStringList> calls = readWithPython(path);
+        QCOMPARE(calls[0].mid(7), staffFigures
+                                      ? QStringList({"Taken at", "Time to take (s)", "Taken by"})
+                                      : QStringList({"Taken at", "Time to take (s)"}));
+        QCOMPARE(calls[1].mid(7), staffFigures ? QStringList({"2025-03-05 12:00:25", "25", "Ayşe"})
+                                               : QStringList({"2025-03-05 12:00:25", "25"}));
+
+        const Result<CallReport> report = buildReport(db.path(), period, {}, {staffFigures, {}, 0});
+        QVERIFY(report.ok());
+        const QString reportPath = out_.filePath(QStringLiteral("taken-report.csv"));
+        QVERIFY(exportReport(*report, ReportCsvTexts::from(translator), reportPath).ok());
+        QStringList groups;
+        for (const QStringList& record : readWithPython(reportPath).mid(1))
+            if (record[0] == "Section" || record[0] == "Staff member")
+                groups << record.join("|");
+        QStringList expected{"Section|Bahçe|1|60|60|25|25"};
+        if (staffFigures)
+            expected << "Staff member|Ayşe|1|60|60|25|25";
+        QCOMPARE(groups, expected);
+    }
+
     void fileStartsWithAByteOrderMark() {
         FreshDatabase db;
         const QString path = out_.filePath(QStringLiteral("empty.csv"));
