@@ -298,9 +298,13 @@ void ReportsPage::showGroups(const CallReport& report) {
 // Shown whatever the period: a transmitter's silence is now, not a figure of the past.
 void ReportsPage::showSilent(const CallReport& report) {
     QStringList lines;
-    for (const SilentTransmitter& silent : report.hearings.silent)
+    for (const SilentTransmitter& silent : report.hearings.silent) {
+        // The title asks the question; each line says when the transmitter was last heard.
+        Hearing heard = silent.hearing;
+        heard.state = Hearing::State::Heard;
         lines << QStringLiteral("%1 (%2): %3")
-                     .arg(silent.name, silent.code, lastHeardText(translator_, silent.hearing));
+                     .arg(silent.name, silent.code, lastHeardText(translator_, heard));
+    }
     silentList_->setText(lines.join(QLatin1Char('\n')));
     silentList_->setAccessibleName(silentTitle_->text());
     silentTitle_->setVisible(!lines.isEmpty());
