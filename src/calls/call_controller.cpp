@@ -35,8 +35,12 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
         followDelaySetting();
         board.followOwn(change, callList());
     });
-    board.setOwnCloser(
-        [this](const Cagri& call) { return closeCall(call.butonkodu(), call.tus()); });
+    board.setOwnCloser([this](const Cagri& call, const QString& closer) {
+        return closeCall(call.butonkodu(), call.tus(), closer);
+    });
+    board.setOwnTaker([this](const Cagri& call, const QString& taker) {
+        return takeCall(call.butonkodu(), call.tus(), taker);
+    });
 }
 
 CallController::~CallController() = default;

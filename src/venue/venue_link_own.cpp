@@ -38,6 +38,9 @@ void VenueLink::followFeed(const CallChange& change) {
             resolveRace(change.call->butonkodu(), change.call->tus());
         return;
     }
+    case CallChange::Kind::Taken:
+        publishOwn(change.call);
+        return;
     case CallChange::Kind::Closed:
         clearOwn(callId(*change.call));
         return;
