@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString staffCloser = QStringLiteral("YourName");
+const QString staffCloser = QLatin1String(staffCloserName);
 
 } // namespace
 

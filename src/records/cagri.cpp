@@ -69,6 +69,12 @@ Cagri Cagri::copyWith(const Changes& changes) const {
     return copy;
 }
 
+QString closerPerson(const Cagri& call) {
+    if (call.durum() != Durum::ClosedByStaff || call.onaylayan() == QLatin1String(staffCloserName))
+        return {};
+    return call.onaylayan();
+}
+
 QString isoDateTimeText(const QDateTime& local, int microsWithinMilli) {
     QString text = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     if (microsWithinMilli > 0)

@@ -68,6 +68,11 @@ private:
     QString takenAt_;
 };
 
+/** The `onaylayan` of a staff's close when nobody signed in closed it. */
+inline constexpr const char* staffCloserName = "YourName";
+/** Who closed `call` where a signed-in person did (its `onaylayan`); empty otherwise. */
+QString closerPerson(const Cagri& call);
+
 /** Lists hold shared records so that "the very record taken from the list" has an identity. */
 using CagriPtr = std::shared_ptr<const Cagri>;
 

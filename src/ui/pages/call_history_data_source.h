@@ -25,7 +25,7 @@ class Translator;
 class CallHistoryDataSource : public TableModel {
     Q_OBJECT
 public:
-    enum Column { Butonkodu, Masaadi, Istek, Zaman, Sure, Onaylayan };
+    enum Column { Butonkodu, Masaadi, Istek, Zaman, Sure, Onaylayan, TakenBy, TakenAt };
 
     CallHistoryDataSource(CallHistory& history, Translator& translator, QObject* parent = nullptr);
 
