@@ -36,13 +36,13 @@ class TestSettingDeclarations : public QObject {
 
 private slots:
     void defaultsComeFromTheDeclarations() {
-        QCOMPARE(defaultSettings(), Settings({"", 0s, 0s, 0s, "1", false}));
+        QCOMPARE(defaultSettings(), Settings({"", 0s, 0s, 0s, "1", false, 60s, 180s}));
         QStringList columns;
         for (const SettingsColumn& column : settingsColumns())
             columns << column.name;
         // The order the load assigns them: the Bluetooth switch after the port it reads.
         QCOMPARE(columns, QStringList({"geciken", "hatirlatma", "otomatik", "sound", "port",
-                                       "bluetoothEnabled"}));
+                                       "bluetoothEnabled", "escalate_all", "escalate_managers"}));
         QTemporaryDir folder;
         const StationSettings empty(folder.path());
         QCOMPARE(PhoneSettings::load(empty), PhoneSettings());
@@ -91,11 +91,12 @@ private slots:
         QTest::addColumn<QStringList>("taken");
         QTest::newRow("a column of a newer console is left alone")
             << "ALTER TABLE settings ADD COLUMN colour TEXT"
-            << QStringList{"geciken", "hatirlatma", "otomatik",
-                           "sound",   "port",       "bluetoothEnabled"};
+            << QStringList{"geciken", "hatirlatma",       "otomatik",     "sound",
+                           "port",    "bluetoothEnabled", "escalate_all", "escalate_managers"};
         QTest::newRow("a column the file lacks keeps the value in memory")
             << "ALTER TABLE settings DROP COLUMN otomatik"
-            << QStringList{"geciken", "hatirlatma", "sound", "port", "bluetoothEnabled"};
+            << QStringList{"geciken",      "hatirlatma",       "sound", "port", "bluetoothEnabled",
+                           "escalate_all", "escalate_managers"};
     }
     void unknownAndMissingKeysKeepWhatWasThere() {
         QFETCH(QString, sql);

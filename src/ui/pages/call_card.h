@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "routing/call_alert.h"
 #include "ui/sizing.h"
 
 #include <QColor>
@@ -26,6 +27,7 @@ struct CallCardModel {
     QString lateText;    // "late" in the language on screen, for screen readers; empty if not
     int count = 1;       // presses so far
     QString owner;       // the console holding it, when the venue has several; else empty
+    QString alert;       // how far its alert went untaken ("every phone alerted"); else empty
 
     QColor background() const;
     bool operator==(const CallCardModel&) const = default;
@@ -36,6 +38,9 @@ struct CallCardModel {
  * it is late, and the console that holds it.
  */
 QString accessibleText(const CallCardModel& card);
+
+/** How far an untaken call's alert went, in the language on screen; empty while it has not. */
+QString alertText(const Translator& translator, const CallAlert& alert);
 
 /** The key that names an open call on screen: its button code and key pattern. */
 QString callKeyOf(const QString& butonkodu, const QString& tus);

@@ -214,6 +214,7 @@ CallCardModel HomeContent::cardOf(const BoardCall& row, qint64 now) {
     card.callKey = row.key();
     if (model_.namesOwners() || !row.own)
         card.owner = ownerText(row);
+    card.alert = alertText(translator_, row.alert);
     return card;
 }
 
