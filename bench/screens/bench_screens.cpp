@@ -31,11 +31,11 @@
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 #include "venue/venue_link.h"
 
 #include <QApplication>
@@ -86,15 +86,15 @@ private:
     std::vector<int> counts_;
 };
 
-CallGrid* gridOf(MyApp& app) {
-    auto* screen = qobject_cast<HomeContent*>(app.window().homePage()->currentPage());
+CallGrid* gridOf(ConsoleApp& app) {
+    auto* screen = qobject_cast<MonitoringScreen*>(app.window().shell()->currentPage());
     return screen ? screen->grid() : nullptr;
 }
 
 /** The screens of one press run, and the figures each gave. */
 struct Screens {
-    MyApp& console;
-    MyApp& wall;
+    ConsoleApp& console;
+    ConsoleApp& wall;
     HeadlessBrowser& phone;
 };
 
@@ -257,7 +257,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     PhoneView& phones = stack.graph->startPhones(stack.translator, station);
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
-    MyApp wall(stack.services(), true);
+    ConsoleApp wall(stack.services(), true);
     wall.show();
     HeadlessBrowser browser;
     if (QString error = browser.start(); !error.isEmpty())

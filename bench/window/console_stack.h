@@ -4,7 +4,7 @@
 #include "app/console_graph.h"
 #include "core/clock.h"
 #include "i18n/translator.h"
-#include "ui/console_services.h"
+#include "ui/page/console_services.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 #include <memory>
 
 class CallController;
-class MyApp;
+class ConsoleApp;
 class PortManagerController;
 class SettingsController;
 
@@ -39,9 +39,9 @@ public:
     const QString& error() const { return error_; }
     /** What the window is given: the graph's, with the phones and other consoles once started. */
     ConsoleServices services();
-    /** Creates the window (MyApp) and shows it. */
-    MyApp& showWindow();
-    MyApp& app() { return *app_; }
+    /** Creates the window (ConsoleApp) and shows it. */
+    ConsoleApp& showWindow();
+    ConsoleApp& app() { return *app_; }
 
     Translator translator;
     std::unique_ptr<ConsoleGraph> graph;
@@ -51,7 +51,7 @@ public:
 
 private:
     QString error_;
-    std::unique_ptr<MyApp> app_;
+    std::unique_ptr<ConsoleApp> app_;
 };
 
 /** Waits, running the event loop, for `ms` milliseconds. For tools only. */

@@ -2,16 +2,16 @@
 #include "console_fixture.h"
 
 #include "i18n/duration_text.h"
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/theme.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,10 +43,10 @@ class TestMonitoringScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomePage& home() { return *app->window().homePage(); }
-    HomeContent& screen() { return *qobject_cast<HomeContent*>(home().currentPage()); }
+    WindowShell& home() { return *app->window().shell(); }
+    MonitoringScreen& screen() { return *qobject_cast<MonitoringScreen*>(home().currentPage()); }
     CallGrid& grid() { return *screen().grid(); }
 
     /** The colour painted in the middle of the top edge of card `index`. */
@@ -200,7 +200,7 @@ private slots:
         grid().update();
         QTRY_VERIFY(!painted.region.isEmpty());
         painted.region = QRegion();
-        const std::vector<CallCardModel> before = grid().cards();
+        const std::vector<CallCardData> before = grid().cards();
         console->clock.advanceSecs(5);
         auto& list = console->calls.callList;
         list.replace(2, std::make_shared<const Cagri>(list.value()[2]->copyWith({.count = 2})));
@@ -232,7 +232,7 @@ private slots:
 
     void theCardShowsNameRequestClockAndElapsedTime() {
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 7"), 65);
-        const CallCardModel card = grid().cards().front();
+        const CallCardData card = grid().cards().front();
         QCOMPARE(card.name, QStringLiteral("Masa 7"));
         QCOMPARE(card.request, QStringLiteral("Service"));
         QCOMPARE(card.clockText, QStringLiteral("11:58"));
@@ -277,13 +277,13 @@ private slots:
         console->settings.updateSelectedGecikme(std::chrono::seconds(60));
         const CagriPtr call =
             console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 90);
-        const CallCardModel before = grid().cards().front();
+        const CallCardData before = grid().cards().front();
         QVERIFY(before.late);
         QCOMPARE(before.count, 1);
         auto& list = console->calls.callList;
         list.items().front() = std::make_shared<const Cagri>(call->copyWith({.count = 2}));
         list.refresh();
-        CallCardModel after = grid().cards().front();
+        CallCardData after = grid().cards().front();
         QCOMPARE(after.count, 2);
         after.count = before.count;
         QCOMPARE(after, before);
