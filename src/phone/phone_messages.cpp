@@ -95,9 +95,11 @@ QByteArray tick(qint64 nowMs) {
     return encode(QStringLiteral("tick"), nowMs);
 }
 
-QByteArray alert(const QString& id, AlertLevel level, qint64 nowMs) {
+QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs) {
+    const QString name =
+        spread && level == AlertLevel::Section ? QStringLiteral("all") : alertLevelName(level);
     return encode(QStringLiteral("alert"), nowMs,
-                  {{QStringLiteral("id"), id}, {QStringLiteral("level"), alertLevelName(level)}});
+                  {{QStringLiteral("id"), id}, {QStringLiteral("level"), name}});
 }
 
 std::optional<PageSaid> pageSaid(const QByteArray& text) {

@@ -31,7 +31,7 @@ struct PageState {
     QString locale;
     QHash<QString, QString> texts;
     QByteArray closeToken;
-    std::vector<std::pair<QString, AlertLevel>> alerts; // the calls this page rang for
+    std::vector<std::pair<QString, AlertLevel>> alerts; // the calls this page rang for as its own
 };
 
 /**
@@ -45,7 +45,9 @@ QByteArray closed(const QString& id, qint64 nowMs);
 QByteArray late(qint64 lateSeconds, qint64 nowMs);
 QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qint64 nowMs);
 QByteArray tick(qint64 nowMs);
-QByteArray alert(const QString& id, AlertLevel level, qint64 nowMs);
+/** `spread`: a section's alert that went to every phone because none of its own is reachable
+ *  (level "all": the page rings, but does not mark the call as its own). */
+QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs);
 
 /**
  * What a page says, one small JSON object a message: "have" with the ids of calls it shows

@@ -91,9 +91,9 @@ void PhoneView::routeNew(const BoardCall& row, bool ring) {
     const Cover cover = staff_ ? staff_->coverOf(row.call->butonkodu()) : Cover{};
     const AlertTargets targets = sectionTargets(cover, reach());
     routing.alerted(key, targets.phones);
-    routed_.insert(key, Routed{row.alert, row.call->count()});
+    routed_.insert(key, Routed{row.alert, row.call->count(), targets.everyone});
     if (ring)
-        alertPhones(key, targets.phones, AlertLevel::Section);
+        alertPhones(key, targets.phones, AlertLevel::Section, targets.everyone);
 }
 
 // A renewal rings the phones it rang before; a raised alert rings those it reaches now: every
@@ -110,27 +110,27 @@ void PhoneView::followAlert(const BoardCall& row) {
     const std::vector<PhoneReach> phones = reach();
     const bool managers = row.alert.level == AlertLevel::Managers;
     if (renewed || !managers)
-        ringAgain(key, phones, row.alert.escalated());
+        ringAgain(key, phones, row.alert.escalated(), routed.spread);
     if (managers)
         alertPhones(key, managerPhones(phones), AlertLevel::Managers);
 }
 
-void PhoneView::ringAgain(const QString& key, const std::vector<PhoneReach>& phones,
-                          bool everyone) {
+void PhoneView::ringAgain(const QString& key, const std::vector<PhoneReach>& phones, bool everyone,
+                          bool spread) {
     CallRouting& routing = calls_.escalation.routing;
     std::vector<PhoneId> ringing;
     for (const PhoneReach& phone : phones)
         if (everyone || routing.alertedFor(key, phone.phone))
             ringing.push_back(phone.phone);
     routing.alerted(key, ringing);
-    alertPhones(key, ringing, everyone ? AlertLevel::Everyone : AlertLevel::Section);
+    alertPhones(key, ringing, everyone ? AlertLevel::Everyone : AlertLevel::Section, spread);
 }
 
 void PhoneView::alertPhones(const QString& key, const std::vector<PhoneId>& phones,
-                            AlertLevel level) {
+                            AlertLevel level, bool spread) {
     if (phones.empty())
         return;
-    const QByteArray message = phonemsg::alert(key, level, nowMs());
+    const QByteArray message = phonemsg::alert(key, level, spread, nowMs());
     for (Page& page : pages_)
         if (std::find(phones.begin(), phones.end(), page.phone) != phones.end())
             sendTo(page, message);
@@ -146,7 +146,7 @@ std::vector<std::pair<QString, AlertLevel>> PhoneView::alertsFor(PhoneId phone) 
             continue;
         if (row.alert.escalated())
             alerts.emplace_back(key, AlertLevel::Everyone);
-        else if (routing.alertedFor(key, phone))
+        else if (routing.alertedFor(key, phone) && !routed_.value(key).spread)
             alerts.emplace_back(key, AlertLevel::Section);
     }
     return alerts;

@@ -128,9 +128,11 @@ private:
     void takeSaid(Page& page, const phonemsg::PageSaid& said);
     void routeNew(const BoardCall& row, bool ring);
     void followAlert(const BoardCall& row);
-    void ringAgain(const QString& key, const std::vector<PhoneReach>& phones, bool everyone);
+    void ringAgain(const QString& key, const std::vector<PhoneReach>& phones, bool everyone,
+                   bool spread);
     std::vector<PhoneReach> reach() const;
-    void alertPhones(const QString& key, const std::vector<PhoneId>& phones, AlertLevel level);
+    void alertPhones(const QString& key, const std::vector<PhoneId>& phones, AlertLevel level,
+                     bool spread = false);
     std::vector<std::pair<QString, AlertLevel>> alertsFor(PhoneId phone) const;
     void tickPresence();
     void showPresence(const PhonePresence::Change& change);
@@ -163,6 +165,7 @@ private:
     struct Routed {
         CallAlert alert;
         int count = 0;
+        bool spread = false; // rung on every phone for want of a reachable one of its own
     };
     QHash<QString, Routed> routed_;  // what each open call last rang for
     RefusalLog* refusals_ = nullptr; // a child

@@ -43,10 +43,9 @@ bool CallRouting::confirmed(const QString& key, PhoneId phone) {
 }
 
 void CallRouting::phoneLeft(PhoneId phone) {
-    for (Call& call : calls_) {
+    // Still alerted: a page that comes back is the same phone, rung for the same calls.
+    for (Call& call : calls_)
         call.havers.remove(phone);
-        call.alerted.remove(phone);
-    }
 }
 
 std::optional<CallAlert> CallRouting::next(const Call& call, qint64 nowMs,

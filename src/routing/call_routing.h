@@ -64,7 +64,7 @@ public:
     void alerted(const QString& key, const std::vector<PhoneId>& phones);
     /** `phone` has the call `key` on its page; false when no such call is open. */
     bool confirmed(const QString& key, PhoneId phone);
-    /** A phone that went: its confirmations no longer count. */
+    /** A phone that went: its confirmations no longer count (it was still alerted). */
     void phoneLeft(PhoneId phone);
 
     Tick tick(qint64 nowMs, const EscalationTimes& times, const IsTaken& isTaken);

@@ -186,8 +186,8 @@ private slots:
         QVERIFY(bob.waitForMessages(3) && ada.waitForMessages(3));
         const QString bahce = QStringLiteral("1-1000-20250305120000000");
         const QString salon = QStringLiteral("2-1000-20250305120000000");
-        QCOMPARE(ada.alerts, QStringList({bahce + " section", salon + " section"}));
-        QCOMPARE(bob.alerts, QStringList({salon + " section"}));
+        QCOMPARE(ada.alerts, QStringList({bahce + " section", salon + " all"}));
+        QCOMPARE(bob.alerts, QStringList({salon + " all"}));
         ada.say({{"type", "have"}, {"ids", QJsonArray{bahce, salon}}});
         bob.say({{"type", "have"}, {"ids", QJsonArray{salon, "no-such-call"}}});
         QTRY_COMPARE(f_->engine().escalation.routing.havers(salon).size(), 2);
@@ -215,7 +215,7 @@ private slots:
         f_->press(1, "0100"); // Bahçe's bill: Ada asleep, so every phone
         QTest::qWait(300);
         QVERIFY2(int(bob.alerts.size()) == bobHeard + 1, qPrintable(bob.alerts.join(" | ")));
-        QVERIFY(bob.alerts.back().endsWith(" section"));
+        QVERIFY(bob.alerts.back().endsWith(" all"));
         ada.say({{"type", "here"}});
         QTRY_VERIFY(f_->console.lines.contains("Telefon uyandı: 127.0.0.1"));
         QCOMPARE(view_->phoneList().front().asleepSince, 0);
