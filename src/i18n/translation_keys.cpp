@@ -312,7 +312,6 @@ const QStringList& translationKeys() {
         QStringLiteral("card_managers_alerted"),
         QStringLiteral("phone_for_you"),
         QStringLiteral("phone_for_managers"),
-        QStringLiteral("phones_connected"),
         QStringLiteral("phones_asleep_since"),
         QStringLiteral("phone_close_failed"),
         QStringLiteral("phone_paired_out"),

@@ -74,8 +74,8 @@ std::vector<PhoneReach> PhoneView::reach() const {
             continue;
         listed.insert(page.phone);
         PhoneReach phone{page.phone, {}, false, presence_.awake(page.phone)};
-        if (staff_)
-            if (const std::optional<PhonePerson> person = staff_->personOf(page.session)) {
+        if (staffView_)
+            if (const std::optional<PhonePerson> person = staffView_->personOf(page.session)) {
                 phone.person = person->uid;
                 phone.manager = person->manager;
             }
@@ -88,7 +88,7 @@ void PhoneView::routeNew(const BoardCall& row, bool ring) {
     CallRouting& routing = calls_.escalation.routing;
     const QString key = row.key();
     routing.arrived(key, nowMs());
-    const Cover cover = staff_ ? staff_->coverOf(row.call->butonkodu()) : Cover{};
+    const Cover cover = staffView_ ? staffView_->coverOf(row.call->butonkodu()) : Cover{};
     const AlertTargets targets = sectionTargets(cover, reach());
     routing.alerted(key, targets.phones);
     routed_.insert(key, Routed{row.alert, row.call->count(), targets.everyone});
@@ -164,7 +164,7 @@ void PhoneView::showPresence(const PhonePresence::Change& change) {
     consolelog::line(
         (change.asleep ? QStringLiteral("Telefon uykuda: ") : QStringLiteral("Telefon uyandı: ")) +
         peer);
-    listPhones();
+    phoneListChanged.notify();
 }
 
 void PhoneView::pageJoined(const Page& page) {
@@ -180,20 +180,19 @@ void PhoneView::phoneGone(PhoneId phone) {
     calls_.escalation.routing.phoneLeft(phone);
 }
 
-void PhoneView::listPhones() {
-    std::vector<PhoneLine> lines;
-    QSet<PhoneId> listed;
+std::vector<PhoneEntry> PhoneView::phoneList() const {
+    std::vector<PhoneEntry> list;
     for (const Page& page : pages_) {
-        if (page.dropped || listed.contains(page.phone))
+        if (page.dropped)
             continue;
-        listed.insert(page.phone);
-        PhoneLine line{page.socket->peerAddress().toString(),
-                       {},
-                       presence_.asleepSince(page.phone).value_or(0)};
-        if (staff_)
-            if (const std::optional<PhonePerson> person = staff_->personOf(page.session))
-                line.person = person->name;
-        lines.push_back(line);
+        PhoneEntry entry{page.socket->peerAddress().toString(),
+                         {},
+                         page.session,
+                         presence_.asleepSince(page.phone).value_or(0)};
+        if (staffView_)
+            if (const std::optional<PhonePerson> person = staffView_->personOf(page.session))
+                entry.person = person->name;
+        list.push_back(entry);
     }
-    phoneList.set(std::move(lines));
+    return list;
 }

@@ -240,7 +240,7 @@ void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& se
     pageJoined(pages_.back());
     sendTo(pages_.back(), snapshotFor(session));
     pages.set(pageCount());
-    listPhones();
+    phoneListChanged.notify();
 }
 
 // A page is only marked here and taken out later from the event loop: this may run while the
@@ -276,7 +276,7 @@ void PhoneView::removePages(const std::function<bool(Page&)>& gone) {
     for (PhoneId phone : phones)
         phoneGone(phone);
     pages.set(pageCount());
-    listPhones();
+    phoneListChanged.notify();
 }
 
 void PhoneView::sendTo(Page& page, const QByteArray& message) {

@@ -37,13 +37,12 @@ struct PhoneStatus {
     bool operator==(const PhoneStatus&) const = default;
 };
 
-/** A connected phone as the console's phone list shows it. */
-struct PhoneLine {
+/** A connected phone as the console's phone list shows it: its address and who uses it. */
+struct PhoneEntry {
     QString address;
-    QString person;         // who signed in on it; empty: nobody
+    QString person; // the signed-in member's name; empty when nobody is
+    QByteArray session;
     qint64 asleepSince = 0; // ms since the epoch; 0 while it confirms what it is sent
-
-    bool operator==(const PhoneLine&) const = default;
 };
 
 /**
@@ -85,13 +84,15 @@ public:
     quint16 listeningPort() const;
     int pageCount() const;
     /** Who signs in on the phones and covers which tables; none: nobody, and every phone rings. */
-    void setStaff(const StaffView* staff) { staff_ = staff; }
+    void setStaff(const StaffView* staff) { staffView_ = staff; }
+    /** The connected phones, in the order they connected. */
+    std::vector<PhoneEntry> phoneList() const;
+    /** The phone list changed: a phone came, went, fell asleep or woke up. */
+    Subscribers<> phoneListChanged;
 
     Observable<PhoneStatus> status;
     /** How many pages are connected now. */
     Observable<int> pages{0};
-    /** The connected phones, in the order they came. */
-    Observable<std::vector<PhoneLine>> phoneList;
 
 private:
     struct Page {
@@ -140,7 +141,6 @@ private:
     void phoneGone(PhoneId phone);
     /** Takes out the pages `gone` names, and the phones that have no page left. */
     void removePages(const std::function<bool(Page&)>& gone);
-    void listPhones();
 
     CallController& calls_;
     SettingsController& settingsController_;
@@ -158,7 +158,7 @@ private:
     Subscription delaySetting_;
     Subscription language_;
     Subscription tables_;
-    const StaffView* staff_ = nullptr;
+    const StaffView* staffView_ = nullptr;
     PhonePresence presence_;
     QHash<QByteArray, PhoneId> phoneIds_; // by session; bounded by the sessions PhoneAccess keeps
     PhoneId nextPhone_ = 1;
