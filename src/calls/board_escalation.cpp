@@ -52,7 +52,10 @@ void BoardEscalation::tick() {
         board_.setAlert(raised.key, raised.alert);
         announce(raised);
     }
-    if (result.repeatAlert && ring_)
+    if (!result.repeatAlert)
+        return;
+    consolelog::line(QStringLiteral("Alınmamış çağrı için uyarı yinelendi"));
+    if (ring_)
         ring_();
 }
 

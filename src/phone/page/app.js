@@ -475,7 +475,14 @@ document.addEventListener("visibilitychange", () => {
 });
 document.addEventListener("freeze", () => { state.frozen = true; goneAway(); });
 document.addEventListener("resume", () => { state.frozen = false; backInFront(); });
-setInterval(() => { if (inFront()) say({ type: "here" }); }, heartbeatMs);
+// A frozen page runs no timers: one that runs again was let go, even without a "resume".
+setInterval(() => {
+  if (state.frozen) {
+    state.frozen = false;
+    return backInFront();
+  }
+  if (inFront()) say({ type: "here" });
+}, heartbeatMs);
 $("ask-no").addEventListener("click", () => $("ask").close());
 $("ask-yes").addEventListener("click", closeAsked);
 $("ask").addEventListener("close", () => { state.asking = null; });
