@@ -22,6 +22,7 @@
 #include <vector>
 
 class CallController;
+class PhonePeople;
 class SettingsController;
 class StationSettings;
 class Translator;
@@ -90,6 +91,9 @@ public:
     /** The phone list changed: a phone came, went, fell asleep or woke up. */
     Subscribers<> phoneListChanged;
 
+    /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
+    void setPeople(const PhonePeople* people) { people_ = people; }
+
     Observable<PhoneStatus> status;
     /** How many pages are connected now. */
     Observable<int> pages{0};
@@ -116,7 +120,11 @@ private:
     void followBoard(const ListChange& change);
     void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
-    PhoneClose close(const QString& id);
+    PhoneClose close(const QString& id, const QByteArray& session);
+    PhoneTake take(const QString& id, const QByteArray& session);
+    /** The signed-in person of `session`; empty when nobody is. */
+    QString personOf(const QByteArray& session) const;
+    bool wasShown(const QString& id) const;
     QByteArray hintPage() const;
     QHash<QString, QString> pageTexts() const;
     qint64 lateSeconds() const;
@@ -147,6 +155,7 @@ private:
     Translator& translator_;
     StationSettings& station_;
     const Clock& clock_;
+    const PhonePeople* people_ = nullptr;
     PhoneSettings settings_;
     PhoneAccess access_;
     std::unique_ptr<PhoneServer> server_;
