@@ -47,5 +47,8 @@ VenueLink& ConsoleGraph::startVenueLink(StationSettings& station,
 PhoneView& ConsoleGraph::startPhones(Translator& translator, StationSettings& station) {
     phones_ =
         std::make_unique<Running<PhoneView>>(calls, settings, translator, station, clock, &staff);
-    return *phones_;
+    PhoneView& phones = *phones_;
+    phones.setStaff(&staffRouting);
+    phones.setPeople(&staffPeople);
+    return phones;
 }

@@ -12,6 +12,7 @@
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_answers.h"
 #include "staff/staff_directory.h"
 #include "venue/venue_link.h"
 #include "venue/venue_settings.h"
@@ -74,6 +75,9 @@ public:
     Running<CallController> calls;
     /** The venue's staff and sections, read at start; the venue link shares them. */
     StaffDirectory staff;
+    /** The directory as routing and taking a call read it. */
+    StaffRouting staffRouting{staff};
+    StaffPeople staffPeople{staff};
 
 private:
     const std::unique_ptr<Running<BackupController>> backups_;

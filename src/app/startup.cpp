@@ -83,10 +83,11 @@ bool Startup::startVenueLink() {
 }
 
 void Startup::showWindow() {
-    const ConsoleServices services{translator_,      graph_->database,      graph_->navigator,
-                                   graph_->ports,    graph_->settings,      graph_->calls,
-                                   *graph_->dialogs, *graph_->soundPreview, graph_->backups(),
-                                   graph_->phones(), graph_->venue(),       &graph_->staff};
+    const ConsoleServices services{translator_,         graph_->database,      graph_->navigator,
+                                   graph_->ports,       graph_->settings,      graph_->calls,
+                                   *graph_->dialogs,    *graph_->soundPreview, graph_->backups(),
+                                   graph_->phones(),    graph_->venue(),       &graph_->staff,
+                                   &graph_->staffPeople};
     app_ = std::make_unique<ConsoleApp>(services, commandLine_.wall);
     app_->show();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/call_board.h"
 #include "phone/request_reader.h"
 
 #include <QByteArray>
@@ -32,6 +33,12 @@ class QWebSocket;
  */
 enum class PhoneClose { Closed, Sent, Kept, Refused, Unknown, AlreadyClosed, Failed };
 
+/** What a phone's "I'm on it" came to: the board's answer, or a call it never knew. */
+struct PhoneTake {
+    std::optional<TakeOutcome> outcome; // none: no such call was ever shown
+    QString by;                         // who holds it, when it was already taken
+};
+
 /** What became of a phone's sign-in: signed in; a wrong PIN; too many wrong; nobody of that id. */
 enum class PhoneSignIn { SignedIn, WrongPin, TooMany, Unknown };
 
@@ -43,7 +50,8 @@ enum class PhoneSignIn { SignedIn, WrongPin, TooMany, Unknown };
  * on a request's behalf). Without a live session every request gets 401 and the pairing
  * hint; `/pair?code=` trades the code for an HttpOnly, SameSite=Strict cookie and sends the
  * phone on to `/`, so the code leaves the address bar. Closing is `POST /api/close` with the
- * call's id as JSON and the session's closing token in `X-Close-Token`. The WebSocket upgrade
+ * call's id as JSON and the session's closing token in `X-Close-Token`; "I'm on it" is
+ * `POST /api/take`, alike. The WebSocket upgrade
  * (`/ws`) goes to the WebSocket side only with a live session and an Origin that is the
  * page's own; others get 401 or 403 instead. Signing in is `POST /api/signin` with the
  * member's uid and PIN as JSON and the closing token (401 for a wrong PIN, 429 past the
@@ -57,7 +65,8 @@ public:
     static constexpr const char* cookieName = "cc_session";
 
     struct Handlers {
-        std::function<PhoneClose(const QString& id)> close;
+        std::function<PhoneClose(const QString& id, const QByteArray& session)> close;
+        std::function<PhoneTake(const QString& id, const QByteArray& session)> take;
         std::function<void(std::unique_ptr<QWebSocket>, const QByteArray& session)> socket;
         /** The pairing hint, in the console's language, as a whole HTML page. */
         std::function<QByteArray()> hint;
@@ -88,6 +97,10 @@ private:
     void pair(PhoneConnection& connection, const HttpRequest& request);
     void serveAsset(PhoneConnection& connection, const HttpRequest& request);
     void close(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    void take(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    /** The call's id of a phone's close or take, checked with its token; empty: refused. */
+    QString askedId(PhoneConnection& connection, const HttpRequest& request,
+                    const QByteArray& session);
     void signIn(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
     void signOut(PhoneConnection& connection, const HttpRequest& request,
                  const QByteArray& session);

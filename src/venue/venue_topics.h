@@ -11,6 +11,7 @@
  *   <venue>/calls/<console>/<call>   a console's open call, retained; empty when it closed
  *   <venue>/close/<owner>/<call>/<sender>   asks the owner to close its call
  *   <venue>/renew/<owner>/<call>/<sender>   presses another receiver heard, for the owner
+ *   <venue>/take/<owner>/<call>/<sender>    someone is on the owner's call (sender required)
  *   <venue>/consoles/<console>       a console's presence, retained; its last will "offline"
  *   <venue>/staff/<uid>/<sender>     a staff member's row as the sender holds it, retained
  *   <venue>/sections/<uid>/<sender>  a section's row as the sender holds it, retained
@@ -27,6 +28,7 @@ public:
     QString call(const QString& callId) const;
     QString close(const QString& owner, const QString& callId) const;
     QString renew(const QString& owner, const QString& callId) const;
+    QString take(const QString& owner, const QString& callId) const;
     QString presence() const;
     QString member(const QString& uid) const;
     QString section(const QString& uid) const;
@@ -39,11 +41,11 @@ public:
     QList<std::pair<QString, int>> subscriptions() const;
 
     struct Topic {
-        enum class Kind { Call, Close, Renew, Presence, Member, Section };
+        enum class Kind { Call, Close, Renew, Presence, Take, Member, Section };
         Kind kind;
-        QString console;  // the call's owner, the addressee, or the console present
-        QString callId;   // empty for presence
-        QString sender;   // of a close, renew or row, as the ACL vouches for it; empty: unknown
+        QString console; // the call's owner, the addressee, or the console present
+        QString callId;  // empty for presence
+        QString sender; // of a close, renew, take or row, as the ACL vouches for it; empty: unknown
         QString uid = {}; // of a staff member's or a section's row
     };
     std::optional<Topic> parse(const QString& topic) const;

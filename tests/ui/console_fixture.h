@@ -123,7 +123,8 @@ struct ConsoleFixture {
                                graph.backups(),
                                phones ? phones : graph.phones(),
                                venue ? venue : graph.venue(),
-                               &graph.staff};
+                               &graph.staff,
+                               &graph.staffPeople};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */

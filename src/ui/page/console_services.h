@@ -10,6 +10,7 @@ class Navigator;
 class PhoneView;
 class PortManagerController;
 class SettingsController;
+class TakerNames;
 class StaffDirectory;
 class Translator;
 class VenueLink;
@@ -32,4 +33,5 @@ struct ConsoleServices {
     PhoneView* phones = nullptr;
     VenueLink* venue = nullptr;
     StaffDirectory* staff = nullptr; // the Staff page is left out without it
+    TakerNames* takers = nullptr;    // whom a take at the console is made for; none: the console
 };
