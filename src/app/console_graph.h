@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/receiver_links.h"
+#include "app/staff_answers.h"
 #include "backup/backup_controller.h"
 #include "calls/call_controller.h"
 #include "core/audio_player.h"
@@ -12,7 +13,6 @@
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "staff/staff_answers.h"
 #include "staff/staff_directory.h"
 #include "venue/venue_link.h"
 #include "venue/venue_settings.h"
