@@ -78,14 +78,13 @@ QString clientIdOf(const VenueSettings& settings) {
 
 } // namespace
 
-VenueLink::VenueLink(CallController& calls, SettingsController& settings, StationSettings& station,
-                     std::optional<VenueSettings> commandLine, const Clock& clock)
-    : calls_(calls)
-    , settingsController_(settings)
-    , station_(station)
-    , clock_(clock)
-    , settings_(commandLine ? *commandLine : VenueSettings::load(station))
-    , timings_(VenueTimings::load(station))
+VenueLink::VenueLink(const PeerContext& context, std::optional<VenueSettings> commandLine)
+    : calls_(context.calls)
+    , settingsController_(context.settings)
+    , station_(context.station)
+    , clock_(context.clock)
+    , settings_(commandLine ? *commandLine : VenueSettings::load(station_))
+    , timings_(VenueTimings::load(station_))
     , fromCommandLine_(commandLine.has_value())
     // This run's presses are told apart from another run's, and another console's, by this.
     , pressPrefix_(QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-') +
@@ -103,9 +102,7 @@ VenueLink::VenueLink(CallController& calls, SettingsController& settings, Statio
     connect(&beatTimer_, &QTimer::timeout, this, &VenueLink::beat);
 }
 
-VenueLink::~VenueLink() {
-    onClose();
-}
+VenueLink::~VenueLink() = default;
 
 void VenueLink::onInit() {
     feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });

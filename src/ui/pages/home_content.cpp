@@ -28,7 +28,7 @@ HomeContent::HomeContent(const PageContext& context, QWidget* parent)
     , callController_(context.services.calls)
     , portManager_(context.services.ports)
     , settings_(context.services.settings)
-    , venue_(context.services.venue)
+    , venue_(context.services.peer<VenueLink>())
     , page_(context.page)
     , closing_(context.wall ? Closing::Off : Closing::On)
     , model_(context.services.calls.board) {
