@@ -22,8 +22,8 @@
 #include "receiver/lib_serialport_manager_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,13 +9,13 @@
 
 #include "calls/call_controller.h"
 #include "storage/database_helper.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/nav_items.h"
-#include "ui/pages/call_history_data_source.h"
-#include "ui/pages/call_history_page.h"
-#include "ui/pages/history_filter_bar.h"
+#include "ui/history/call_history_model.h"
+#include "ui/history/call_history_page.h"
+#include "ui/history/history_filter_bar.h"
+#include "ui/page/nav_items.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -71,17 +71,17 @@ public:
 
     HistoryFigures run() {
         HistoryFigures f;
-        MyApp& app = stack_.showWindow();
+        ConsoleApp& app = stack_.showWindow();
         app.window().resize(1280, 800);
         // The ids are read in slices after start-up; measure the page, not start-up.
         while (!stack_.calls->callHistory.idsComplete())
             settle(20);
         settle(300);
-        f.openMs = timeToFrame([&] { app.window().homePage()->select(CallHistoryPosition); });
-        auto* page = qobject_cast<CallHistoryPage*>(app.window().homePage()->currentPage());
+        f.openMs = timeToFrame([&] { app.window().shell()->select(CallHistoryPosition); });
+        auto* page = qobject_cast<CallHistoryPage*>(app.window().shell()->currentPage());
         bar_ = page->scrollBar();
         // The day of the newest call the file holds, before the closes below add today's.
-        const CagriPtr newest = page->dataSource()->history().at(0);
+        const CagriPtr newest = page->historyModel()->history().at(0);
         newestDay_ = newest ? QDateTime::fromString(newest->zaman(), Qt::ISODate).date()
                             : QDate::currentDate();
         settle(100);
@@ -101,7 +101,7 @@ private:
     // The last year of the history, then one of the five tables in it: the search is timed,
     // the days were chosen before (a manager sets them, then types).
     void filterAndScroll(CallHistoryPage& page, HistoryFigures& f) {
-        CallHistoryDataSource& rows = *page.dataSource();
+        CallHistoryModel& rows = *page.historyModel();
         page.filterBar()->chooseRange(newestDay_.addDays(-364), newestDay_);
         while (rows.history().searching())
             QCoreApplication::processEvents();

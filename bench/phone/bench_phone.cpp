@@ -31,7 +31,7 @@
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "settings/settings_controller.h"
-#include "ui/pages/call_grid.h"
+#include "ui/monitoring/call_grid.h"
 
 #include <QApplication>
 #include <QFile>

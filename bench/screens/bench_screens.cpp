@@ -31,11 +31,11 @@
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 #include "venue/venue_link.h"
 
 #include <QApplication>
@@ -74,8 +74,10 @@ protected:
         if (watched == &grid_ && event->type() == QEvent::Paint) {
             const QRegion region = static_cast<QPaintEvent*>(event)->region();
             int count = 0;
+            // Drawn again when its middle was: a neighbour's badge or focus ring reaching over
+            // its edge is a copy of its kept image.
             for (int i = 0; i < grid_.shownCount(); ++i)
-                count += region.intersects(grid_.cardRect(i)) ? 1 : 0;
+                count += region.contains(grid_.cardRect(i).center()) ? 1 : 0;
             counts_.push_back(count);
         }
         return false;
@@ -86,15 +88,15 @@ private:
     std::vector<int> counts_;
 };
 
-CallGrid* gridOf(MyApp& app) {
-    auto* screen = qobject_cast<HomeContent*>(app.window().homePage()->currentPage());
+CallGrid* gridOf(ConsoleApp& app) {
+    auto* screen = qobject_cast<MonitoringScreen*>(app.window().shell()->currentPage());
     return screen ? screen->grid() : nullptr;
 }
 
 /** The screens of one press run, and the figures each gave. */
 struct Screens {
-    MyApp& console;
-    MyApp& wall;
+    ConsoleApp& console;
+    ConsoleApp& wall;
     HeadlessBrowser& phone;
 };
 
@@ -257,7 +259,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     PhoneView& phones = stack.startPeer<PhoneView>(station);
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
-    MyApp wall(stack.services(), true);
+    ConsoleApp wall(stack.services(), true);
     wall.show();
     HeadlessBrowser browser;
     if (QString error = browser.start(); !error.isEmpty())

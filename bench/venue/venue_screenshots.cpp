@@ -13,11 +13,11 @@
 #include "storage/database_helper.h"
 #include "support/broker_peer.h"
 #include "support/mosquitto_broker.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/nav_items.h"
-#include "ui/pages/other_consoles_section.h"
+#include "ui/page/nav_items.h"
+#include "ui/settings/other_consoles_section.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 #include "venue/venue_link.h"
 #include "venue/venue_messages.h"
 
@@ -90,7 +90,7 @@ void shootLinkStates(Scene& scene, VenueLink& link) {
         scene.shots.fail(QStringLiteral("the link did not see the broker go"));
     {
         scene.choosePort(true);
-        MyApp app(stack.services());
+        ConsoleApp app(stack.services());
         app.window().resize(1280, 800);
         app.show();
         scene.shoot(app.window(), QStringLiteral("46-venue-link-lost"));
@@ -107,7 +107,7 @@ void shootLinkStates(Scene& scene, VenueLink& link) {
         !waitFor([&] { return link.status().state == BrokerStatus::State::Refused; }, 10000))
         scene.shots.fail(QStringLiteral("the broker did not refuse the wrong password"));
     scene.choosePort(false);
-    MyApp wall(stack.services(), true);
+    ConsoleApp wall(stack.services(), true);
     wall.show();
     scene.shoot(wall.window(), QStringLiteral("47-wall-refused"));
 }
@@ -143,11 +143,11 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
             row.call->butonkodu() == QStringLiteral("12"))
             stack.calls->board.close(row.key());
     {
-        MyApp app(stack.services());
+        ConsoleApp app(stack.services());
         app.window().resize(1280, 800);
         app.show();
         scene.shoot(app.window(), QStringLiteral("40-venue-monitoring"));
-        app.window().homePage()->select(SettingsPosition);
+        app.window().shell()->select(SettingsPosition);
         auto* section = app.window().findChild<OtherConsolesSection*>();
         if (auto* scroll = app.window().findChild<QScrollArea*>(QStringLiteral("SettingsScroll")))
             if (section)
@@ -156,13 +156,13 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
         if (section) {
             section->consoleField()->setText(QStringLiteral("bar-2"));
             scene.shoot(app.window(), QStringLiteral("43-venue-settings-not-applied"));
-            app.window().homePage()->select(MonitoringPosition); // asks first
+            app.window().shell()->select(MonitoringPosition); // asks first
             scene.shoot(app.window(), QStringLiteral("44-leave-not-applied"));
         }
     }
     {
         scene.choosePort(false);
-        MyApp wall(stack.services(), true);
+        ConsoleApp wall(stack.services(), true);
         wall.show();
         scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
     }

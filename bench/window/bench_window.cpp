@@ -28,8 +28,8 @@
 #include "startup_run.h"
 #include "tour_shots.h"
 
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
 
 #include <QApplication>
 #include <QDir>

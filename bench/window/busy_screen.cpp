@@ -8,11 +8,11 @@
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -95,7 +95,7 @@ struct Figures {
     int missed = 0;
 };
 
-Figures measure(ConsoleStack& stack, HomeContent& screen) {
+Figures measure(ConsoleStack& stack, MonitoringScreen& screen) {
     Figures figures;
     std::int64_t lastFrame = 0;
     FrameProbe probe([&lastFrame](std::int64_t at) { lastFrame = at; });
@@ -130,7 +130,7 @@ struct Growth {
     int refits = 0;
 };
 
-Growth growWall(ConsoleStack& stack, HomeContent& wall, int from, int to) {
+Growth growWall(ConsoleStack& stack, MonitoringScreen& wall, int from, int to) {
     Growth growth;
     std::int64_t lastFrame = 0;
     FrameProbe probe([&lastFrame](std::int64_t at) { lastFrame = at; });
@@ -177,7 +177,7 @@ QString runBusyScreen(ConsoleStack& stack, QTextStream& out) {
             return defined.error;
     }
     stack.calls->loadButtonList();
-    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
+    auto* screen = qobject_cast<MonitoringScreen*>(stack.app().window().shell()->currentPage());
     if (!screen)
         return QStringLiteral("the monitoring screen is not on display");
     out << "The monitoring screen with open calls (in process; a press renews a card on screen, "
@@ -196,11 +196,11 @@ QString runBusyScreen(ConsoleStack& stack, QTextStream& out) {
 
 QString runWallScreen(ConsoleStack& stack, QTextStream& out) {
     stack.app().window().hide(); // only the wall paints
-    MyApp wall(stack.services(), true);
+    ConsoleApp wall(stack.services(), true);
     wall.window().resize(1920, 1080);
     wall.window().show();
     settle(500);
-    auto* screen = qobject_cast<HomeContent*>(wall.window().homePage()->currentPage());
+    auto* screen = qobject_cast<MonitoringScreen*>(wall.window().shell()->currentPage());
     if (!screen)
         return QStringLiteral("the wall shows no monitoring screen");
     out << "The wall at 1920 x 1080 (in process; the same presses and ticks)\n" << figuresHeader;

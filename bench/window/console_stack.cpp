@@ -5,8 +5,8 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -64,8 +64,8 @@ ConsoleStack::~ConsoleStack() {
     DatabaseHelper::instance().close();
 }
 
-MyApp& ConsoleStack::showWindow() {
-    app_ = std::make_unique<MyApp>(services());
+ConsoleApp& ConsoleStack::showWindow() {
+    app_ = std::make_unique<ConsoleApp>(services());
     app_->window().move(0, 0);
     app_->show();
     return *app_;

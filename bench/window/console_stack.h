@@ -5,7 +5,7 @@
 #include "app/console_peers.h"
 #include "core/clock.h"
 #include "i18n/translator.h"
-#include "ui/console_services.h"
+#include "ui/page/console_services.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@
 #include <memory>
 
 class CallController;
-class MyApp;
+class ConsoleApp;
 class PortManagerController;
 class SettingsController;
 
@@ -46,9 +46,9 @@ public:
         return graph->startPeer<P>(consolePeers(),
                                    PeerStart{translator, station, std::move(venueGiven)});
     }
-    /** Creates the window (MyApp) and shows it. */
-    MyApp& showWindow();
-    MyApp& app() { return *app_; }
+    /** Creates the window (ConsoleApp) and shows it. */
+    ConsoleApp& showWindow();
+    ConsoleApp& app() { return *app_; }
 
     Translator translator;
     std::unique_ptr<ConsoleGraph> graph;
@@ -58,7 +58,7 @@ public:
 
 private:
     QString error_;
-    std::unique_ptr<MyApp> app_;
+    std::unique_ptr<ConsoleApp> app_;
 };
 
 /** Waits, running the event loop, for `ms` milliseconds. For tools only. */

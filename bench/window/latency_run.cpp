@@ -9,11 +9,11 @@
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,7 @@ QString defineButtons(ConsoleStack& stack) {
 QString prepareConsole(ConsoleStack& stack) {
     if (const QString error = defineButtons(stack); !error.isEmpty())
         return error;
-    MyApp& app = stack.showWindow();
+    ConsoleApp& app = stack.showWindow();
     app.window().resize(1280, 800);
     stack.port->selectedPort.set(QString::fromLatin1(FakeReceiver::portName));
     if (!waitFor([&] { return stack.port->isConnected.value(); }, 8000))
@@ -100,7 +100,7 @@ ShownPresses::ShownPresses(const PressPlan& plan, const PacedWriter& writer, con
 }
 
 void ShownPresses::noteFrame(std::int64_t frameNs) {
-    for (const CallCardModel& card : grid_.cards()) {
+    for (const CallCardData& card : grid_.cards()) {
         const int press = writer_.latestPressOf(codeOfName_.value(card.name, 0));
         if (press >= 0 && plan_.presses[std::size_t(press)].measured &&
             !shownAt_[std::size_t(press)]) {
@@ -111,7 +111,7 @@ void ShownPresses::noteFrame(std::int64_t frameNs) {
 }
 
 const CallGrid* shownCallGrid(ConsoleStack& stack, QString& error) {
-    auto* screen = qobject_cast<HomeContent*>(stack.app().window().homePage()->currentPage());
+    auto* screen = qobject_cast<MonitoringScreen*>(stack.app().window().shell()->currentPage());
     if (!screen) {
         error = QStringLiteral("the monitoring screen is not on display");
         return nullptr;

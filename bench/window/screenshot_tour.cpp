@@ -13,28 +13,28 @@
 #include "storage/database_helper.h"
 #include "storage/schema_steps.h"
 #include "storage/sqlite_db.h"
-#include "ui/banner_host.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/labelled_combo_box.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/nav_items.h"
-#include "ui/pages/bulk_cancel_page.h"
-#include "ui/pages/button_add_page.h"
-#include "ui/pages/button_edit_dialog.h"
-#include "ui/pages/button_list_page.h"
-#include "ui/pages/call_history_data_source.h"
-#include "ui/pages/call_history_page.h"
-#include "ui/pages/history_filter_bar.h"
-#include "ui/pages/home_content.h"
-#include "ui/pages/labelled_field.h"
-#include "ui/pages/reports_page.h"
-#include "ui/pages/settings_page.h"
-#include "ui/pages/transfer_progress_dialog.h"
+#include "ui/buttons/bulk_cancel_page.h"
+#include "ui/buttons/button_add_page.h"
+#include "ui/buttons/button_edit_dialog.h"
+#include "ui/buttons/button_list_page.h"
+#include "ui/history/call_history_model.h"
+#include "ui/history/call_history_page.h"
+#include "ui/history/history_filter_bar.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/page/nav_items.h"
+#include "ui/reports/reports_page.h"
+#include "ui/settings/settings_page.h"
+#include "ui/settings/transfer_progress_dialog.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 #include "ui/table/delete_button_delegate.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/labelled_combo_box.h"
+#include "ui/widgets/labelled_field.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,15 +94,15 @@ public:
         , shots_("screenshot-tour", out, language_.tag) {}
 
     int run() {
-        MyApp& app = stack_.showWindow();
+        ConsoleApp& app = stack_.showWindow();
         window_ = &app.window();
         window_->resize(1280, 800);
         settle(600);
         shoot("00-first-run"); // no transmitter, no port chosen
-        window_->homePage()->select(SettingsPosition);
+        window_->shell()->select(SettingsPosition);
         settle(300);
         shoot("00-first-run-settings");
-        window_->homePage()->select(MonitoringPosition);
+        window_->shell()->select(MonitoringPosition);
         defineButtons();
         stack_.port->updatePortStatus(true);
         settle(600);
@@ -175,8 +175,8 @@ private:
                 m[code % 3], code % 2 ? m[1] : QString(), m[2], QStringLiteral("cancel"));
         stack_.calls->loadButtonList();
 
-        window_->homePage()->select(1);
-        auto* add = qobject_cast<ButtonAddPage*>(window_->homePage()->currentPage());
+        window_->shell()->select(1);
+        auto* add = qobject_cast<ButtonAddPage*>(window_->shell()->currentPage());
         publishPress(21, 0);
         publishPress(21, 2);
         add->form().choose(0, QStringLiteral("Servis"));
@@ -192,10 +192,10 @@ private:
         shoot("12-add-button-same-name");
         answerDialogs();
 
-        window_->homePage()->select(2);
+        window_->shell()->select(2);
         shootWideAndNarrow("13-button-list");
         buttonListScenes();
-        if (auto* list = qobject_cast<ButtonListPage*>(window_->homePage()->currentPage())) {
+        if (auto* list = qobject_cast<ButtonListPage*>(window_->shell()->currentPage())) {
             auto* buttons =
                 qobject_cast<DeleteButtonDelegate*>(list->pane()->view()->itemDelegate());
             if (buttons)
@@ -210,8 +210,8 @@ private:
                 language_.tables[6].name + QStringLiteral(" ") + key, QString::number(code),
                 QString::fromLatin1(key));
         stack_.calls->loadBulkCancelButtonList();
-        window_->homePage()->select(4);
-        auto* bulk = qobject_cast<BulkCancelPage*>(window_->homePage()->currentPage());
+        window_->shell()->select(4);
+        auto* bulk = qobject_cast<BulkCancelPage*>(window_->shell()->currentPage());
         publishPress(31, 1);
         bulk->form().buttonName.set(language_.tables[5].name);
         shootWideAndNarrow("14-bulk-cancel");
@@ -222,7 +222,7 @@ private:
 
     /** A button opened for editing; the banners of a key without a meaning and of a cancel key. */
     void buttonListScenes() {
-        auto* list = qobject_cast<ButtonListPage*>(window_->homePage()->currentPage());
+        auto* list = qobject_cast<ButtonListPage*>(window_->shell()->currentPage());
         if (!list) {
             fail(QStringLiteral("the button list is not shown"));
             return;
@@ -287,14 +287,14 @@ private:
 
     /** The history narrowed to one table's name, typed in lower case. */
     void searchHistory() {
-        window_->homePage()->select(CallHistoryPosition);
-        auto* page = qobject_cast<CallHistoryPage*>(window_->homePage()->currentPage());
+        window_->shell()->select(CallHistoryPosition);
+        auto* page = qobject_cast<CallHistoryPage*>(window_->shell()->currentPage());
         if (!page) {
             fail(QStringLiteral("the history page is not shown"));
             return;
         }
         page->filterBar()->searchFor(language_.tables[1].name.toLower().left(5));
-        for (int waited = 0; page->dataSource()->history().searching() && waited < 5000;
+        for (int waited = 0; page->historyModel()->history().searching() && waited < 5000;
              waited += 50)
             settle(50);
         settle(300);
@@ -303,7 +303,7 @@ private:
 
     /** The period's calls saved as CSV: the file named, its folder a click away. */
     void exportCallsScene() {
-        auto* page = qobject_cast<ReportsPage*>(window_->homePage()->currentPage());
+        auto* page = qobject_cast<ReportsPage*>(window_->shell()->currentPage());
         if (!page)
             return;
         page->exportCalls();
@@ -315,7 +315,7 @@ private:
     }
 
     void shootWideAndNarrow(NavPosition page, const char* wide, const char* narrow) {
-        window_->homePage()->select(page);
+        window_->shell()->select(page);
         settle(300);
         shoot(QString::fromLatin1(wide));
         window_->resize(500, 600);
@@ -356,7 +356,7 @@ private:
     }
 
     void openCallDialog() {
-        auto* screen = qobject_cast<HomeContent*>(window_->homePage()->currentPage());
+        auto* screen = qobject_cast<MonitoringScreen*>(window_->shell()->currentPage());
         screen->_showConfirmationDialog(stack_.calls->callList.value().front());
         settle(200);
     }
@@ -389,10 +389,10 @@ private:
         stack_.port->selectedPort.set(QStringLiteral("COM3"));
         stack_.settings->updateSelectedGecikme(std::chrono::seconds(300));
         stack_.settings->updateSelectedOtomatik(std::chrono::seconds(1800));
-        window_->homePage()->select(SettingsPosition);
+        window_->shell()->select(SettingsPosition);
         settle(300);
         shoot("09-settings-page");
-        if (auto* page = qobject_cast<SettingsPage*>(window_->homePage()->currentPage())) {
+        if (auto* page = qobject_cast<SettingsPage*>(window_->shell()->currentPage())) {
             page->delayList()->showPopup();
             settle(400);
             shoot("18-settings-time-list");
@@ -414,7 +414,7 @@ private:
 
     /** The device list of the Bluetooth LE link, open: receivers first, by name. */
     void showBluetoothDevices() {
-        window_->homePage()->select(SettingsPosition);
+        window_->shell()->select(SettingsPosition);
         stack_.settings->updateBluetoothEnabled(true);
         settle(300);
         stack_.port->updateAvailablePorts({{"Receiver Bar", "C4:5B:BE:10:20:31"},
@@ -423,7 +423,7 @@ private:
                                            {"7A:03:C1:55:20:9F", "7A:03:C1:55:20:9F"}});
         stack_.port->selectedPort.set(QStringLiteral("C4:5B:BE:10:20:31"));
         settle(300);
-        auto* page = qobject_cast<SettingsPage*>(window_->homePage()->currentPage());
+        auto* page = qobject_cast<SettingsPage*>(window_->shell()->currentPage());
         if (!page) {
             fail(QStringLiteral("the settings page is not shown"));
             return;
@@ -448,7 +448,7 @@ private:
         }
         if (!database.openDatabaseAt(path).ok())
             fail(QStringLiteral("cannot open the newer file"));
-        window_->homePage()->select(MonitoringPosition);
+        window_->shell()->select(MonitoringPosition);
         stack_.port->updatePortStatus(true);
         pressAt(2, 1); // shown, though not stored
         clock_.advanceSecs(4);
@@ -467,8 +467,8 @@ private:
                                                   clock_.now().date(), tables, language_.meanings);
         if (!error.isEmpty())
             fail(QStringLiteral("cannot write the history: ") + error);
-        window_->homePage()->select(ReportsPosition);
-        auto* page = qobject_cast<ReportsPage*>(window_->homePage()->currentPage());
+        window_->shell()->select(ReportsPosition);
+        auto* page = qobject_cast<ReportsPage*>(window_->shell()->currentPage());
         if (!page) {
             fail(QStringLiteral("the reports page is not shown"));
             return;

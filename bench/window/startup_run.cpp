@@ -7,9 +7,9 @@
 #include "press_writer.h"
 #include "resident_memory.h"
 
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/pages/call_grid.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -9,9 +9,9 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/banner_host.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/banner_host.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     stack.settings->updateSelectedGecikme(std::chrono::seconds(1500));
     stack.port->updatePortStatus(true);
 
-    MyApp& console = stack.showWindow();
+    ConsoleApp& console = stack.showWindow();
     console.window().resize(1280, 800);
     openCallsUpTo(12, clock, turkish, *stack.calls);
     settle(600);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     console.window().banners().removeAll();
     console.window().hide();
 
-    MyApp wall(stack.services(), true);
+    ConsoleApp wall(stack.services(), true);
     wall.show();
     for (const int calls : {32, 48, 80}) {
         openCallsUpTo(calls, clock, turkish, *stack.calls);

@@ -2,8 +2,8 @@
 #include "app/console_peers.h"
 
 #include "phone/phone_view.h"
-#include "ui/pages/other_consoles_section.h"
-#include "ui/pages/phone_section.h"
+#include "ui/settings/other_consoles_section.h"
+#include "ui/settings/phone_section.h"
 #include "venue/venue_link.h"
 
 const std::vector<PeerKind>& consolePeers() {

@@ -3,7 +3,7 @@
 
 #include "core/running.h"
 #include "peers/network_peer.h"
-#include "ui/console_services.h"
+#include "ui/page/console_services.h"
 #include "venue/venue_settings.h"
 
 #include <functional>

@@ -30,7 +30,7 @@ void ReceiverLinks::followBluetooth(bool on) {
     // try it, nor the page show it, as its choice. (A device chosen before stays chosen when
     // the serial link comes back, so that switching back and forth keeps it.)
     const auto& listed = ports_.availablePorts();
-    if (on && std::any_of(listed.begin(), listed.end(), [this](const DeviceModel& entry) {
+    if (on && std::any_of(listed.begin(), listed.end(), [this](const ReceiverDevice& entry) {
             return entry.deviceId() == ports_.selectedPort();
         }))
         ports_.selectedPort.set(QString());

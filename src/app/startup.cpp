@@ -11,9 +11,9 @@
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/console_services.h"
-#include "ui/my_app.h"
-#include "ui/platform_file_dialogs.h"
+#include "ui/page/console_services.h"
+#include "ui/shell/console_app.h"
+#include "ui/widgets/platform_file_dialogs.h"
 
 #include <QDir>
 
@@ -85,6 +85,6 @@ void Startup::showWindow() {
                                    graph_->ports,       graph_->settings,      graph_->calls,
                                    *graph_->dialogs,    *graph_->soundPreview, graph_->backups(),
                                    graph_->shownPeers()};
-    app_ = std::make_unique<MyApp>(services, commandLine_.wall);
+    app_ = std::make_unique<ConsoleApp>(services, commandLine_.wall);
     app_->show();
 }

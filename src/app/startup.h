@@ -7,7 +7,7 @@
 #include <memory>
 
 class ConsoleGraph;
-class MyApp;
+class ConsoleApp;
 class StationSettings;
 
 /**
@@ -34,5 +34,5 @@ private:
     Translator translator_;
     std::unique_ptr<StationSettings> station_; // outlives the graph, whose peers keep it
     std::unique_ptr<ConsoleGraph> graph_;
-    std::unique_ptr<MyApp> app_; // last: the window goes before the graph it shows
+    std::unique_ptr<ConsoleApp> app_; // last: the window goes before the graph it shows
 };

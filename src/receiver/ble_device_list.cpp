@@ -26,14 +26,14 @@ bool BleDeviceList::seen(const BleAdvertisement& advertisement) {
         // Services are not in every advertisement: once seen, the device is a receiver.
         entry->receiver = entry->receiver || advertisement.advertisesService;
     }
-    std::vector<DeviceModel> now = ordered();
+    std::vector<ReceiverDevice> now = ordered();
     if (now == shown_)
         return false;
     shown_ = std::move(now);
     return true;
 }
 
-std::vector<DeviceModel> BleDeviceList::ordered() const {
+std::vector<ReceiverDevice> BleDeviceList::ordered() const {
     std::vector<const Entry*> sorted;
     sorted.reserve(entries_.size());
     for (const Entry& entry : entries_)
@@ -43,7 +43,7 @@ std::vector<DeviceModel> BleDeviceList::ordered() const {
             return a->receiver;
         return strength(a->rssi) > strength(b->rssi);
     });
-    std::vector<DeviceModel> devices;
+    std::vector<ReceiverDevice> devices;
     devices.reserve(sorted.size());
     for (const Entry* entry : sorted)
         devices.emplace_back(entry->name.isEmpty() ? entry->id : entry->name, entry->id);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "receiver/device_model.h"
+#include "receiver/receiver_device.h"
 
 #include <QString>
 
@@ -25,7 +25,7 @@ class BleDeviceList {
 public:
     /** Takes one advertisement in; true when the list as shown changed. */
     bool seen(const BleAdvertisement& advertisement);
-    const std::vector<DeviceModel>& devices() const { return shown_; }
+    const std::vector<ReceiverDevice>& devices() const { return shown_; }
 
 private:
     struct Entry {
@@ -34,8 +34,8 @@ private:
         int rssi;
         bool receiver;
     };
-    std::vector<DeviceModel> ordered() const;
+    std::vector<ReceiverDevice> ordered() const;
 
     std::vector<Entry> entries_; // in the order first seen
-    std::vector<DeviceModel> shown_;
+    std::vector<ReceiverDevice> shown_;
 };

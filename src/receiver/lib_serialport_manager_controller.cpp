@@ -70,7 +70,7 @@ void LibSerialportManagerController::onSelectedPort(const QString& value) {
 }
 
 void LibSerialportManagerController::listAvailablePorts() {
-    std::vector<DeviceModel> ports;
+    std::vector<ReceiverDevice> ports;
     sp_port** list = nullptr;
     if (sp_list_ports(&list) == SP_OK) {
         for (sp_port** entry = list; *entry; ++entry) {
@@ -97,7 +97,7 @@ void LibSerialportManagerController::checkPort() {
     listAvailablePorts();
     const QString selected = portManager.selectedPort();
     const auto& ports = portManager.availablePorts();
-    const bool listed = std::any_of(ports.begin(), ports.end(), [&](const DeviceModel& port) {
+    const bool listed = std::any_of(ports.begin(), ports.end(), [&](const ReceiverDevice& port) {
         return port.deviceId() == selected;
     });
     if (!listed) {

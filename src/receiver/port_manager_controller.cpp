@@ -101,7 +101,7 @@ void PortManagerController::updatePortStatus(bool connected) {
         stopPingPong();
 }
 
-void PortManagerController::updateAvailablePorts(std::vector<DeviceModel> ports) {
+void PortManagerController::updateAvailablePorts(std::vector<ReceiverDevice> ports) {
     availablePorts.set(std::move(ports));
 }
 

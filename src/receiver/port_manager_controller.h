@@ -3,8 +3,8 @@
 
 #include "core/controller.h"
 #include "core/observable.h"
-#include "receiver/device_model.h"
 #include "receiver/received_press.h"
+#include "receiver/receiver_device.h"
 #include "records/decoded_signal.h"
 
 #include <QString>
@@ -26,7 +26,7 @@ public:
     PortManagerController();
     ~PortManagerController() override;
 
-    ObservableList<DeviceModel> availablePorts;
+    ObservableList<ReceiverDevice> availablePorts;
     Observable<QString> selectedPort{QString()};
     Observable<bool> isConnected{false};
     Observable<QString> receivedData{QString()};
@@ -56,7 +56,7 @@ public:
     void publishLinkLost();
 
     void updatePortStatus(bool connected);
-    void updateAvailablePorts(std::vector<DeviceModel> ports);
+    void updateAvailablePorts(std::vector<ReceiverDevice> ports);
 
     /** Every 5 seconds `ping` runs, until the link goes down or stopPingPong. */
     void startPingPong(std::function<void()> ping = {});

@@ -6,7 +6,6 @@
 #include "core/console_log.h"
 #include "core/station_settings.h"
 #include "i18n/translation_keys.h"
-#include "settings/settings_controller.h"
 #include "venue/mqtt_client.h"
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
@@ -80,7 +79,6 @@ QString clientIdOf(const VenueSettings& settings) {
 
 VenueLink::VenueLink(const PeerContext& context, std::optional<VenueSettings> commandLine)
     : calls_(context.calls)
-    , settingsController_(context.settings)
     , station_(context.station)
     , clock_(context.clock)
     , settings_(commandLine ? *commandLine : VenueSettings::load(station_))
@@ -105,10 +103,10 @@ VenueLink::VenueLink(const PeerContext& context, std::optional<VenueSettings> co
 VenueLink::~VenueLink() = default;
 
 void VenueLink::onInit() {
-    feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
-    // The late threshold travels with each call: a change of it is a change of each.
-    delaySetting_ = settingsController_.selectedGecikme.subscribe(
-        [this](std::chrono::seconds) { publishAllOwn(); });
+    // The board is what this link tells the venue: its own rows, each with its late threshold.
+    followBoard(ListChange{});
+    boardFeed_ =
+        calls_.board.subscribeChanges([this](const ListChange& change) { followBoard(change); });
     calls_.setOtherConsoles(this);
     joinBoard();
     start();
@@ -116,10 +114,9 @@ void VenueLink::onInit() {
 
 void VenueLink::onClose() {
     // The engine outlives this link: it must not ask a link that is gone.
-    if (feed_.active())
+    if (boardFeed_.active())
         calls_.setOtherConsoles(nullptr);
-    feed_.reset();
-    delaySetting_.reset();
+    boardFeed_.reset();
     stop();
     leaveBoard();
 }

@@ -85,7 +85,7 @@ private slots:
         // Listed once, under its name; where depends on its signal, which the scan follows.
         QTRY_COMPARE(ports->availablePorts()[indexOf(*ports, nameless)].deviceName(), "Salon");
         QCOMPARE(std::count_if(ports->availablePorts().begin(), ports->availablePorts().end(),
-                               [&](const DeviceModel& d) { return d.deviceId() == nameless; }),
+                               [&](const ReceiverDevice& d) { return d.deviceId() == nameless; }),
                  1);
     }
 

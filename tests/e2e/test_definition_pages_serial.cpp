@@ -7,10 +7,10 @@
 #include "rig_session.h"
 #include "serial_link_start.h"
 #include "support/engine_fixture.h"
-#include "ui/pages/bulk_cancel_page.h"
-#include "ui/pages/button_add_page.h"
-#include "ui/pages/key_row_widget.h"
-#include "ui/pages/labelled_field.h"
+#include "ui/buttons/bulk_cancel_page.h"
+#include "ui/buttons/button_add_page.h"
+#include "ui/buttons/key_row_widget.h"
+#include "ui/widgets/labelled_field.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "console_process.h"
 
 #include "i18n/translator.h"
-#include "ui/pages/settings_choices.h"
+#include "ui/settings/settings_choices.h"
 
 #include <QDeadlineTimer>
 #include <QTest>

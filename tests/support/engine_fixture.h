@@ -10,7 +10,7 @@
 #include "recording_banner_presenter.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
-#include "ui/console_services.h"
+#include "ui/page/console_services.h"
 
 #include <QStringList>
 

@@ -13,9 +13,9 @@
 #include "support/fake_ble_client.h"
 #include "support/fresh_database.h"
 #include "support/scripted_file_dialogs.h"
-#include "ui/console_services.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
+#include "ui/page/console_services.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,17 +137,18 @@ struct ConsoleFixture {
 };
 
 /** A fresh ConsoleFixture and its window at `size`, shown; whether the window was exposed. */
-inline bool showFreshWindow(std::unique_ptr<ConsoleFixture>& console, std::unique_ptr<MyApp>& app,
-                            QSize size) {
+inline bool showFreshWindow(std::unique_ptr<ConsoleFixture>& console,
+                            std::unique_ptr<ConsoleApp>& app, QSize size) {
     console = std::make_unique<ConsoleFixture>();
-    app = std::make_unique<MyApp>(console->services());
+    app = std::make_unique<ConsoleApp>(console->services());
     app->window().resize(size);
     app->show();
     return QTest::qWaitForWindowExposed(&app->window());
 }
 
 /** The window goes before the console it was built on. */
-inline void closeWindow(std::unique_ptr<ConsoleFixture>& console, std::unique_ptr<MyApp>& app) {
+inline void closeWindow(std::unique_ptr<ConsoleFixture>& console,
+                        std::unique_ptr<ConsoleApp>& app) {
     app.reset();
     console.reset();
 }

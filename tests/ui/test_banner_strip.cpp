@@ -3,11 +3,11 @@
 // three presses shown and the rest folded into one "and N more".
 #include "console_fixture.h"
 
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/home_page.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
 
 #include <QLabel>
 
@@ -17,11 +17,11 @@ class TestBannerStrip : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
     BannerHost& host() { return app->window().banners(); }
-    HomeContent& screen() {
-        return *qobject_cast<HomeContent*>(app->window().homePage()->currentPage());
+    MonitoringScreen& screen() {
+        return *qobject_cast<MonitoringScreen*>(app->window().shell()->currentPage());
     }
     void show(const QString& title, BannerCause cause) {
         host().show({{title},
@@ -118,7 +118,7 @@ private slots:
 
     void anotherPageKeepsItsCornerStack() {
         QVERIFY(showFreshWindow(console, app, {1200, 800}));
-        app->window().homePage()->select(SettingsPosition);
+        app->window().shell()->select(SettingsPosition);
         host().setTiming({20s, 30ms});
         for (int i = 1; i <= 5; ++i)
             show(QStringLiteral("press %1").arg(i), BannerCause::Press);

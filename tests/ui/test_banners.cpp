@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "i18n/translator.h"
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
 
-#include "ui/pages/bulk_cancel_log_page.h"
+#include "ui/buttons/bulk_cancel_log_page.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
 

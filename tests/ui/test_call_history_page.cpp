@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "console_fixture.h"
 
-#include "ui/pages/call_history_data_source.h"
-#include "ui/pages/call_history_page.h"
-#include "ui/pages/history_filter_bar.h"
+#include "ui/history/call_history_model.h"
+#include "ui/history/call_history_page.h"
+#include "ui/history/history_filter_bar.h"
 #include "ui/table/table_pane.h"
 
 #include <QAbstractItemModelTester>
@@ -31,10 +31,10 @@ void storeNamed(const FreshDatabase& db, const QString& name, const QString& day
             {name, at, istek, at});
 }
 
-QStringList shownNames(const CallHistoryDataSource& model) {
+QStringList shownNames(const CallHistoryModel& model) {
     QStringList names;
     for (int row = 0; row < model.rowCount(); ++row)
-        names << model.index(row, CallHistoryDataSource::Masaadi).data().toString();
+        names << model.index(row, CallHistoryModel::Masaadi).data().toString();
     return names;
 }
 
@@ -51,8 +51,9 @@ class TestCallHistoryPage : public QObject {
         console->calls.callHistory.reload();
         services = std::make_unique<ConsoleServices>(console->services());
         auto page = std::make_unique<CallHistoryPage>(PageContext{*services});
-        new QAbstractItemModelTester(
-            page->dataSource(), QAbstractItemModelTester::FailureReportingMode::QtTest, page.get());
+        new QAbstractItemModelTester(page->historyModel(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     page.get());
         page->resize(900, 600);
         return page;
     }
@@ -64,7 +65,7 @@ private slots:
     void withoutClosedCallsItSaysSo() {
         const auto page = openPage();
         QVERIFY(page->pane()->showsEmptyText());
-        QCOMPARE(page->dataSource()->rowCount(), 0);
+        QCOMPARE(page->historyModel()->rowCount(), 0);
     }
 
     void oneClosedCallAsARow_data() {
@@ -109,12 +110,12 @@ private slots:
         storeClosed(console->database, "7", durum, zaman, completetime, "Kasa");
         const auto page = openPage();
         QVERIFY(!page->pane()->showsEmptyText());
-        const CallHistoryDataSource& model = *page->dataSource();
+        const CallHistoryModel& model = *page->historyModel();
         QStringList shown;
         for (int column = 0; column < model.columnCount(); ++column)
             shown << model.index(0, column).data().toString();
         QCOMPARE(shown, cells);
-        const QModelIndex outcome = model.index(0, CallHistoryDataSource::Onaylayan);
+        const QModelIndex outcome = model.index(0, CallHistoryModel::Onaylayan);
         QCOMPARE(outcome.data(Qt::ForegroundRole).value<QColor>(), outcomeColour);
         QVERIFY(outcome.data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!model.index(0, 0).data(Qt::FontRole).isValid());
@@ -128,7 +129,7 @@ private slots:
         storeClosed(console->database, "3", 1, "2025-01-03T09:20:00.000",
                     "2025-01-03T09:21:00.000");
         const auto page = openPage();
-        const CallHistoryDataSource& model = *page->dataSource();
+        const CallHistoryModel& model = *page->historyModel();
         QStringList codes;
         QList<QColor> backgrounds;
         for (int row = 0; row < model.rowCount(); ++row) {
@@ -141,7 +142,7 @@ private slots:
         console->translator.changeLocale("tr-TR");
         QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Süre");
         QCOMPARE(model.index(0, 5).data().toString(), "Konsol");
-        QCOMPARE(model.index(0, CallHistoryDataSource::Istek).data().toString(), "Servis");
+        QCOMPARE(model.index(0, CallHistoryModel::Istek).data().toString(), "Servis");
     }
 
     // The request is shown in the language on screen; a custom one as typed.
@@ -149,10 +150,10 @@ private slots:
         storeNamed(console->database, "Bar", "2025-01-02", "Hesap");
         storeNamed(console->database, "Bar", "2025-01-02", "Su lütfen");
         const auto page = openPage();
-        const CallHistoryDataSource& model = *page->dataSource();
+        const CallHistoryModel& model = *page->historyModel();
         const auto requests = [&] {
-            return QStringList{model.index(0, CallHistoryDataSource::Istek).data().toString(),
-                               model.index(1, CallHistoryDataSource::Istek).data().toString()};
+            return QStringList{model.index(0, CallHistoryModel::Istek).data().toString(),
+                               model.index(1, CallHistoryModel::Istek).data().toString()};
         };
         QCOMPARE(requests(), QStringList({"Su lütfen", "Bill"}));
         console->translator.changeLocale("tr-TR");
@@ -196,8 +197,8 @@ private slots:
         if (from.isValid())
             page->filterBar()->chooseRange(from, to);
         page->filterBar()->searchFor(search);
-        QTRY_VERIFY(!page->dataSource()->history().searching());
-        QCOMPARE(shownNames(*page->dataSource()), names);
+        QTRY_VERIFY(!page->historyModel()->history().searching());
+        QCOMPARE(shownNames(*page->historyModel()), names);
         const bool filtered = !search.isEmpty() || from.isValid();
         QCOMPARE(page->statusText(),
                  filtered ? QString("%1 calls found").arg(names.size()) : QString());
@@ -206,7 +207,7 @@ private slots:
             QCOMPARE(page->pane()->emptyText(), "No calls match the search");
         page->filterBar()->searchFor("");
         page->filterBar()->chooseDays(HistoryFilterBar::AllDays);
-        QCOMPARE(page->dataSource()->historyRows(), 5);
+        QCOMPARE(page->historyModel()->historyRows(), 5);
         QCOMPARE(page->statusText(), QString());
     }
 
@@ -215,12 +216,12 @@ private slots:
         storeNamed(console->database, "Bahçe 2", "2025-01-03");
         const auto page = openPage();
         page->filterBar()->searchFor("bahçe");
-        QTRY_VERIFY(!page->dataSource()->history().searching());
+        QTRY_VERIFY(!page->historyModel()->history().searching());
         (void)console->openCall("10", "Bahçe 10");
         (void)console->openCall("11", "Bar");
         console->calls.closeCall("10", "1000");
         console->calls.closeCall("11", "1000");
-        QCOMPARE(shownNames(*page->dataSource()), QStringList({"Bahçe 10", "Bahçe 2"}));
+        QCOMPARE(shownNames(*page->historyModel()), QStringList({"Bahçe 10", "Bahçe 2"}));
         QCOMPARE(page->statusText(), "2 calls found");
         console->translator.changeLocale("tr-TR");
         QCOMPARE(page->statusText(), "2 çağrı bulundu");
@@ -258,7 +259,7 @@ private slots:
         QFETCH(int, firstCode);
         const auto page = shownPageOf(200);
         QVERIFY(page);
-        const CallHistoryDataSource& model = *page->dataSource();
+        const CallHistoryModel& model = *page->historyModel();
         const int window = model.rowCount();
         QVERIFY(window > 1 && window < 200);
         QCOMPARE(window, model.windowCapacity());
@@ -302,14 +303,14 @@ private slots:
             page->scrollBar()->setValue(150);
         QTableView& table = *page->table();
         const QString firstShown = table.indexAt({5, 5}).data().toString();
-        QSignalSpy inserted(page->dataSource(), &QAbstractItemModel::rowsInserted);
-        QSignalSpy reset(page->dataSource(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(page->historyModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(page->historyModel(), &QAbstractItemModel::modelReset);
 
         console->calls.closeCall("new", "1000");
 
         QCOMPARE(reset.size(), 0);
-        QCOMPARE(page->dataSource()->historyRows(), 201);
-        QCOMPARE(page->dataSource()->rowCount(), page->dataSource()->windowCapacity());
+        QCOMPARE(page->historyModel()->historyRows(), 201);
+        QCOMPARE(page->historyModel()->rowCount(), page->historyModel()->windowCapacity());
         QCOMPARE(table.indexAt({5, 5}).data().toString(), scrolledDown ? firstShown : "new");
         QCOMPARE(page->scrollBar()->value(), scrolledDown ? 151 : 0);
         QCOMPARE(inserted.size(), scrolledDown ? 0 : 1);
@@ -327,8 +328,8 @@ private slots:
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         QTableView& table = *page->table();
-        for (int column : {CallHistoryDataSource::Zaman, CallHistoryDataSource::Onaylayan}) {
-            const QModelIndex cell = page->dataSource()->index(0, column);
+        for (int column : {CallHistoryModel::Zaman, CallHistoryModel::Onaylayan}) {
+            const QModelIndex cell = page->historyModel()->index(0, column);
             QFont font = table.font();
             font.setBold(cell.data(Qt::FontRole).value<QFont>().bold());
             QVERIFY2(QFontMetrics(font).horizontalAdvance(cell.data().toString()) <

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/station_settings.h"
 #include "support/translators.h"
-#include "ui/pages/declared_fields.h"
-#include "ui/pages/section_form.h"
+#include "ui/settings/declared_fields.h"
+#include "ui/settings/section_form.h"
 
 #include <QLabel>
 #include <QLineEdit>

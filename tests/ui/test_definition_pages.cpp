@@ -2,22 +2,22 @@
 // The button definition, button list and bulk-cancel pages inside the real window.
 #include "console_fixture.h"
 
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/nav_items.h"
-#include "ui/pages/bulk_cancel_page.h"
-#include "ui/pages/button_add_page.h"
-#include "ui/pages/button_edit_dialog.h"
-#include "ui/pages/button_list_page.h"
-#include "ui/pages/key_row_widget.h"
-#include "ui/pages/labelled_field.h"
+#include "ui/buttons/bulk_cancel_page.h"
+#include "ui/buttons/button_add_page.h"
+#include "ui/buttons/button_edit_dialog.h"
+#include "ui/buttons/button_list_page.h"
+#include "ui/buttons/key_row_widget.h"
+#include "ui/page/nav_items.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/window_shell.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
-#include "ui/theme.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/labelled_field.h"
+#include "ui/widgets/theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,9 +32,9 @@ class TestDefinitionPages : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomePage& home() { return *app->window().homePage(); }
+    WindowShell& home() { return *app->window().shell(); }
     template <typename Page> Page& open(NavPosition position) {
         home().select(position);
         QCoreApplication::processEvents();

@@ -3,15 +3,15 @@
 // settings not applied) puts its answers where the desktop puts yes and no.
 #include "console_fixture.h"
 
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/nav_items.h"
-#include "ui/pages/button_list_page.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
+#include "ui/buttons/button_list_page.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/page/nav_items.h"
+#include "ui/shell/window_shell.h"
 #include "ui/table/delete_button_delegate.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
+#include "ui/widgets/confirm_dialog.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -44,9 +44,9 @@ class TestDialogs : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomePage& home() { return *app->window().homePage(); }
+    WindowShell& home() { return *app->window().shell(); }
 
     ConfirmDialog* openDialog() {
         for (ConfirmDialog* dialog : app->window().findChildren<ConfirmDialog*>())
@@ -61,7 +61,7 @@ class TestDialogs : public QObject {
             app->window().close();
         } else if (which == "close call") {
             console->openCall(QStringLiteral("7"), QStringLiteral("Terrace 7"));
-            auto* screen = qobject_cast<HomeContent*>(home().currentPage());
+            auto* screen = qobject_cast<MonitoringScreen*>(home().currentPage());
             QTest::mouseClick(screen->grid(), Qt::LeftButton, {},
                               screen->grid()->cardRect(0).center());
         } else {

@@ -5,8 +5,8 @@
 #include "console_fixture.h"
 
 #include "core/station_settings.h"
-#include "ui/home_page.h"
-#include "ui/pages/home_content.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/window_shell.h"
 #include "venue/venue_link.h"
 
 #include <QLabel>
@@ -51,10 +51,10 @@ class TestLinkStateLine : public QObject {
     std::unique_ptr<StationSettings> station;
     std::unique_ptr<ConsoleFixture> console;
     VenueLink* link = nullptr; // the console's
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomeContent& screen() {
-        return *qobject_cast<HomeContent*>(app->window().homePage()->currentPage());
+    MonitoringScreen& screen() {
+        return *qobject_cast<MonitoringScreen*>(app->window().shell()->currentPage());
     }
     void open(bool wall, const QString& locale = QStringLiteral("en-US")) {
         stationDir = std::make_unique<QTemporaryDir>();
@@ -62,7 +62,7 @@ class TestLinkStateLine : public QObject {
         console = std::make_unique<ConsoleFixture>();
         QVERIFY(console->translator.load(locale));
         link = &console->startPeer<VenueLink>(*station);
-        app = std::make_unique<MyApp>(console->services(), wall);
+        app = std::make_unique<ConsoleApp>(console->services(), wall);
         app->window().resize(1000, 700);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));

@@ -3,19 +3,19 @@
 
 #include "storage/schema_steps.h"
 #include "storage/sqlite_db.h"
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/caption_bar.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/nav_items.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/home_content.h"
-#include "ui/read_only_notice.h"
-#include "ui/wheel_safe_combo_box.h"
-#include "ui/window_buttons.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/page/nav_items.h"
+#include "ui/shell/caption_bar.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/shell/window_buttons.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/read_only_notice.h"
+#include "ui/widgets/wheel_safe_combo_box.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -31,10 +31,10 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
     MainWindow& window() { return app->window(); }
-    HomePage& home() { return *window().homePage(); }
+    WindowShell& home() { return *window().shell(); }
     NavigationPane& pane() { return *home().navigationPane(); }
     /** The header of the page on screen, whichever page it is. */
     QString shownPageTitle() {
@@ -70,7 +70,7 @@ private slots:
         QVERIFY(window().windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(window().minimumSize(), QSize(500, 600));
         QCOMPARE(home().selectedIndex(), 0);
-        QVERIFY(qobject_cast<HomeContent*>(home().currentPage()));
+        QVERIFY(qobject_cast<MonitoringScreen*>(home().currentPage()));
         QVERIFY(pane().button(0)->isChecked());
         QCOMPARE(home().captionBar()->height(), 50);
         QCOMPARE(home().captionBar()->title(), QStringLiteral("Call Console"));
@@ -113,12 +113,12 @@ private slots:
     }
 
     void comingBackStartsANewMonitoringScreenWithAFreshTimer() {
-        QPointer<HomeContent> first = qobject_cast<HomeContent*>(home().currentPage());
+        QPointer<MonitoringScreen> first = qobject_cast<MonitoringScreen*>(home().currentPage());
         QVERIFY(first->refreshTimer().isActive());
         home().select(6);
         QVERIFY(first.isNull()); // its timer went with it
         home().select(0);
-        auto* second = qobject_cast<HomeContent*>(home().currentPage());
+        auto* second = qobject_cast<MonitoringScreen*>(home().currentPage());
         QVERIFY(second);
         QVERIFY(second->refreshTimer().isActive());
         QCOMPARE(second->refreshTimer().interval(), 1000);

@@ -2,16 +2,16 @@
 #include "console_fixture.h"
 
 #include "i18n/duration_text.h"
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/theme.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,10 +43,10 @@ class TestMonitoringScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomePage& home() { return *app->window().homePage(); }
-    HomeContent& screen() { return *qobject_cast<HomeContent*>(home().currentPage()); }
+    WindowShell& home() { return *app->window().shell(); }
+    MonitoringScreen& screen() { return *qobject_cast<MonitoringScreen*>(home().currentPage()); }
     CallGrid& grid() { return *screen().grid(); }
 
     /** The colour painted in the middle of the top edge of card `index`. */
@@ -200,7 +200,7 @@ private slots:
         grid().update();
         QTRY_VERIFY(!painted.region.isEmpty());
         painted.region = QRegion();
-        const std::vector<CallCardModel> before = grid().cards();
+        const std::vector<CallCardData> before = grid().cards();
         console->clock.advanceSecs(5);
         auto& list = console->calls.callList;
         list.replace(2, std::make_shared<const Cagri>(list.value()[2]->copyWith({.count = 2})));
@@ -222,6 +222,52 @@ private slots:
         }
     }
 
+    // With a busy evening's calls open a change repaints the cards it names and nothing else:
+    // a row more (or less) below the screen leaves the cards on screen as they are.
+    void aChangeAmongManyCallsRepaintsOnlyItsCards_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<int>>("repainted");
+        QTest::newRow("a renewal on screen") << "renew 5" << QList<int>{5};
+        QTest::newRow("a new call below the screen, a row more") << "add" << QList<int>{};
+        QTest::newRow("the last call closed, a row less") << "close last" << QList<int>{};
+        QTest::newRow("the first call closed: every card moves up")
+            << "close first" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    }
+    void aChangeAmongManyCallsRepaintsOnlyItsCards() {
+        QFETCH(QString, change);
+        QFETCH(QList<int>, repainted);
+        for (int i = 0; i < 200; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i),
+                              3600 - i);
+        QCOMPARE(grid().cards().size(), 200u);
+        const QSignalBlocker noTick(const_cast<QTimer*>(&screen().refreshTimer()));
+        QTest::qWait(100); // what opening them left to draw is drawn first
+        PaintedRegion painted(grid());
+        auto& list = console->calls.callList;
+        if (change == "renew 5") {
+            list.replace(5, std::make_shared<const Cagri>(list.value()[5]->copyWith({.count = 2})));
+        } else if (change == "add") {
+            list.append(std::make_shared<const Cagri>(
+                QStringLiteral("1300"), QStringLiteral("Masa 300"),
+                isoDateTimeText(console->clock.now()), Durum::Active, QStringLiteral("1000"),
+                QStringLiteral("Servis"), QString(), QString(), 1));
+        } else {
+            QVERIFY(console->calls.closeCall(
+                list.value()[change == "close first" ? 0 : list.value().size() - 1]->butonkodu(),
+                QStringLiteral("1000")));
+        }
+        QTest::qWait(100);
+        // A card counts as drawn again when its middle was: the edges of its neighbours (a
+        // badge's reach, a focus ring) are copies of their kept images.
+        QList<int> cards;
+        for (int i = 0; i < int(grid().cards().size()); ++i)
+            if (painted.region.contains(grid().cardRect(i).center()))
+                cards << i;
+        if (change == "close first") // all that is on screen, however many rows that is
+            cards = cards.mid(0, repainted.size());
+        QCOMPARE(cards, repainted);
+    }
+
     void theCardsLieOnThePagesOwnBackground() {
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         const QPoint belowCards(grid().width() / 2, grid().cardRect(0).bottom() + 40);
@@ -232,7 +278,7 @@ private slots:
 
     void theCardShowsNameRequestClockAndElapsedTime() {
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 7"), 65);
-        const CallCardModel card = grid().cards().front();
+        const CallCardData card = grid().cards().front();
         QCOMPARE(card.name, QStringLiteral("Masa 7"));
         QCOMPARE(card.request, QStringLiteral("Service"));
         QCOMPARE(card.clockText, QStringLiteral("11:58"));
@@ -277,13 +323,13 @@ private slots:
         console->settings.updateSelectedGecikme(std::chrono::seconds(60));
         const CagriPtr call =
             console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"), 90);
-        const CallCardModel before = grid().cards().front();
+        const CallCardData before = grid().cards().front();
         QVERIFY(before.late);
         QCOMPARE(before.count, 1);
         auto& list = console->calls.callList;
         list.items().front() = std::make_shared<const Cagri>(call->copyWith({.count = 2}));
         list.refresh();
-        CallCardModel after = grid().cards().front();
+        CallCardData after = grid().cards().front();
         QCOMPARE(after.count, 2);
         after.count = before.count;
         QCOMPARE(after, before);

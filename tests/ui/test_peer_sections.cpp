@@ -4,12 +4,12 @@
 #include "console_fixture.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
-#include "ui/home_page.h"
-#include "ui/nav_items.h"
-#include "ui/pages/other_consoles_section.h"
-#include "ui/pages/phone_section.h"
-#include "ui/pages/settings_page.h"
-#include "ui/toggle_switch.h"
+#include "ui/page/nav_items.h"
+#include "ui/settings/other_consoles_section.h"
+#include "ui/settings/phone_section.h"
+#include "ui/settings/settings_page.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/toggle_switch.h"
 #include "venue/venue_link.h"
 
 #include <QTemporaryDir>
@@ -21,7 +21,7 @@ class TestPeerSections : public QObject {
     std::unique_ptr<QTemporaryDir> stationDir;
     std::unique_ptr<StationSettings> station;
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
     static ToggleSwitch* enabledSwitch(PeerSection* section) {
         if (auto* phones = qobject_cast<PhoneSection*>(section))
@@ -29,8 +29,8 @@ class TestPeerSections : public QObject {
         return qobject_cast<OtherConsolesSection*>(section)->enabledSwitch();
     }
     SettingsPage& page() {
-        app->window().homePage()->select(SettingsPosition);
-        return *qobject_cast<SettingsPage*>(app->window().homePage()->currentPage());
+        app->window().shell()->select(SettingsPosition);
+        return *qobject_cast<SettingsPage*>(app->window().shell()->currentPage());
     }
 
 private slots:
@@ -40,7 +40,7 @@ private slots:
         QVERIFY(station->set("phones/listen", "127.0.0.1").ok()); // never the machine's network
         console = std::make_unique<ConsoleFixture>();
         console->graph.startPeers(consolePeers(), PeerStart{console->translator, *station});
-        app = std::make_unique<MyApp>(console->services());
+        app = std::make_unique<ConsoleApp>(console->services());
         app->window().resize(1200, 800);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));

@@ -7,12 +7,12 @@
 #include "phone/qr_code.h"
 #include "support/console_capture.h"
 #include "support/phone_client.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/nav_items.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/phone_section.h"
-#include "ui/toggle_switch.h"
+#include "ui/page/nav_items.h"
+#include "ui/settings/phone_section.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +30,11 @@ class TestPhoneSection : public QObject {
     std::unique_ptr<ConsoleCapture> log;
     std::unique_ptr<ConsoleFixture> console;
     PhoneView* phones = nullptr;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
     PhoneSection* openSection() {
-        app->window().homePage()->select(SettingsPosition);
-        return app->window().homePage()->currentPage()->findChild<PhoneSection*>();
+        app->window().shell()->select(SettingsPosition);
+        return app->window().shell()->currentPage()->findChild<PhoneSection*>();
     }
 
 private slots:
@@ -45,7 +45,7 @@ private slots:
         log = std::make_unique<ConsoleCapture>();
         console = std::make_unique<ConsoleFixture>();
         phones = &console->startPeer<PhoneView>(*station);
-        app = std::make_unique<MyApp>(console->services(), false);
+        app = std::make_unique<ConsoleApp>(console->services(), false);
         app->window().resize(1200, 800);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
@@ -145,7 +145,7 @@ private slots:
 
     void aChangeNotAppliedSaysSoAndTheWindowAsksBeforeLeaving() {
         PhoneSection* section = openSection();
-        HomePage& home = *app->window().homePage();
+        WindowShell& home = *app->window().shell();
         QVERIFY(section->pendingText()->isHidden());
         section->portField()->setValue(section->portField()->value() + 1);
         QVERIFY(!section->pendingText()->isHidden());

@@ -2,9 +2,9 @@
 #include "console_fixture.h"
 #include "support/folder_opener.h"
 #include "support/recording_banner_presenter.h"
-#include "ui/pages/report_chart.h"
-#include "ui/pages/report_figures.h"
-#include "ui/pages/reports_page.h"
+#include "ui/reports/report_chart.h"
+#include "ui/reports/report_figures.h"
+#include "ui/reports/reports_page.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "core/running.h"
 #include "support/folder_opener.h"
 #include "support/recording_banner_presenter.h"
-#include "ui/pages/settings_page.h"
+#include "ui/settings/settings_page.h"
 
 #include <QDir>
 #include <QLabel>

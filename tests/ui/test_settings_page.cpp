@@ -4,20 +4,20 @@
 
 #include "receiver/bluetooth_manager_controller.h"
 #include "receiver/lib_serialport_manager_controller.h"
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/home_page.h"
-#include "ui/labelled_combo_box.h"
-#include "ui/main_window.h"
-#include "ui/my_app.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/pages/settings_page.h"
-#include "ui/pages/transfer_progress_dialog.h"
-#include "ui/theme.h"
-#include "ui/toggle_switch.h"
-#include "ui/wrapping_row.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/settings/settings_page.h"
+#include "ui/settings/transfer_progress_dialog.h"
+#include "ui/shell/console_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/labelled_combo_box.h"
+#include "ui/widgets/theme.h"
+#include "ui/widgets/toggle_switch.h"
+#include "ui/widgets/wrapping_row.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -34,9 +34,9 @@ class TestSettingsPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
-    HomePage& home() { return *app->window().homePage(); }
+    WindowShell& home() { return *app->window().shell(); }
     SettingsPage& page() { return *qobject_cast<SettingsPage*>(home().currentPage()); }
     QString text(const char* key) { return console->translator.text(QString::fromLatin1(key)); }
 
@@ -400,7 +400,7 @@ private slots:
         console->keepFiles(kept.path());
         closeWindow(console, app);
         console = std::make_unique<ConsoleFixture>(kept.path());
-        app = std::make_unique<MyApp>(console->services());
+        app = std::make_unique<ConsoleApp>(console->services());
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
         home().select(SettingsPosition);
@@ -475,7 +475,7 @@ private slots:
         calls.deleteBulkCancelButton(calls.bulkCancelButtonList()[0].value("id").toLongLong(), {});
         QVERIFY(console->database.peek("SELECT * FROM toplu_iptal_butonlar").isEmpty());
         home().select(MonitoringPosition);
-        auto* screen = qobject_cast<HomeContent*>(home().currentPage());
+        auto* screen = qobject_cast<MonitoringScreen*>(home().currentPage());
         QCOMPARE(screen->grid()->cards().size(), 1u);
         QCOMPARE(screen->grid()->cards()[0].name, "Masa 1");
     }

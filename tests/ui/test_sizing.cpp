@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/sizing.h"
+#include "ui/widgets/sizing.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // The table layer the table pages share: the model over an observable list, the view's
 // conventions, the empty text and the delete button.
 #include "i18n/translator.h"
-#include "ui/confirm_dialog.h"
 #include "ui/table/delete_button_delegate.h"
 #include "ui/table/row_list_table_model.h"
 #include "ui/table/table_pane.h"
-#include "ui/theme.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -8,17 +8,17 @@
 #include "support/broker_peer.h"
 #include "support/console_capture.h"
 #include "support/mosquitto_broker.h"
-#include "ui/caption_bar.h"
-#include "ui/confirm_dialog.h"
-#include "ui/home_page.h"
-#include "ui/navigation_pane.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/pages/other_consoles_section.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/settings/other_consoles_section.h"
+#include "ui/shell/caption_bar.h"
+#include "ui/shell/navigation_pane.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "venue/venue_link.h"
 #include "venue/venue_messages.h"
 
-#include "ui/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +44,7 @@ class TestVenueScreen : public QObject {
     std::unique_ptr<ConsoleFixture> console;
     VenueLink* link = nullptr;
     std::unique_ptr<BrokerPeer> upstairs;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
     VenueSettings barSettings() const {
         VenueSettings settings;
@@ -67,7 +67,7 @@ class TestVenueScreen : public QObject {
                                                 QStringList{"bistro/close/#"});
         if (!upstairs->waitConnected())
             return "the peer did not connect";
-        app = std::make_unique<MyApp>(console->services(), wall);
+        app = std::make_unique<ConsoleApp>(console->services(), wall);
         app->window().resize(1200, 800);
         app->show();
         return QTest::qWaitForWindowExposed(&app->window()) ? QString() : "no window";
@@ -76,8 +76,8 @@ class TestVenueScreen : public QObject {
         return QTest::qWaitFor(
             [this] { return !log->lines.filter("Aracıyla eşitlendi").isEmpty(); }, 8000);
     }
-    HomePage& home() { return *app->window().homePage(); }
-    HomeContent& screen() { return *qobject_cast<HomeContent*>(home().currentPage()); }
+    WindowShell& home() { return *app->window().shell(); }
+    MonitoringScreen& screen() { return *qobject_cast<MonitoringScreen*>(home().currentPage()); }
     CallGrid& grid() { return *screen().grid(); }
     ConfirmDialog* openDialog() {
         for (ConfirmDialog* dialog : app->window().findChildren<ConfirmDialog*>())
@@ -97,7 +97,7 @@ class TestVenueScreen : public QObject {
     }
     QStringList cardsShown() {
         QStringList shown;
-        for (const CallCardModel& card : grid().cards())
+        for (const CallCardData& card : grid().cards())
             shown << card.name + " @" + card.owner;
         return shown;
     }

@@ -3,21 +3,21 @@
 // across a room, and past that the oldest that fit and a tile that counts the others.
 #include "console_fixture.h"
 
-#include "ui/banner_host.h"
-#include "ui/banner_widget.h"
-#include "ui/home_page.h"
-#include "ui/pages/call_grid.h"
-#include "ui/pages/home_content.h"
-#include "ui/theme.h"
+#include "ui/monitoring/call_grid.h"
+#include "ui/monitoring/monitoring_screen.h"
+#include "ui/shell/window_shell.h"
+#include "ui/widgets/banner_host.h"
+#include "ui/widgets/banner_widget.h"
+#include "ui/widgets/theme.h"
 
 class TestWall : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<ConsoleApp> app;
 
     CallGrid& grid() {
-        auto* screen = qobject_cast<HomeContent*>(app->window().homePage()->currentPage());
+        auto* screen = qobject_cast<MonitoringScreen*>(app->window().shell()->currentPage());
         return *screen->grid();
     }
     /** `count` open calls, the first the oldest, all read in one go. */
@@ -35,7 +35,7 @@ class TestWall : public QObject {
 private slots:
     void init() {
         console = std::make_unique<ConsoleFixture>();
-        app = std::make_unique<MyApp>(console->services(), true);
+        app = std::make_unique<ConsoleApp>(console->services(), true);
         // Not full screen: the test's screen is smaller than the wall's.
         app->window().resize(1920, 1080);
         app->window().show();

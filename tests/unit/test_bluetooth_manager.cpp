@@ -44,7 +44,7 @@ struct LinkFixture {
 
 QStringList listed(const PortManagerController& ports) {
     QStringList shown;
-    for (const DeviceModel& device : ports.availablePorts())
+    for (const ReceiverDevice& device : ports.availablePorts())
         shown << device.deviceName() + "=" + device.deviceId();
     return shown;
 }

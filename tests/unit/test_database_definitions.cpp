@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "definitions/insert_banner.h"
+#include "forms/insert_banner.h"
 #include "i18n/banner_text.h"
 #include "storage/database_helper.h"
 #include "support/fresh_database.h"

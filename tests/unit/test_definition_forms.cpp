@@ -2,10 +2,10 @@
 // The learning forms of the two definition pages, without a window: each row of a table is a
 // short script of presses and actions, and the form, the banners and the stored rows after it.
 #include "calls/call_controller.h"
-#include "definitions/bulk_cancel_form.h"
-#include "definitions/button_add_form.h"
-#include "definitions/button_edit_form.h"
-#include "definitions/button_names.h"
+#include "forms/bulk_cancel_form.h"
+#include "forms/button_add_form.h"
+#include "forms/button_edit_form.h"
+#include "forms/button_names.h"
 #include "receiver/port_manager_controller.h"
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"

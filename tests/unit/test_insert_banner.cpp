@@ -2,7 +2,7 @@
 // What the definition forms tell the operator about an insert, read in Turkish: the banner and,
 // when the database refused the statement, the console line. The refusals storage decides are
 // held to their texts in test_database_definitions.
-#include "definitions/insert_banner.h"
+#include "forms/insert_banner.h"
 #include "support/console_capture.h"
 #include "support/recording_banner_presenter.h"
 #include "support/translators.h"

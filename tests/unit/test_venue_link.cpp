@@ -143,6 +143,15 @@ private slots:
         v.f.press(1, "1000");
         QTRY_COMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->call->count(),
                      2);
+        const QString pressedAt =
+            venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->pressedAt;
+        // A new delay setting travels with the call, and is no press of it.
+        v.f.clock.advanceSecs(5);
+        v.f.settings().updateSelectedGecikme(std::chrono::seconds(90));
+        QTRY_COMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->lateSeconds,
+                     90);
+        QCOMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->pressedAt,
+                 pressedAt);
         v.f.engine().closeCall("1", "1000");
         QTRY_VERIFY(v.upstairs->on(topic).last().payload.isEmpty());
     }

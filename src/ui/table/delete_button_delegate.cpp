@@ -2,10 +2,10 @@
 #include "ui/table/delete_button_delegate.h"
 
 #include "i18n/translator.h"
-#include "ui/confirm_dialog.h"
-#include "ui/icons.h"
 #include "ui/table/table_model.h"
-#include "ui/theme.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

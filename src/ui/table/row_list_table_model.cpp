@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/row_list_table_model.h"
 
-#include "ui/key_text.h"
+#include "ui/widgets/key_text.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/table_row_delegate.h"
 
-#include "ui/theme.h"
+#include "ui/widgets/theme.h"
 
 #include <QEvent>
 #include <QHoverEvent>

@@ -3,7 +3,7 @@
 
 #include "ui/table/table_model.h"
 #include "ui/table/table_row_delegate.h"
-#include "ui/theme.h"
+#include "ui/widgets/theme.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+#include "ui/reports/reports_page.h"
+
+#include "core/console_log.h"
+#include "core/file_dialogs.h"
+#include "i18n/translation_keys.h"
+#include "i18n/translator.h"
+#include "reports/report_csv.h"
+#include "reports/report_runner.h"
+#include "ui/reports/call_group_model.h"
+#include "ui/reports/report_chart.h"
+#include "ui/reports/report_figures.h"
+#include "ui/table/table_pane.h"
+#include "ui/table/table_view.h"
+#include "ui/widgets/page_header.h"
+#include "ui/widgets/page_scroll.h"
+#include "ui/widgets/period_choice.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int defaultChoice = 2; // the last seven days: a week says more than a day
+constexpr int tableRowsShown = 8;
+
+QLabel* sectionTitle(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("ReportSection"));
+    return label;
+}
+
+} // namespace
+
+ReportsPage::ReportsPage(const Context& context, QWidget* parent)
+    : QWidget(parent)
+    , translator_(context.translator)
+    , page_(context.page)
+    , clock_(context.clock)
+    , databasePath_(context.databasePath)
+    , dialogs_(context.dialogs)
+    , title_(makePageHeader(this))
+    , reportRunner_(std::make_unique<ReportRunner>(databasePath_))
+    , exportRunner_(std::make_unique<ReportRunner>(databasePath_)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(pageHeaderMargins());
+    column->setSpacing(12);
+    column->addWidget(title_);
+    column->addWidget(buildControls());
+    column->addWidget(buildSavedRow());
+    column->addWidget(makePageScroll(QStringLiteral("ReportScroll"), buildResults(), this), 1);
+
+    connect(reportRunner_.get(), &ReportRunner::progressed, this,
+            [this](double share) { progress_->setValue(int(share * 100)); });
+    connect(reportRunner_.get(), &ReportRunner::reportReady, this, &ReportsPage::showReport);
+    connect(reportRunner_.get(), &ReportRunner::failed, this, &ReportsPage::showFailure);
+    connect(exportRunner_.get(), &ReportRunner::exportFinished, this, [this] { finishExport({}); });
+    connect(exportRunner_.get(), &ReportRunner::failed, this, &ReportsPage::finishExport);
+    retranslate();
+    localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    periodChoice_->choose(defaultChoice);
+    refresh();
+}
+
+ReportsPage::~ReportsPage() = default;
+
+QWidget* ReportsPage::buildControls() {
+    auto* controls = new QWidget(this);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    periodChoice_ =
+        new PeriodChoice(translator_, clock_, trKey("report_period"), nullptr, controls);
+    exportReport_ = new QPushButton(controls);
+    exportCalls_ = new QPushButton(controls);
+    connect(periodChoice_, &PeriodChoice::changed, this, &ReportsPage::refresh);
+    connect(exportReport_, &QPushButton::clicked, this, &ReportsPage::exportReport);
+    connect(exportCalls_, &QPushButton::clicked, this, &ReportsPage::exportCalls);
+    row->addWidget(periodChoice_);
+    row->addStretch(1);
+    row->addWidget(exportReport_);
+    row->addWidget(exportCalls_);
+    return controls;
+}
+
+// After an export: which file it wrote, and a way to its folder (a spreadsheet opens it there).
+QWidget* ReportsPage::buildSavedRow() {
+    savedRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(savedRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    savedText_ = new QLabel(savedRow_);
+    savedText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    openFolder_ = new QPushButton(savedRow_);
+    connect(openFolder_, &QPushButton::clicked, this, &ReportsPage::openSavedFolder);
+    row->addWidget(savedText_);
+    row->addWidget(openFolder_);
+    row->addStretch(1);
+    savedRow_->hide();
+    return savedRow_;
+}
+
+void ReportsPage::openSavedFolder() {
+    const QString folder = QFileInfo(savedPath_).absolutePath();
+    if (savedPath_.isEmpty() || QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    consolelog::line(QStringLiteral("Klasör açılamadı: ") + folder);
+    page_.show({{trKey("report_export_done")},
+                {trKey("report_export_folder_failed"), {{QStringLiteral("folder"), folder}}},
+                BannerKind::Error});
+}
+
+QWidget* ReportsPage::buildResults() {
+    auto* results = new QWidget;
+    auto* column = new QVBoxLayout(results);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(12);
+    auto* progressRow = new QHBoxLayout;
+    status_ = new QLabel(results);
+    status_->setObjectName(QStringLiteral("QuietText"));
+    progress_ = new QProgressBar(results);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(6);
+    progressRow->addWidget(status_);
+    progressRow->addWidget(progress_, 1);
+    column->addLayout(progressRow);
+    figures_ = new ReportFigures(translator_, results);
+    column->addWidget(figures_);
+    notes_ = new QLabel(results);
+    notes_->setObjectName(QStringLiteral("ReportNotes"));
+    notes_->setWordWrap(true);
+    column->addWidget(notes_);
+
+    body_ = new QStackedWidget(results);
+    noCalls_ = new QLabel(body_);
+    noCalls_->setObjectName(QStringLiteral("QuietText"));
+    noCalls_->setAlignment(Qt::AlignCenter);
+    auto* details = new QWidget(body_);
+    auto* detailColumn = new QVBoxLayout(details);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(12);
+    auto* charts = new QHBoxLayout;
+    hourChart_ = new ReportChart(details);
+    dayChart_ = new ReportChart(details);
+    charts->addWidget(hourChart_, 1);
+    charts->addWidget(dayChart_, 1);
+    detailColumn->addLayout(charts);
+    auto* tables = new QHBoxLayout;
+    tables->setSpacing(16);
+    tables_ = new CallGroupModel(translator_, trKey("report_table"), ColumnKind::Text, this);
+    requests_ =
+        new CallGroupModel(translator_, trKey("report_request"), ColumnKind::StoredMeaning, this);
+    tablesTitle_ = sectionTitle(details);
+    requestsTitle_ = sectionTitle(details);
+    for (auto [title, model] :
+         {std::pair{tablesTitle_, tables_}, std::pair{requestsTitle_, requests_}}) {
+        auto* box = new QVBoxLayout;
+        auto* pane = new TablePane(translator_, trKey("report_no_calls"), *model, details);
+        pane->setMinimumHeight(tableHeaderHeight +
+                               tableRowsShown *
+                                   pane->view()->verticalHeader()->defaultSectionSize());
+        title->setBuddy(pane->view());
+        box->addWidget(title);
+        box->addWidget(pane);
+        tables->addLayout(box, 1);
+    }
+    detailColumn->addLayout(tables);
+    body_->addWidget(noCalls_);
+    body_->addWidget(details);
+    column->addWidget(body_, 1);
+    return results;
+}
+
+ReportPeriod ReportsPage::period() const {
+    return *periodChoice_->period(); // the list has no row for every day
+}
+
+void ReportsPage::choosePeriod(int choice) {
+    periodChoice_->choose(choice);
+}
+
+void ReportsPage::chooseRange(QDate from, QDate to) {
+    periodChoice_->chooseRange(from, to);
+}
+
+bool ReportsPage::isReading() const {
+    return reportRunner_->isRunning();
+}
+
+QString ReportsPage::notes() const {
+    return notes_->isHidden() ? QString() : notes_->text();
+}
+
+bool ReportsPage::showsNoCallsText() const {
+    return body_->currentWidget() == noCalls_;
+}
+
+void ReportsPage::refresh() {
+    setReading(true);
+    reportRunner_->startReport(period());
+}
+
+void ReportsPage::setReading(bool reading) {
+    progress_->setValue(0);
+    progress_->setVisible(reading);
+    status_->setVisible(reading);
+    exportReport_->setEnabled(!reading && shown_);
+}
+
+void ReportsPage::showReport() {
+    const CallReport& report = reportRunner_->report();
+    shown_ = true;
+    setReading(false);
+    figures_->show(report);
+    QStringList notes;
+    if (report.unreadable > 0)
+        notes << translator_.text(QStringLiteral("report_unreadable"),
+                                  {{QStringLiteral("count"), QString::number(report.unreadable)}});
+    if (report.otherOutcome > 0)
+        notes << translator_.text(
+            QStringLiteral("report_other_outcome"),
+            {{QStringLiteral("count"), QString::number(report.otherOutcome)}});
+    notes_->setText(notes.join(QLatin1Char('\n')));
+    notes_->setVisible(!notes.isEmpty());
+    body_->setCurrentWidget(report.calls == 0 ? static_cast<QWidget*>(noCalls_) : body_->widget(1));
+    const ReportChart::Texts hours{translator_.text(QStringLiteral("report_by_hour")),
+                                   translator_.text(QStringLiteral("report_calls")),
+                                   translator_.text(QStringLiteral("report_median_wait_seconds")),
+                                   translator_.text(QStringLiteral("report_wait_seconds"))};
+    hourChart_->showHours(report.byHour, hours);
+    dayChart_->setVisible(report.byDay.size() > 1);
+    if (report.byDay.size() > 1)
+        dayChart_->showDays(report.byDay, report.period.first,
+                            {translator_.text(QStringLiteral("report_by_day")), hours.calls,
+                             hours.medianWait, hours.waitAxis});
+    tables_->setGroups(report.byTable);
+    requests_->setGroups(report.byRequest);
+    emit reportShown();
+}
+
+void ReportsPage::showFailure(const QString& error) {
+    setReading(false);
+    consolelog::line(QStringLiteral("Rapor okunamadı: ") + error);
+    notes_->setText(translator_.text(QStringLiteral("report_failed")));
+    notes_->setVisible(true);
+    emit reportShown();
+}
+
+QString ReportsPage::suggestedPath(const char* kind) const {
+    const ReportPeriod p = period();
+    const QString name =
+        QStringLiteral("%1-%2_%3.csv")
+            .arg(QLatin1String(kind), p.first.toString(Qt::ISODate), p.last.toString(Qt::ISODate));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+}
+
+void ReportsPage::exportReport() {
+    if (!shown_)
+        return;
+    const std::optional<QString> path =
+        dialogs_.chooseSaveFile(QStringLiteral("report_export"), suggestedPath("report"));
+    if (!path)
+        return;
+    pendingPath_ = *path;
+    const Status written =
+        ::exportReport(reportRunner_->report(), ReportCsvTexts::from(translator_), *path);
+    finishExport(written.ok() ? QString() : written.error());
+}
+
+void ReportsPage::exportCalls() {
+    const std::optional<QString> path =
+        dialogs_.chooseSaveFile(QStringLiteral("report_export_calls"), suggestedPath("calls"));
+    if (!path)
+        return;
+    exportCalls_->setEnabled(false);
+    pendingPath_ = *path;
+    exportRunner_->startCallExport(period(), *path, CallCsvTexts::from(translator_));
+}
+
+void ReportsPage::finishExport(const QString& error) {
+    exportCalls_->setEnabled(true);
+    if (error.isEmpty()) {
+        savedPath_ = pendingPath_;
+        showSavedFile();
+        page_.show({{trKey("report_export_done")},
+                    {trKey("report_export_saved"),
+                     {{QStringLiteral("file"), QFileInfo(savedPath_).fileName()}}},
+                    BannerKind::Success});
+    } else {
+        consolelog::line(QStringLiteral("CSV yazılamadı: ") + error);
+        page_.show({{trKey("report_export_failed")},
+                    {trKey("banner_detail"), {{QStringLiteral("reason"), error}}},
+                    BannerKind::Error});
+    }
+    emit exportDone(error.isEmpty());
+}
+
+void ReportsPage::showSavedFile() {
+    savedRow_->setVisible(!savedPath_.isEmpty());
+    savedText_->setText(
+        translator_.text(QStringLiteral("report_export_saved"),
+                         {{QStringLiteral("file"), QDir::toNativeSeparators(savedPath_)}}));
+    openFolder_->setAccessibleName(openFolder_->text() + QStringLiteral(": ") +
+                                   QDir::toNativeSeparators(QFileInfo(savedPath_).absolutePath()));
+}
+
+void ReportsPage::retranslate() {
+    title_->setText(translator_.text(QStringLiteral("reports")));
+    // The results scroll by keyboard too; a screen reader names them after the page.
+    findChild<QScrollArea*>(QStringLiteral("ReportScroll"))->setAccessibleName(title_->text());
+    exportReport_->setText(translator_.text(QStringLiteral("report_export")));
+    exportCalls_->setText(translator_.text(QStringLiteral("report_export_calls")));
+    openFolder_->setText(translator_.text(QStringLiteral("report_export_open_folder")));
+    showSavedFile();
+    status_->setText(translator_.text(QStringLiteral("report_reading")));
+    noCalls_->setText(translator_.text(QStringLiteral("report_no_calls")));
+    tablesTitle_->setText(translator_.text(QStringLiteral("report_by_table")));
+    requestsTitle_->setText(translator_.text(QStringLiteral("report_by_request")));
+    for (QLabel* title : {tablesTitle_, requestsTitle_})
+        title->buddy()->setAccessibleName(title->text());
+    figures_->retranslate();
+    if (shown_ && !isReading())
+        showReport();
+}
