@@ -15,6 +15,7 @@ class PeerSection;
 class PortManagerController;
 class QWidget;
 class SettingsController;
+class TakerNames;
 class Translator;
 
 /** Builds a network peer's section of the settings page, a child of `parent`. */
@@ -52,4 +53,5 @@ struct ConsoleServices {
                 return found;
         return nullptr;
     }
+    TakerNames* takers = nullptr; // whom a take at the console is made for; none: the console
 };
