@@ -116,7 +116,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     ConsoleStack& stack = scene.stack;
     if (!barSettings(scene.broker).save(station).ok())
         return 1;
-    VenueLink& link = stack.graph->startVenueLink(station);
+    VenueLink& link = stack.startPeer<VenueLink>(station);
     scene.choosePort(true);
     stack.settings->updateSelectedGecikme(std::chrono::seconds(300));
     BrokerPeer upstairs(scene.broker, "upstairs", users.value("upstairs"));

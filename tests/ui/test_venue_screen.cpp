@@ -62,7 +62,7 @@ class TestVenueScreen : public QObject {
         station = std::make_unique<StationSettings>(stationDir->path());
         log = std::make_unique<ConsoleCapture>();
         console = std::make_unique<ConsoleFixture>();
-        link = &console->graph.startVenueLink(*station, given);
+        link = &console->startPeer<VenueLink>(*station, given);
         upstairs = std::make_unique<BrokerPeer>(*broker, "upstairs", users["upstairs"],
                                                 QStringList{"bistro/close/#"});
         if (!upstairs->waitConnected())

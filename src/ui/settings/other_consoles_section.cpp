@@ -49,7 +49,7 @@ const char* statusLook(BrokerStatus::State state) {
 
 OtherConsolesSection::OtherConsolesSection(Translator& translator, VenueLink& venue,
                                            FileDialogs& dialogs, QWidget* parent)
-    : QWidget(parent)
+    : PeerSection(parent)
     , translator_(translator)
     , venue_(venue)
     , dialogs_(dialogs)
