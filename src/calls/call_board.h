@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/clock.h"
 #include "core/observable.h"
 #include "records/cagri.h"
 
@@ -15,6 +16,7 @@
 enum class BoardState {
     Open,
     ClosingAsked, // a close went to its owner and has not landed yet
+    NotConfirmed, // its owner was asked to close it and did not, within confirmWaitMs
     OwnerAway,    // its owner is offline: a close is kept until it returns
 };
 
@@ -27,13 +29,14 @@ struct BoardCall {
     BoardState state = BoardState::Open;
     bool closePending = false; // a close waits for the owner (or the venue link) to return
     int lateSeconds = 0;       // the owner's delay setting; 0 is off
+    qint64 askedAtMs = 0;      // when its owner was last asked to close it
 
     /** The name screens and phones know the call by, unique on the board. */
     QString key() const { return own ? id : owner + QLatin1Char('/') + id; }
     bool operator==(const BoardCall& other) const {
         return owner == other.owner && id == other.id && *call == *other.call && own == other.own &&
                state == other.state && closePending == other.closePending &&
-               lateSeconds == other.lateSeconds;
+               lateSeconds == other.lateSeconds && askedAtMs == other.askedAtMs;
     }
 };
 
@@ -58,9 +61,16 @@ enum class CloseOutcome {
  *
  * One typed feed: each change names its rows (inserted, removed, replaced) or is a reset, told
  * after the list shows it. close() returns what became of the close.
+ *
+ * A close sent to another console waits for that console to clear the call; one it has not
+ * cleared within `confirmWaitMs` (looked at by checkAsks(), once a second from the engine's
+ * timer) is marked not confirmed and the call stays on the board; a console that goes away
+ * meanwhile turns it into a kept close, sent again when it is back.
  */
 class CallBoard {
 public:
+    static constexpr qint64 confirmWaitMs = 10000;
+
     using OwnCloser = std::function<bool(const Cagri& call)>;
     using OwnerAsker = std::function<bool(const QString& owner, const QString& id)>;
 
@@ -84,6 +94,10 @@ public:
     void setOwnCloser(OwnCloser closer) { ownCloser_ = std::move(closer); }
     /** How another console is asked to close a call; false: it could not be asked now. */
     void setOwnerAsker(OwnerAsker asker) { ownerAsker_ = std::move(asker); }
+    /** Where the time of an ask comes from (the engine's clock). */
+    void setClock(const Clock& clock) { clock_ = &clock; }
+    /** The closes sent longer than confirmWaitMs ago that nothing came of: not confirmed. */
+    void checkAsks();
     /** A wall display: every close is refused. */
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
@@ -122,6 +136,7 @@ private:
     QHash<QString, CagriPtr> byKey_;  // every row's call, by the row's key
     std::vector<CagriPtr> ownMirror_; // the engine's list, item for item, to name removed rows
     QSet<QString> away_;
+    const Clock* clock_ = &Clock::system();
     OwnCloser ownCloser_;
     OwnerAsker ownerAsker_;
     QString ownName_;

@@ -39,6 +39,7 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
         [this](std::chrono::seconds) { followDelaySetting(); });
     board.setOwnCloser(
         [this](const Cagri& call) { return closeCall(call.butonkodu(), call.tus()); });
+    board.setClock(clock_);
 }
 
 CallController::~CallController() = default;
@@ -51,8 +52,10 @@ void CallController::onInit() {
     });
     reloadAllLists();
     expiryTimer_.setInterval(1000);
-    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_,
-                     [this] { checkAndCloseExpiredCalls(); });
+    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_, [this] {
+        checkAndCloseExpiredCalls();
+        board.checkAsks();
+    });
     expiryTimer_.start();
 }
 

@@ -35,7 +35,8 @@ struct TransmitterKey;
  * them, are written to the console log, and leave the lists as their operation describes.
  *
  * Automatic completion and the reminder run on the engine's own one-second timer from onInit
- * to onClose, whichever page (or none, or a wall) is on screen.
+ * to onClose, whichever page (or none, or a wall) is on screen; so does the board's look at
+ * the closes sent to other consoles that were never confirmed.
  */
 class CallController : public Controller, public PressSink {
 public:

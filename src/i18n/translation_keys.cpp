@@ -246,6 +246,7 @@ const QStringList& translationKeys() {
         QStringLiteral("broker_problem_save"),
         QStringLiteral("console_offline"),
         QStringLiteral("close_waiting_for"),
+        QStringLiteral("close_not_confirmed_by"),
         QStringLiteral("banner_close_already_closed"),
         QStringLiteral("banner_close_refused"),
         QStringLiteral("banner_close_owner_away"),

@@ -32,6 +32,7 @@ QJsonObject callJson(const BoardCall& row, bool namesOwners) {
         {QStringLiteral("late"), row.lateSeconds},
         {QStringLiteral("console"), namesOwners ? row.owner : QString()},
         {QStringLiteral("waiting"), row.closePending || row.state == BoardState::ClosingAsked},
+        {QStringLiteral("unconfirmed"), row.state == BoardState::NotConfirmed},
     };
 }
 
@@ -100,6 +101,7 @@ const QStringList& pageTextKeys() {
         trKey("phone_locked_note"),
         trKey("phone_close_failed"),
         trKey("close_waiting_for"),
+        trKey("close_not_confirmed_by"),
         trKey("banner_close_owner_away"),
         trKey("banner_close_refused"),
         trKey("phone_paired_out"),

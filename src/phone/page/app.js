@@ -281,7 +281,9 @@ function card(call) {
                 part("count", String(call.count)));
   // Where the venue has several consoles: which one holds it, or that a close waits for it.
   const owner = call.console && (call.waiting
-    ? text("close_waiting_for").replace("{name}", call.console) : call.console);
+    ? text("close_waiting_for").replace("{name}", call.console)
+    : call.unconfirmed ? text("close_not_confirmed_by").replace("{name}", call.console)
+    : call.console);
   if (owner) button.insertBefore(part("console", owner), times);
   button.setAttribute("aria-label", [call.table, request, owner, call.count].filter(Boolean)
                                       .join(", "));

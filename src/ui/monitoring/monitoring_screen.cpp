@@ -221,6 +221,9 @@ QString MonitoringScreen::ownerText(const BoardCall& row) const {
     const QHash<QString, QString> name{{QStringLiteral("name"), row.owner}};
     if (row.closePending || row.state == BoardState::ClosingAsked)
         return translator_.text(QStringLiteral("close_waiting_for"), name);
+    // Asked, and it never cleared the call: the card says so, and a tap asks again.
+    if (row.state == BoardState::NotConfirmed)
+        return translator_.text(QStringLiteral("close_not_confirmed_by"), name);
     // With our own link down nothing is known of the owner now, least of all that it is gone:
     // the card says when it was last seen as it is.
     if (!row.own && venue_ && venue_->status().isDown())
