@@ -199,7 +199,7 @@ private slots:
         home().select(SettingsPosition);
         auto* section = home().currentPage()->findChild<OtherConsolesSection*>();
         QVERIFY(section);
-        QCOMPARE(section->statusLine()->text(), "Off");
+        QCOMPARE(section->statusLine()->text(), "Venue: off");
         section->enabledSwitch()->setChecked(true);
         section->hostField()->setText("127.0.0.1");
         section->portField()->setValue(broker->port());
@@ -213,10 +213,11 @@ private slots:
         section->venueField()->setText("bistro");
         section->applyButton()->click();
         QVERIFY(section->problemText()->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(section->statusLine()->text().startsWith("Refused"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(section->statusLine()->text(),
+                                  "Venue: refused, wrong user name or password", 10000);
         section->passwordField()->setText(users["bar"]);
         section->applyButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(section->statusLine()->text().startsWith("Connected"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(section->statusLine()->text(), "Venue: connected", 10000);
         QVERIFY(section->passwordField()->text().isEmpty());
         QCOMPARE(station->value("broker/password").toString(), users["bar"]);
         QCOMPARE(QFile(station->filePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),

@@ -9,7 +9,7 @@
 #include "settings/settings_controller.h"
 #include "ui/monitoring/call_card.h"
 #include "ui/monitoring/call_grid.h"
-#include "ui/monitoring/link_state_text.h"
+#include "ui/widgets/link_state_text.h"
 #include "ui/widgets/banner_host.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/sizing.h"
