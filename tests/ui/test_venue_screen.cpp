@@ -150,6 +150,9 @@ private slots:
         // The card stays until its owner has closed it, and says so.
         QCOMPARE(grid().cards().size(), 1u);
         QTRY_COMPARE(cardsShown(), QStringList{"Salon @Waiting for upstairs"});
+        // Its owner says nothing for long: the card says so, and the call stays.
+        console->clock.advanceMs(CallBoard::confirmWaitMs);
+        QTRY_COMPARE(cardsShown(), QStringList{"Salon @Not confirmed by upstairs"});
         upstairs->publish("bistro/calls/upstairs/" + id, {}, true);
         QTRY_COMPARE(grid().cards().size(), 0u);
     }
