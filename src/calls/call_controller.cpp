@@ -37,8 +37,12 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
     followDelaySetting();
     delaySetting_ = settingsController.selectedGecikme.subscribe(
         [this](std::chrono::seconds) { followDelaySetting(); });
-    board.setOwnCloser(
-        [this](const Cagri& call) { return closeCall(call.butonkodu(), call.tus()); });
+    board.setOwnCloser([this](const Cagri& call, const QString& closer) {
+        return closeCall(call.butonkodu(), call.tus(), closer);
+    });
+    board.setOwnTaker([this](const Cagri& call, const QString& taker) {
+        return takeCall(call.butonkodu(), call.tus(), taker);
+    });
     board.setClock(clock_);
 }
 
