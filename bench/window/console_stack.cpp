@@ -51,11 +51,12 @@ ConsoleStack::ConsoleStack(const Options& options) {
 }
 
 ConsoleServices ConsoleStack::services() {
-    return ConsoleServices{
-        translator,         graph->database, graph->navigator, *port,
-        *settings,          *calls,          *graph->dialogs,  *graph->soundPreview,
-        graph->backups(),   graph->phones(), graph->venue(),   &graph->staff,
-        &graph->staffPeople};
+    return ConsoleServices{translator,       graph->database,
+                           graph->navigator, *port,
+                           *settings,        *calls,
+                           *graph->dialogs,  *graph->soundPreview,
+                           graph->backups(), graph->shownPeers(),
+                           &graph->staff,    &graph->staffPeople};
 }
 
 ConsoleStack::~ConsoleStack() {

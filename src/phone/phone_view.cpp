@@ -58,17 +58,22 @@ QString lanAddress() {
     return fallback.isEmpty() ? QStringLiteral("127.0.0.1") : fallback;
 }
 
-PhoneView::PhoneView(CallController& calls, SettingsController& settings, Translator& translator,
-                     StationSettings& station, const Clock& clock, StaffDirectory* staff)
-    : calls_(calls)
-    , settingsController_(settings)
-    , translator_(translator)
-    , station_(station)
-    , clock_(clock)
-    , staff_(staff)
-    , settings_(PhoneSettings::load(station))
-    , access_(station, clock)
-    , refusals_(new RefusalLog(clock, this)) {
+PhoneView::PhoneView(const PeerContext& context)
+    : calls_(context.calls)
+    , settingsController_(context.settings)
+    , translator_(context.translator)
+    , station_(context.station)
+    , clock_(context.clock)
+    , staff_(context.staff)
+    , settings_(PhoneSettings::load(station_))
+    , access_(station_, clock_)
+    , refusals_(new RefusalLog(clock_, this)) {
+    if (staff_) {
+        staffRouting_ = std::make_unique<StaffRouting>(*staff_);
+        staffPeople_ = std::make_unique<StaffPeople>(*staff_);
+        setStaff(staffRouting_.get());
+        setPeople(staffPeople_.get());
+    }
     tick_.setInterval(tickMs);
     connect(&tick_, &QTimer::timeout, this, [this] {
         closeEndedSessions();
@@ -76,9 +81,7 @@ PhoneView::PhoneView(CallController& calls, SettingsController& settings, Transl
     });
 }
 
-PhoneView::~PhoneView() {
-    stop();
-}
+PhoneView::~PhoneView() = default;
 
 void PhoneView::onInit() {
     for (const BoardCall& row : calls_.board.calls())

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/staff_answers.h"
+#include "phone/staff_answers.h"
 
 #include "staff/staff_directory.h"
 
