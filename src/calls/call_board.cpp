@@ -46,7 +46,7 @@ void CallBoard::forget(const BoardCall& row) {
         --othersCount_;
 }
 
-CloseOutcome CallBoard::close(const QString& key) {
+CloseOutcome CallBoard::close(const QString& key, const QString& closer) {
     const int at = indexOf(key);
     if (at < 0)
         return CloseOutcome::AlreadyClosed;
@@ -57,12 +57,15 @@ CloseOutcome CallBoard::close(const QString& key) {
     }
     const BoardCall row = calls()[std::size_t(at)];
     if (row.own) {
-        const bool closed = ownCloser_ && ownCloser_(*row.call);
+        const bool closed = ownCloser_ && ownCloser_(*row.call, closer);
         return closed ? CloseOutcome::ClosedHere : CloseOutcome::Failed;
     }
-    if (!away_.contains(row.owner) && askOwner(at))
-        return CloseOutcome::SentToOwner;
     BoardCall kept = row;
+    kept.pendingCloser = closer;
+    if (!away_.contains(row.owner) && ask(at, std::move(kept)))
+        return CloseOutcome::SentToOwner;
+    kept = calls()[std::size_t(at)];
+    kept.pendingCloser = closer;
     kept.closePending = true;
     calls_.replace(at, std::move(kept));
     consolelog::line(
@@ -70,9 +73,36 @@ CloseOutcome CallBoard::close(const QString& key) {
     return CloseOutcome::OwnerAway;
 }
 
+TakeAnswer CallBoard::take(const QString& key, const QString& taker) {
+    const int at = indexOf(key);
+    if (at < 0)
+        return {TakeOutcome::AlreadyClosed, {}};
+    if (readOnly_) {
+        consolelog::line(QStringLiteral("Bu ekran çağrıları yalnızca gösterir, üstlenilmedi: ") +
+                         key);
+        return {TakeOutcome::Refused, {}};
+    }
+    const BoardCall& row = calls()[std::size_t(at)];
+    if (row.call->isTaken())
+        return {TakeOutcome::AlreadyTaken, row.call->takenBy()};
+    if (row.own) {
+        const CagriPtr call = row.call; // the row is replaced while the take lands
+        const TakeOutcome outcome = ownTaker_ ? ownTaker_(*call, taker) : TakeOutcome::Failed;
+        const BoardCall* now = find(key);
+        return {outcome, now ? now->call->takenBy() : QString()};
+    }
+    // Not kept like a close: whoever is on the way learns at once that it did not reach.
+    if (away_.contains(row.owner) || !takeAsker_ || !takeAsker_(row.owner, row.id, taker))
+        return {TakeOutcome::OwnerAway, {}};
+    return {TakeOutcome::SentToOwner, {}};
+}
+
 bool CallBoard::askOwner(int at) {
-    BoardCall row = calls()[std::size_t(at)];
-    if (!ownerAsker_ || !ownerAsker_(row.owner, row.id))
+    return ask(at, calls()[std::size_t(at)]);
+}
+
+bool CallBoard::ask(int at, BoardCall row) {
+    if (!ownerAsker_ || !ownerAsker_(row.owner, row.id, row.pendingCloser))
         return false;
     row.closePending = false;
     row.state = BoardState::ClosingAsked;
@@ -171,6 +201,7 @@ void CallBoard::putOther(const QString& owner, const CagriPtr& call, int lateSec
     if (const BoardCall* before = find(row.key())) {
         row.state = before->state;
         row.closePending = before->closePending;
+        row.pendingCloser = before->pendingCloser;
     }
     if (away_.contains(owner))
         row.state = BoardState::OwnerAway;

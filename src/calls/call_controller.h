@@ -74,8 +74,17 @@ public:
     void deleteBulkCancelButton(qint64 id, PageRef page);
     void playSound();
 
-    /** Closes the open call of the pair as the staff would; false when it was not closed. */
-    bool closeCall(const QString& butonkodu, const QString& tus);
+    /**
+     * Closes the open call of the pair as the staff would; false when it was not closed.
+     * `closer`: the signed-in person who closed it, kept in `onaylayan`; empty: the staff.
+     */
+    bool closeCall(const QString& butonkodu, const QString& tus, const QString& closer = {});
+    /**
+     * `taker` is on the open call of the pair: stored with the time, shown on every screen.
+     * A call already taken keeps its first taker (AlreadyTaken); nothing changes then.
+     * TakenHere, AlreadyTaken, AlreadyClosed (not open here) or Failed (not stored).
+     */
+    TakeOutcome takeCall(const QString& butonkodu, const QString& tus, const QString& taker);
     void cancelCalls(const QString& code, const QString& tableName);
     void triggerBulkCancel(const QString& code, const QString& name);
     void checkAndCloseExpiredCalls();
@@ -169,6 +178,7 @@ private:
     std::vector<HeldSignal> heldSignals_;
     Subscription transferSubscription_;
     Subscription boardFeed_;
+    Subscription delaySetting_;
     QTimer expiryTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;

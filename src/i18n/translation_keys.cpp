@@ -350,6 +350,19 @@ const QStringList& translationKeys() {
         QStringLiteral("ensure_device_nearby"),
         QStringLiteral("card_late"),
         QStringLiteral("banner_detail"),
+        QStringLiteral("take_call"),
+        QStringLiteral("take_call_who"),
+        QStringLiteral("card_taken_by"),
+        QStringLiteral("console_taker"),
+        QStringLiteral("phone_taker"),
+        QStringLiteral("phone_take"),
+        QStringLiteral("phone_take_failed"),
+        QStringLiteral("banner_take_already_taken"),
+        QStringLiteral("banner_take_refused"),
+        QStringLiteral("banner_take_owner_away"),
+        QStringLiteral("banner_take_failed"),
+        QStringLiteral("taken_by"),
+        QStringLiteral("taken_at"),
     };
     return keys;
 }

@@ -19,6 +19,7 @@ QByteArray encode(const QString& type, qint64 nowMs, QJsonObject body = {}) {
 QJsonObject callJson(const BoardCall& row, bool namesOwners) {
     const Cagri& call = *row.call;
     const std::optional<QDateTime> since = parseIsoDateTime(call.zaman());
+    const std::optional<QDateTime> takenAt = parseIsoDateTime(call.takenAt());
     // The page names the three stored requests in its own language, as the console's cards do.
     const std::optional<QString> requestKey = storedRequestKey(call.istek());
     return QJsonObject{
@@ -32,6 +33,8 @@ QJsonObject callJson(const BoardCall& row, bool namesOwners) {
         {QStringLiteral("late"), row.lateSeconds},
         {QStringLiteral("console"), namesOwners ? row.owner : QString()},
         {QStringLiteral("waiting"), row.closePending || row.state == BoardState::ClosingAsked},
+        {QStringLiteral("takenBy"), call.takenBy()},
+        {QStringLiteral("takenSince"), takenAt ? double(takenAt->toMSecsSinceEpoch()) : 0.0},
     };
 }
 
@@ -106,6 +109,12 @@ const QStringList& pageTextKeys() {
         trKey("phone_done"),
         trKey("phone_new_call_below"),
         trKey("phone_new_calls_below"),
+        trKey("card_taken_by"),
+        trKey("phone_take"),
+        trKey("phone_take_failed"),
+        trKey("banner_take_already_taken"),
+        trKey("banner_take_owner_away"),
+        trKey("banner_take_refused"),
         trKey("service"),
         trKey("bill"),
         trKey("call"),

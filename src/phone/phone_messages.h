@@ -33,7 +33,8 @@ struct PageState {
 
 /**
  * Each call's card carries its id (BoardCall::key()), its owner's late delay, whether a close
- * waits for its owner, and, where `namesOwners`, the console that holds it.
+ * waits for its owner, who took it ("takenBy", empty: nobody) and since when ("takenSince", ms
+ * since the epoch), and, where `namesOwners`, the console that holds it.
  */
 QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const PageState& state,
                     qint64 nowMs);

@@ -7,6 +7,7 @@
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "phone/phone_messages.h"
+#include "phone/phone_people.h"
 #include "settings/settings_controller.h"
 
 #include <QFile>
@@ -161,7 +162,8 @@ quint16 PhoneView::listeningPort() const {
 
 void PhoneView::start() {
     PhoneServer::Handlers handlers{
-        [this](const QString& id) { return close(id); },
+        [this](const QString& id, const QByteArray& session) { return close(id, session); },
+        [this](const QString& id, const QByteArray& session) { return take(id, session); },
         [this](std::unique_ptr<QWebSocket> socket, const QByteArray& session) {
             addPage(std::move(socket), session);
         },
@@ -263,6 +265,8 @@ void PhoneView::sendTo(Page& page, const QByteArray& message) {
         return;
     }
     page.socket->sendTextMessage(QString::fromUtf8(message));
+    // Out now, not once the event loop comes round to the socket: after the screens' paint.
+    page.socket->flush();
 }
 
 void PhoneView::broadcast(const QByteArray& message) {
@@ -319,8 +323,30 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
     return phonemsg::snapshot(calls_.board.calls(), calls_.board.namesOwners(), state, nowMs());
 }
 
-PhoneClose PhoneView::close(const QString& id) {
-    switch (calls_.board.close(id)) {
+QString PhoneView::personOf(const QByteArray& session) const {
+    return people_ ? people_->personOf(session) : QString();
+}
+
+bool PhoneView::wasShown(const QString& id) const {
+    return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end();
+}
+
+PhoneTake PhoneView::take(const QString& id, const QByteArray& session) {
+    QString taker = personOf(session);
+    // Nobody signed in: the phone's own name, a few digits of its session's digest (which
+    // tells nothing of the session), so two phones' takes tell apart.
+    if (taker.isEmpty())
+        taker = translator_.text(
+            QStringLiteral("phone_taker"),
+            {{QStringLiteral("id"), QString::fromLatin1(session.toHex().left(4))}});
+    const TakeAnswer answer = calls_.board.take(id, taker);
+    if (answer.outcome == TakeOutcome::AlreadyClosed && !wasShown(id))
+        return {};
+    return {answer.outcome, answer.by};
+}
+
+PhoneClose PhoneView::close(const QString& id, const QByteArray& session) {
+    switch (calls_.board.close(id, personOf(session))) {
     case CloseOutcome::ClosedHere:
         return PhoneClose::Closed;
     case CloseOutcome::SentToOwner:
@@ -334,9 +360,7 @@ PhoneClose PhoneView::close(const QString& id) {
     case CloseOutcome::Failed:
         return PhoneClose::Failed;
     }
-    return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end()
-               ? PhoneClose::AlreadyClosed
-               : PhoneClose::Unknown;
+    return wasShown(id) ? PhoneClose::AlreadyClosed : PhoneClose::Unknown;
 }
 
 QByteArray PhoneView::hintPage() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CallController;
+class PhonePeople;
 class SettingsController;
 class StationSettings;
 class Translator;
@@ -66,6 +67,9 @@ public:
     quint16 listeningPort() const;
     int pageCount() const;
 
+    /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
+    void setPeople(const PhonePeople* people) { people_ = people; }
+
     Observable<PhoneStatus> status;
     /** How many pages are connected now. */
     Observable<int> pages{0};
@@ -89,7 +93,11 @@ private:
     void followBoard(const ListChange& change);
     void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
-    PhoneClose close(const QString& id);
+    PhoneClose close(const QString& id, const QByteArray& session);
+    PhoneTake take(const QString& id, const QByteArray& session);
+    /** The signed-in person of `session`; empty when nobody is. */
+    QString personOf(const QByteArray& session) const;
+    bool wasShown(const QString& id) const;
     QByteArray hintPage() const;
     QHash<QString, QString> pageTexts() const;
     qint64 lateSeconds() const;
@@ -100,6 +108,7 @@ private:
     Translator& translator_;
     StationSettings& station_;
     const Clock& clock_;
+    const PhonePeople* people_ = nullptr;
     PhoneSettings settings_;
     PhoneAccess access_;
     std::unique_ptr<PhoneServer> server_;

@@ -8,8 +8,6 @@
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
 
-#include <QStringView>
-
 #include <algorithm>
 
 namespace {
@@ -32,25 +30,6 @@ bool pressedJustNow(const QString& pressedAt, qint64 nowMs) {
     return at && std::abs(nowMs - at->toMSecsSinceEpoch()) < PressLedger::samePressMs;
 }
 
-// callId(call) == id, without making the call's id: a flood of closes and presses for calls
-// this console does not hold is compared with every open call, and most differ at once.
-bool hasId(const Cagri& call, QStringView id) {
-    qsizetype at = 0;
-    const auto follows = [&](const QString& field) {
-        for (const QChar c : field) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                continue;
-            if (at == id.size() || id[at] != c)
-                return false;
-            ++at;
-        }
-        return true;
-    };
-    const auto dash = [&] { return at < id.size() && id[at++] == QLatin1Char('-'); };
-    return follows(call.butonkodu()) && dash() && follows(call.tus()) && dash() &&
-           follows(call.zaman()) && at == id.size();
-}
-
 } // namespace
 
 void VenueLink::receive(const QString& topic, const QByteArray& payload, bool retained) {
@@ -68,6 +47,8 @@ void VenueLink::receive(const QString& topic, const QByteArray& payload, bool re
         return receiveClose(topic, parsed->sender, parsed->callId, payload);
     case VenueTopics::Topic::Kind::Renew:
         return receiveRenew(topic, parsed->sender, parsed->callId, payload);
+    case VenueTopics::Topic::Kind::Take:
+        return receiveTake(topic, parsed->sender, parsed->callId, payload);
     }
 }
 
@@ -137,19 +118,16 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
 }
 
 CagriPtr VenueLink::ownOpenCall(const QString& id) const {
-    const auto& calls = calls_.callList();
-    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return call->isActive() && hasId(*call, id);
-    });
-    return found == calls.end() ? nullptr : *found;
+    const BoardCall* row = calls_.board.find(id);
+    return row && row->own ? row->call : nullptr;
 }
 
 CagriPtr VenueLink::ownOpenCall(const QString& code, const QString& tus) const {
-    const auto& calls = calls_.callList();
-    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return call->isActive() && call->butonkodu() == code && call->tus() == tus;
+    const auto& rows = calls_.board.calls();
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const BoardCall& row) {
+        return row.own && row.call->butonkodu() == code && row.call->tus() == tus;
     });
-    return found == calls.end() ? nullptr : *found;
+    return found == rows.end() ? nullptr : found->call;
 }
 
 void VenueLink::receiveClose(const QString& topic, const QString& sender, const QString& id,
@@ -168,7 +146,26 @@ void VenueLink::receiveClose(const QString& topic, const QString& sender, const 
         return;
     }
     consolelog::line(QStringLiteral("Kapatma isteği: %1 (%2)").arg(id, senderText(sender)));
-    calls_.closeCall(call->butonkodu(), call->tus());
+    calls_.closeCall(call->butonkodu(), call->tus(), request->person);
+}
+
+void VenueLink::receiveTake(const QString& topic, const QString& sender, const QString& id,
+                            const QByteArray& payload) {
+    const Result<venuemsg::TakeRequest> request = venuemsg::decodeTake(payload);
+    if (!request.ok())
+        return refuse(topic, request.error(), sender);
+    if (request->by != sender)
+        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"), sender);
+    const CagriPtr call = ownOpenCall(id);
+    if (!call) {
+        refusals_.note(QStringLiteral("take of a call not open"), sender,
+                       QStringLiteral("Üstlenme isteği yok sayıldı, çağrı bu konsolda açık "
+                                      "değil: %1 (%2)")
+                           .arg(id, sender));
+        return;
+    }
+    // The first taker heard of keeps the call; a later one learns it from the call's state.
+    calls_.takeCall(call->butonkodu(), call->tus(), request->person);
 }
 
 void VenueLink::receiveRenew(const QString& topic, const QString& sender, const QString& id,
@@ -225,9 +222,9 @@ void VenueLink::countRenew(const CagriPtr& call, const QString& sender, const QS
     if (counted.size() > venuemsg::maxCounted)
         counted.removeFirst();
     if (presses == 0)
-        return publishOwn(call);
+        return republishOwn(callId(*call));
     renewingFor_ = sender;
     if (!calls_.renewFromElsewhere(call->butonkodu(), call->tus(), presses))
-        publishOwn(call);
+        republishOwn(callId(*call));
     renewingFor_.clear();
 }

@@ -345,8 +345,9 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 321); // with the 4 names of the caption buttons, 34 of phones,
-                                         // 2 of a newer console's database, 5 of the board's closes
+        QCOMPARE(catalogue.size(), 334); // with the 4 names of the caption buttons, 34 of phones,
+                                         // 2 of a newer console's database, 5 of the board's
+                                         // closes, 13 of taking calls
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -367,6 +368,11 @@ private slots:
             const QHash<QString, QStringList> withPlaceholders = {
                 {"close_call_confirmation", {"{request}", "{table_name}"}},
                 {"wall_more", {"{count}"}},
+                {"take_call_who", {"{table_name}"}},
+                {"card_taken_by", {"{name}", "{since}"}},
+                {"phone_taker", {"{id}"}},
+                {"banner_take_already_taken", {"{name}"}},
+                {"banner_take_owner_away", {"{name}"}},
                 {"banner_more", {"{count}"}},
                 {"leave_unapplied_confirmation", {"{sections}"}},
                 {"close_unapplied_confirmation", {"{sections}"}},

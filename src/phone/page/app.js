@@ -19,6 +19,8 @@ const state = {
   wakeLock: null,
   asking: null,
   unseen: new Set(),  // ids of new calls that came in below the screen and are not seen yet
+  arrived: new Set(), // ids of new calls not yet looked at: on screen or below it
+  unseenFrame: 0,     // the frame that looks at them, once asked for
   cards: new Map(),   // the cards on screen by call id, as the last render drew them
 };
 
@@ -112,12 +114,16 @@ function takeSnapshot(message) {
 function takeCall(call, at) {
   const known = state.calls.findIndex((c) => c.id === call.id);
   const renewed = known >= 0 && call.count > state.calls[known].count;
+  const justTaken = known >= 0 && !state.calls[known].takenBy && call.takenBy;
   if (known >= 0) state.calls.splice(known, 1);
   const place = Number.isInteger(at) ? Math.min(Math.max(at, 0), state.calls.length)
                                      : state.calls.length;
   state.calls.splice(place, 0, call);
   placeCard(call);
-  if (!followed(call) || (known >= 0 && !renewed)) return;
+  if (state.asking === call.id) $("ask-take").hidden = Boolean(call.takenBy);
+  // Someone is on it: this phone stops calling for it, and no press of it rings again.
+  if (justTaken) silence();
+  if (!followed(call) || (known >= 0 && !renewed) || call.takenBy) return;
   ring();
   if (known < 0) noteArrival(call.id);
 }
@@ -134,10 +140,24 @@ function belowSight(el) {
 }
 
 // A new call the waiter cannot see is announced at the bottom of the screen until it is seen.
+// Where the cards lie is asked once a frame: asked for every message, a burst of them (a bulk
+// cancel, a reconnection) made the browser lay out every card once per message.
 function noteArrival(id) {
-  const el = cardOf(id);
-  if (el && belowSight(el)) state.unseen.add(id);
-  announceUnseen();
+  state.arrived.add(id);
+  lookForUnseen();
+}
+
+function lookForUnseen() {
+  if (state.unseenFrame) return;
+  state.unseenFrame = requestAnimationFrame(() => {
+    state.unseenFrame = 0;
+    for (const id of state.arrived) {
+      const el = cardOf(id);
+      if (el && belowSight(el)) state.unseen.add(id);
+    }
+    state.arrived.clear();
+    announceUnseen();
+  });
 }
 
 function announceUnseen() {
@@ -193,6 +213,7 @@ function retranslate(locale) {
   $("ask-title").textContent = text("close_call");
   $("ask-no").textContent = text("no");
   $("ask-yes").textContent = text("yes");
+  $("ask-take").textContent = text("phone_take");
   $("pick-title").textContent = text("phone_my_tables");
   $("pick-all").textContent = text("phone_all_tables");
   $("pick-done").textContent = text("phone_done");
@@ -242,8 +263,7 @@ function summarize() {
   $("others").textContent = text("phone_others").replace("{count}", String(others));
   $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
                                             : text("phone_all_tables");
-  announceUnseen();
-  tick();
+  lookForUnseen();
 }
 
 function card(call) {
@@ -268,21 +288,43 @@ function card(call) {
   const owner = call.console && (call.waiting
     ? text("close_waiting_for").replace("{name}", call.console) : call.console);
   if (owner) button.insertBefore(part("console", owner), times);
-  button.setAttribute("aria-label", [call.table, request, owner, call.count].filter(Boolean)
-                                      .join(", "));
+  let taken = "";
+  if (call.takenBy) {
+    button.classList.add("taken");
+    button.dataset.takenSince = String(call.takenSince);
+    button.dataset.takenBy = call.takenBy;
+    const line = part("taken", takenText(button, consoleNow()));
+    button.insertBefore(line, times);
+    taken = line.textContent;
+  }
+  button.setAttribute("aria-label", [call.table, request, taken, owner, call.count]
+                                      .filter(Boolean).join(", "));
   button.addEventListener("click", () => ask(call));
+  showWaited(button, consoleNow());
   return button;
 }
 
-// Every second: the waiting times, and the late colour once a call waited past the delay.
+// "Ayşe on it · 1m 5s": who took the call of card `el` and how long ago.
+function takenText(el, now) {
+  return "\u2713 " + text("card_taken_by").replace("{name}", el.dataset.takenBy)
+      .replace("{since}", duration(now - Number(el.dataset.takenSince)));
+}
+
+// A card's waiting time, how long ago it was taken, and the late colour once it waited past
+// the delay.
+function showWaited(el, now) {
+  const waited = now - Number(el.dataset.since);
+  el.querySelector(".elapsed").textContent = duration(waited);
+  if (el.dataset.takenBy) el.querySelector(".taken").textContent = takenText(el, now);
+  const late = Number(el.dataset.late);
+  el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
+}
+
+// Every second, every card; a change touches only its own card, so that the page lays out
+// one card for a press, not the hundreds of a busy evening.
 function tick() {
   const now = consoleNow();
-  for (const el of state.cards.values()) {
-    const waited = now - Number(el.dataset.since);
-    el.querySelector(".elapsed").textContent = duration(waited);
-    const late = Number(el.dataset.late);
-    el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
-  }
+  for (const el of state.cards.values()) showWaited(el, now);
   // A socket that has heard nothing (not even the console's tick) for long is dead.
   if (state.socket && state.socket.readyState === WebSocket.OPEN &&
       Date.now() - state.lastHeard > 40000) state.socket.close();
@@ -291,7 +333,34 @@ function tick() {
 function ask(call) {
   state.asking = call.id;
   $("ask-text").textContent = text("close_call_confirmation").replace("{table_name}", call.table);
+  $("ask-take").hidden = Boolean(call.takenBy);
   $("ask").showModal();
+}
+
+// Sent as a close is; the card then shows the taker, on this phone and every other.
+async function takeAsked() {
+  const id = state.asking;
+  const asked = state.calls.find((c) => c.id === id);
+  $("ask").close();
+  let ok = false;
+  try {
+    const answer = await fetch("/api/take", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Close-Token": state.token },
+      body: JSON.stringify({ id }),
+      credentials: "same-origin",
+      cache: "no-store",
+    });
+    ok = answer.ok || answer.status === 410; // closed meanwhile: its card goes
+    if (answer.status === 409)
+      return toast(text("banner_take_already_taken").replace("{name}", (await answer.json()).takenBy));
+    if (answer.status === 503)
+      return toast(text("banner_take_owner_away").replace("{name}", asked ? asked.console : ""));
+    if (answer.status === 403) return toast(text("banner_take_refused"));
+  } catch (e) {
+    ok = false;
+  }
+  if (!ok) toast(text("phone_take_failed"));
 }
 
 async function closeAsked() {
@@ -364,6 +433,11 @@ function firstTouch() {
   keepAwake();
 }
 
+// Ends a vibration that is still going; the tones last a fraction of a second anyway.
+function silence() {
+  if (navigator.vibrate) navigator.vibrate(0);
+}
+
 function ring() {
   if (navigator.vibrate) navigator.vibrate([200, 100, 200]);
   const audio = state.audio;
@@ -395,6 +469,7 @@ document.addEventListener("keydown", firstTouch, { capture: true });
 document.addEventListener("visibilitychange", () => { if (state.touched) keepAwake(); });
 $("ask-no").addEventListener("click", () => $("ask").close());
 $("ask-yes").addEventListener("click", closeAsked);
+$("ask-take").addEventListener("click", takeAsked);
 $("ask").addEventListener("close", () => { state.asking = null; });
 $("mine").addEventListener("click", pickTables);
 $("pick-all").addEventListener("click", () => takePicked(true));

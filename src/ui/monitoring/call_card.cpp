@@ -22,6 +22,8 @@ QString accessibleText(const CallCardData& card) {
     QStringList parts{card.name, card.request, card.elapsedText};
     if (!card.lateText.isEmpty())
         parts << card.lateText;
+    if (!card.takenText.isEmpty())
+        parts << card.takenText;
     if (!card.owner.isEmpty())
         parts << card.owner;
     return parts.join(QStringLiteral(", "));
@@ -50,7 +52,19 @@ CallCardData buildCallCard(const Translator& translator, const Cagri& call,
     card.late = delaySeconds != 0 && elapsedMs / 1000 > delaySeconds;
     if (card.late)
         card.lateText = translator.text(QStringLiteral("card_late"));
+    card.takenText = takenText(translator, call, nowMs);
     return card;
+}
+
+QString takenText(const Translator& translator, const Cagri& call, qint64 nowMs) {
+    if (!call.isTaken())
+        return {};
+    const std::optional<QDateTime> at = parseIsoDateTime(call.takenAt());
+    const qint64 sinceMs = at ? std::max<qint64>(0, nowMs - at->toMSecsSinceEpoch()) : 0;
+    return translator.text(QStringLiteral("card_taken_by"),
+                           {{QStringLiteral("name"), call.takenBy()},
+                            {QStringLiteral("since"),
+                             shortDurationText(translator, std::chrono::milliseconds(sinceMs))}});
 }
 
 namespace {
@@ -114,6 +128,17 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardData& car
                      mark, mark);
     if (box.left() >= elapsed.left())
         paintLateMark(painter, box);
+}
+
+// Who is on the call: a check mark and the name, bold, so a glance tells taken from waiting.
+void paintTaken(QPainter& painter, const QRect& row, const QString& text, const QFont& small) {
+    QFont font = small;
+    font.setWeight(QFont::Bold);
+    const QString line = QString(QChar(0x2713)) + QLatin1Char(' ') + text;
+    painter.save();
+    painter.setPen(theme::takenMark);
+    drawLine(painter, row, Qt::AlignCenter, shrunkToFit(font, line, row.width(), 0.75), line);
+    painter.restore();
 }
 
 // The console that holds the call, small in the top-left corner, clear of the badge.
@@ -191,10 +216,14 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardData& card
     painter.setPen(Qt::white);
     drawLine(painter, QRect(inner.left(), inner.top(), inner.width(), nameHeight), Qt::AlignCenter,
              name, card.name);
+    const int takenHeight = card.takenText.isEmpty() ? 0 : smallHeight;
     const QRect middle(inner.left(), inner.top() + nameHeight, inner.width(),
-                       inner.height() - nameHeight - smallHeight);
+                       inner.height() - nameHeight - smallHeight - takenHeight);
     painter.setFont(shrunkToFit(fonts.request, card.request, inner.width(), 0.7));
     painter.drawText(middle, Qt::AlignCenter | Qt::TextWordWrap, card.request);
+    if (takenHeight > 0)
+        paintTaken(painter, QRect(inner.left(), middle.bottom() + 1, inner.width(), takenHeight),
+                   card.takenText, fonts.small);
     paintBottomRow(
         painter, QRect(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight),
         card, fonts.small);
