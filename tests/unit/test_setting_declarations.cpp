@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // One value of every column that differs from its default.
-const Settings everyColumnSet{"AA:BB", 300s, 60s, 7200s, "3", true};
+const Settings everyColumnSet{"AA:BB", 300s, 60s, 7200s, "3", true, 30s, 600s, 30, true};
 
 QString stationFile(const QTemporaryDir& folder) {
     QFile file(folder.filePath("station.ini"));
@@ -36,13 +36,14 @@ class TestSettingDeclarations : public QObject {
 
 private slots:
     void defaultsComeFromTheDeclarations() {
-        QCOMPARE(defaultSettings(), Settings({"", 0s, 0s, 0s, "1", false}));
+        QCOMPARE(defaultSettings(), Settings({"", 0s, 0s, 0s, "1", false, 60s, 180s, 14, false}));
         QStringList columns;
         for (const SettingsColumn& column : settingsColumns())
             columns << column.name;
         // The order the load assigns them: the Bluetooth switch after the port it reads.
         QCOMPARE(columns, QStringList({"geciken", "hatirlatma", "otomatik", "sound", "port",
-                                       "bluetoothEnabled"}));
+                                       "escalate_all", "escalate_managers", "silent_days",
+                                       "staff_figures", "bluetoothEnabled"}));
         QTemporaryDir folder;
         const StationSettings empty(folder.path());
         QCOMPARE(PhoneSettings::load(empty), PhoneSettings());
@@ -91,11 +92,14 @@ private slots:
         QTest::addColumn<QStringList>("taken");
         QTest::newRow("a column of a newer console is left alone")
             << "ALTER TABLE settings ADD COLUMN colour TEXT"
-            << QStringList{"geciken", "hatirlatma", "otomatik",
-                           "sound",   "port",       "bluetoothEnabled"};
+            << QStringList{"geciken",       "hatirlatma",      "otomatik",          "sound",
+                           "port",          "escalate_all",    "escalate_managers", "silent_days",
+                           "staff_figures", "bluetoothEnabled"};
         QTest::newRow("a column the file lacks keeps the value in memory")
             << "ALTER TABLE settings DROP COLUMN otomatik"
-            << QStringList{"geciken", "hatirlatma", "sound", "port", "bluetoothEnabled"};
+            << QStringList{"geciken",     "hatirlatma",    "sound",
+                           "port",        "escalate_all",  "escalate_managers",
+                           "silent_days", "staff_figures", "bluetoothEnabled"};
     }
     void unknownAndMissingKeysKeepWhatWasThere() {
         QFETCH(QString, sql);

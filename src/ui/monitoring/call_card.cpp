@@ -24,9 +24,23 @@ QString accessibleText(const CallCardData& card) {
         parts << card.lateText;
     if (!card.takenText.isEmpty())
         parts << card.takenText;
+    // The console that holds the call comes last, as on every screen that reads it aloud.
+    if (!card.alert.isEmpty())
+        parts << card.alert;
     if (!card.owner.isEmpty())
         parts << card.owner;
     return parts.join(QStringLiteral(", "));
+}
+
+QString alertText(const Translator& translator, const CallAlert& alert) {
+    QStringList parts;
+    if (alert.noPhone)
+        parts << translator.text(QStringLiteral("card_no_phone"));
+    if (alert.level == AlertLevel::Managers)
+        parts << translator.text(QStringLiteral("card_managers_alerted"));
+    else if (alert.level == AlertLevel::Everyone)
+        parts << translator.text(QStringLiteral("card_everyone_alerted"));
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString callKeyOf(const QString& butonkodu, const QString& tus) {
@@ -227,8 +241,14 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardData& card
     paintBottomRow(
         painter, QRect(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight),
         card, fonts.small);
-    if (!card.owner.isEmpty())
-        paintOwner(painter, box, card.owner, pad, fonts);
+    // The escalation shares the corner line with the owner, after it: both are short.
+    QStringList cornerParts;
+    for (const QString* part : {&card.owner, &card.alert})
+        if (!part->isEmpty())
+            cornerParts << *part;
+    const QString corner = cornerParts.join(QStringLiteral(" · "));
+    if (!corner.isEmpty())
+        paintOwner(painter, box, corner, pad, fonts);
     paintBadge(painter, box, card.count, fonts);
     painter.restore();
 }
