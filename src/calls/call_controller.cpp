@@ -24,7 +24,8 @@ Banner deletionBanner(BannerText message, BannerKind kind) {
 CallController::CallController(DatabaseHelper& database, const SettingsController& settings,
                                const Navigator& navigator, const Clock& clock,
                                std::unique_ptr<AudioPlayer> player)
-    : callHistory(database)
+    : escalation(board, settings, clock, [this] { playSound(); })
+    , callHistory(database)
     , clock_(clock)
     , databaseHelper(database)
     , settingsController(settings)
@@ -55,8 +56,10 @@ void CallController::onInit() {
     });
     reloadAllLists();
     expiryTimer_.setInterval(1000);
-    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_,
-                     [this] { checkAndCloseExpiredCalls(); });
+    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_, [this] {
+        checkAndCloseExpiredCalls();
+        escalation.tick();
+    });
     expiryTimer_.start();
     heardTimer_.setInterval(heardWriteEveryMs);
     QObject::connect(&heardTimer_, &QTimer::timeout, &heardTimer_, [this] { storeHeard(); });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/board_escalation.h"
 #include "calls/call_board.h"
 #include "calls/call_history.h"
 #include "calls/call_times.h"
@@ -35,8 +36,8 @@ struct TransmitterKey;
  * cancel. Reads the time only through its Clock. Storage failures end the operation that met
  * them, are written to the console log, and leave the lists as their operation describes.
  *
- * Automatic completion and the reminder run on the engine's own one-second timer from onInit
- * to onClose, whichever page (or none, or a wall) is on screen.
+ * Automatic completion, the reminder and the escalation of untaken calls run on the engine's
+ * own one-second timer from onInit to onClose, whichever page (or none, or a wall) is on screen.
  */
 class CallController : public Controller, public PressSink {
 public:
@@ -58,6 +59,8 @@ public:
     CallFeed callChanges;
     /** The venue's open calls, this console's among them: what every screen shows. */
     CallBoard board;
+    /** The board's calls on their way to the staff, raised on the engine's timer. */
+    BoardEscalation escalation;
     /** The closed calls, newest row id first; read on demand (see CallHistory). */
     CallHistory callHistory;
     ObservableList<Row> buttonList;

@@ -10,6 +10,10 @@ enum class TimeSetting { Delay, Reminder, AutoCompletion };
 /** The values offered for the delay, reminder and auto-completion, as stored: whole seconds as
  *  decimal text, "0" (off) first. */
 const std::vector<QString>& timeValues();
+/** The values offered for the two escalation times, whole seconds as text, "0" (off) first. */
+const std::vector<QString>& escalationValues();
+/** "escalate_off", "escalate_30", "escalate_60" ...; empty for a value not offered. */
+QString escalationKey(const QString& value);
 /** The sound numbers offered, "1" to "4". */
 const std::vector<QString>& soundValues();
 

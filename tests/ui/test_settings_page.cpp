@@ -335,6 +335,8 @@ private slots:
                                        page().reminderList(),
                                        page().autoCompletionList(),
                                        page().soundList(),
+                                       page().builtList("escalate_all"),
+                                       page().builtList("escalate_managers"),
                                        page().builtList("silent_days"),
                                        page().builtSwitch("staff_figures"),
                                        page().languageList(),

@@ -345,10 +345,10 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 368); // with the 4 names of the caption buttons, 34 of phones,
+        QCOMPARE(catalogue.size(), 385); // with the 4 names of the caption buttons, 34 of phones,
                                          // 2 of a newer console's database, 5 of the board's
                                          // closes, 13 of taking calls, 34 of silent transmitters
-                                         // and times to take
+                                         // and times to take, 17 of routing
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -422,7 +422,8 @@ private slots:
                 {"last_press_is_call_button", {"{key}", "{name}"}},
                 {"last_press_is_bulk_cancel", {"{key}", "{name}"}},
                 {"close_waiting_for", {"{name}"}},
-                {"banner_close_owner_away", {"{name}"}}};
+                {"banner_close_owner_away", {"{name}"}},
+                {"phones_asleep_since", {"{time}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }
