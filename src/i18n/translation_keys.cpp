@@ -363,6 +363,7 @@ const QStringList& translationKeys() {
         QStringLiteral("banner_take_failed"),
         QStringLiteral("taken_by"),
         QStringLiteral("taken_at"),
+        QStringLiteral("closed_by"),
     };
     return keys;
 }

@@ -345,7 +345,7 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 334); // with the 4 names of the caption buttons, 34 of phones,
+        QCOMPARE(catalogue.size(), 335); // with the 4 names of the caption buttons, 34 of phones,
                                          // 2 of a newer console's database, 5 of the board's
                                          // closes, 13 of taking calls
         for (const QString locale : {"en-US", "tr-TR"}) {
