@@ -42,6 +42,7 @@ int CallBoard::indexOf(const QString& key) const {
 
 void CallBoard::forget(const BoardCall& row) {
     byKey_.remove(row.key());
+    alerts_.remove(row.key());
     if (!row.own)
         --othersCount_;
 }
@@ -144,6 +145,7 @@ BoardCall CallBoard::ownRow(const CagriPtr& call) const {
     row.call = call;
     row.own = true;
     row.lateSeconds = ownLateSeconds_;
+    row.alert = alerts_.value(row.key());
     return row;
 }
 
@@ -189,6 +191,7 @@ void CallBoard::rebuildOwn(const std::vector<CagriPtr>& list) {
     std::stable_sort(rows.begin(), rows.end(), shownBefore);
     for (const BoardCall& row : rows)
         byKey_.insert(row.key(), row.call);
+    alerts_.removeIf([this](auto entry) { return !byKey_.contains(entry.key()); });
     calls_.set(std::move(rows));
 }
 
@@ -198,6 +201,7 @@ void CallBoard::putOther(const QString& owner, const CagriPtr& call, int lateSec
     row.id = callId(*call);
     row.call = call;
     row.lateSeconds = lateSeconds;
+    row.alert = alerts_.value(row.key());
     if (const BoardCall* before = find(row.key())) {
         row.state = before->state;
         row.closePending = before->closePending;
@@ -223,8 +227,10 @@ int CallBoard::removeOthersIf(const std::function<bool(const BoardCall&)>& drop)
         return 0;
     const int removed =
         calls_.removeIf([&](const BoardCall& row) { return !row.own && gone.contains(row.key()); });
-    for (const QString& key : gone)
+    for (const QString& key : gone) {
         byKey_.remove(key);
+        alerts_.remove(key);
+    }
     othersCount_ -= removed;
     return removed;
 }
@@ -254,6 +260,19 @@ void CallBoard::resendKept(const QString& owner) {
             !away_.contains(row.owner))
             askOwner(at);
     }
+}
+
+bool CallBoard::setAlert(const QString& key, const CallAlert& alert) {
+    const int at = indexOf(key);
+    if (at < 0)
+        return false;
+    alerts_.insert(key, alert);
+    if (calls()[std::size_t(at)].alert == alert)
+        return true;
+    BoardCall row = calls()[std::size_t(at)];
+    row.alert = alert;
+    calls_.replace(at, std::move(row));
+    return true;
 }
 
 void CallBoard::putRow(BoardCall row) {

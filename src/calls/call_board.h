@@ -3,6 +3,7 @@
 
 #include "core/observable.h"
 #include "records/cagri.h"
+#include "routing/call_alert.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,15 +29,22 @@ struct BoardCall {
     bool closePending = false; // a close waits for the owner (or the venue link) to return
     QString pendingCloser;     // the person whose close waits; empty: the staff
     int lateSeconds = 0;       // the owner's delay setting; 0 is off
+    CallAlert alert;           // how far its alert has gone on this console
 
     /** The name screens and phones know the call by, unique on the board. */
     QString key() const { return own ? id : owner + QLatin1Char('/') + id; }
     bool operator==(const BoardCall& other) const {
         return owner == other.owner && id == other.id && *call == *other.call && own == other.own &&
                state == other.state && closePending == other.closePending &&
-               pendingCloser == other.pendingCloser && lateSeconds == other.lateSeconds;
+               pendingCloser == other.pendingCloser && lateSeconds == other.lateSeconds &&
+               alert == other.alert;
     }
 };
+
+/** Whether someone took the call on the board (and is on the way). */
+inline bool takenOnBoard(const BoardCall& row) {
+    return row.call->isTaken();
+}
 
 /** What a close on the board came to. */
 enum class CloseOutcome {
@@ -138,6 +146,8 @@ public:
     void setOwnerAway(const QString& owner, bool away);
     /** Sends the closes kept for `owner` (all owners when empty), e.g. after a reconnection. */
     void resendKept(const QString& owner = {});
+    /** The alert of the call `key` names, kept while it is open; false: not on the board. */
+    bool setAlert(const QString& key, const CallAlert& alert);
 
 private:
     void putRow(BoardCall row);
@@ -155,6 +165,7 @@ private:
     QHash<QString, CagriPtr> byKey_;  // every row's call, by the row's key
     std::vector<CagriPtr> ownMirror_; // the engine's list, item for item, to name removed rows
     QSet<QString> away_;
+    QHash<QString, CallAlert> alerts_; // the raised alerts, by key; a row (re)made takes its own
     OwnCloser ownCloser_;
     OwnerAsker ownerAsker_;
     OwnTaker ownTaker_;

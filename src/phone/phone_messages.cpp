@@ -35,6 +35,8 @@ QJsonObject callJson(const BoardCall& row, bool namesOwners) {
         {QStringLiteral("waiting"), row.closePending || row.state == BoardState::ClosingAsked},
         {QStringLiteral("takenBy"), call.takenBy()},
         {QStringLiteral("takenSince"), takenAt ? double(takenAt->toMSecsSinceEpoch()) : 0.0},
+        {QStringLiteral("alert"), alertLevelName(row.alert.level)},
+        {QStringLiteral("noPhone"), row.alert.noPhone},
     };
 }
 
@@ -43,6 +45,14 @@ QJsonObject textsJson(const QHash<QString, QString>& texts) {
     for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
         object.insert(it.key(), it.value());
     return object;
+}
+
+QJsonArray alertsJson(const std::vector<std::pair<QString, AlertLevel>>& alerts) {
+    QJsonArray list;
+    for (const auto& [id, level] : alerts)
+        list.append(QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("level"), alertLevelName(level)}});
+    return list;
 }
 
 } // namespace
@@ -60,7 +70,8 @@ QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const
                    {QStringLiteral("tables"), QJsonArray::fromStringList(state.tables)},
                    {QStringLiteral("locale"), state.locale},
                    {QStringLiteral("texts"), textsJson(state.texts)},
-                   {QStringLiteral("token"), QString::fromLatin1(state.closeToken)}});
+                   {QStringLiteral("token"), QString::fromLatin1(state.closeToken)},
+                   {QStringLiteral("alerts"), alertsJson(state.alerts)}});
 }
 
 QByteArray call(const BoardCall& call, int at, bool namesOwners, qint64 nowMs) {
@@ -85,6 +96,34 @@ QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qi
 
 QByteArray tick(qint64 nowMs) {
     return encode(QStringLiteral("tick"), nowMs);
+}
+
+QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs) {
+    const QString name =
+        spread && level == AlertLevel::Section ? QStringLiteral("all") : alertLevelName(level);
+    return encode(QStringLiteral("alert"), nowMs,
+                  {{QStringLiteral("id"), id}, {QStringLiteral("level"), name}});
+}
+
+std::optional<PageSaid> pageSaid(const QByteArray& text) {
+    const QJsonObject message = QJsonDocument::fromJson(text).object();
+    const QString type = message.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("here"))
+        return PageSaid{PageSaid::Kind::Here, {}};
+    if (type == QLatin1String("away"))
+        return PageSaid{PageSaid::Kind::Away, {}};
+    if (type != QLatin1String("have"))
+        return std::nullopt;
+    const QJsonValue ids = message.value(QStringLiteral("ids"));
+    if (!ids.isArray() || ids.toArray().size() > PageSaid::maxIds)
+        return std::nullopt;
+    PageSaid said{PageSaid::Kind::Have, {}};
+    for (const QJsonValue& id : ids.toArray()) {
+        if (!id.isString())
+            return std::nullopt;
+        said.ids << id.toString();
+    }
+    return said;
 }
 
 const QStringList& pageTextKeys() {
@@ -121,6 +160,10 @@ const QStringList& pageTextKeys() {
         trKey("duration_seconds"),
         trKey("duration_minutes"),
         trKey("duration_over_hour"),
+        trKey("phone_for_you"),
+        trKey("phone_for_managers"),
+        trKey("card_no_phone"),
+        trKey("card_everyone_alerted"),
     };
     return keys;
 }

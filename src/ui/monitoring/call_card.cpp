@@ -26,7 +26,20 @@ QString accessibleText(const CallCardData& card) {
         parts << card.takenText;
     if (!card.owner.isEmpty())
         parts << card.owner;
+    if (!card.alert.isEmpty())
+        parts << card.alert;
     return parts.join(QStringLiteral(", "));
+}
+
+QString alertText(const Translator& translator, const CallAlert& alert) {
+    QStringList parts;
+    if (alert.noPhone)
+        parts << translator.text(QStringLiteral("card_no_phone"));
+    if (alert.level == AlertLevel::Managers)
+        parts << translator.text(QStringLiteral("card_managers_alerted"));
+    else if (alert.level == AlertLevel::Everyone)
+        parts << translator.text(QStringLiteral("card_everyone_alerted"));
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString callKeyOf(const QString& butonkodu, const QString& tus) {
@@ -227,8 +240,14 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardData& card
     paintBottomRow(
         painter, QRect(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight),
         card, fonts.small);
-    if (!card.owner.isEmpty())
-        paintOwner(painter, box, card.owner, pad, fonts);
+    // The escalation shares the corner line with the owner, after it: both are short.
+    QStringList cornerParts;
+    for (const QString* part : {&card.owner, &card.alert})
+        if (!part->isEmpty())
+            cornerParts << *part;
+    const QString corner = cornerParts.join(QStringLiteral(" · "));
+    if (!corner.isEmpty())
+        paintOwner(painter, box, corner, pad, fonts);
     paintBadge(painter, box, card.count, fonts);
     painter.restore();
 }

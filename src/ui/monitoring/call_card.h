@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "routing/call_alert.h"
 #include "ui/widgets/sizing.h"
 
 #include <QColor>
@@ -27,6 +28,7 @@ struct CallCardData {
     int count = 1;       // presses so far
     QString owner;       // the console holding it, when the venue has several; else empty
     QString takenText;   // who is on it and since when, in the language on screen; else empty
+    QString alert;       // how far its alert went untaken ("every phone alerted"); else empty
 
     QColor background() const;
     bool operator==(const CallCardData&) const = default;
@@ -37,6 +39,9 @@ struct CallCardData {
  * it is late, who is on it, and the console that holds it.
  */
 QString accessibleText(const CallCardData& card);
+
+/** How far an untaken call's alert went, in the language on screen; empty while it has not. */
+QString alertText(const Translator& translator, const CallAlert& alert);
 
 /** The key that names an open call on screen: its button code and key pattern. */
 QString callKeyOf(const QString& butonkodu, const QString& tus);

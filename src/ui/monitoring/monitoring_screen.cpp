@@ -259,6 +259,8 @@ CallCardData MonitoringScreen::cardOf(const BoardCall& row, qint64 now) {
     card.callKey = row.key();
     if (model_.namesOwners() || !row.own)
         card.owner = ownerText(row);
+    if (!takenOnBoard(row)) // once someone is on it, how far it went untaken is history
+        card.alert = alertText(translator_, row.alert);
     return card;
 }
 
