@@ -8,7 +8,6 @@
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "phone/phone_messages.h"
-#include "phone/phone_people.h"
 #include "settings/settings_controller.h"
 
 #include <QFile>
@@ -365,7 +364,9 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
 }
 
 QString PhoneView::personOf(const QByteArray& session) const {
-    return people_ ? people_->personOf(session) : QString();
+    const std::optional<PhonePerson> person =
+        staffView_ ? staffView_->personOf(session) : std::nullopt;
+    return person ? person->name : QString();
 }
 
 bool PhoneView::wasShown(const QString& id) const {

@@ -22,7 +22,6 @@
 #include <vector>
 
 class CallController;
-class PhonePeople;
 class SettingsController;
 class StationSettings;
 class Translator;
@@ -84,15 +83,15 @@ public:
     /** The port the server listens on (0 when off); tests ask for port 0's choice. */
     quint16 listeningPort() const;
     int pageCount() const;
-    /** Who signs in on the phones and covers which tables; none: nobody, and every phone rings. */
+    /**
+     * Who signs in on the phones and covers which tables; none: nobody, every phone rings, and
+     * each takes a call in its own name.
+     */
     void setStaff(const StaffView* staff) { staffView_ = staff; }
     /** The connected phones, in the order they connected. */
     std::vector<PhoneEntry> phoneList() const;
     /** The phone list changed: a phone came, went, fell asleep or woke up. */
     Subscribers<> phoneListChanged;
-
-    /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
-    void setPeople(const PhonePeople* people) { people_ = people; }
 
     Observable<PhoneStatus> status;
     /** How many pages are connected now. */
@@ -155,7 +154,6 @@ private:
     Translator& translator_;
     StationSettings& station_;
     const Clock& clock_;
-    const PhonePeople* people_ = nullptr;
     PhoneSettings settings_;
     PhoneAccess access_;
     std::unique_ptr<PhoneServer> server_;
