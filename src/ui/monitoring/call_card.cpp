@@ -24,10 +24,11 @@ QString accessibleText(const CallCardData& card) {
         parts << card.lateText;
     if (!card.takenText.isEmpty())
         parts << card.takenText;
-    if (!card.owner.isEmpty())
-        parts << card.owner;
     if (!card.alert.isEmpty())
         parts << card.alert;
+    // Last, as a card's corner shows it: the console that holds the call.
+    if (!card.owner.isEmpty())
+        parts << card.owner;
     return parts.join(QStringLiteral(", "));
 }
 
