@@ -24,9 +24,9 @@ QString accessibleText(const CallCardData& card) {
         parts << card.lateText;
     if (!card.takenText.isEmpty())
         parts << card.takenText;
+    // The console that holds the call comes last, as on every screen that reads it aloud.
     if (!card.alert.isEmpty())
         parts << card.alert;
-    // Last, as a card's corner shows it: the console that holds the call.
     if (!card.owner.isEmpty())
         parts << card.owner;
     return parts.join(QStringLiteral(", "));
