@@ -10,6 +10,7 @@
 // from that change to the frame that shows the press's card. The bare listener is a bus
 // connection of its own that only notes each change's arrival: the stack's own share. The
 // serial figure to set this beside is bench-window's, from the same `make bench`.
+#include "bench_options.h"
 #include "ble_press_writer.h"
 #include "console_stack.h"
 #include "latency_run.h"
@@ -116,9 +117,7 @@ QString measureSwitch(ConsoleStack& stack, int moves) {
 
 int main(int argc, char** argv) {
     int presses = 1000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--presses")
-            presses = QByteArray(argv[i + 1]).toInt();
+    BenchOptions(argc, argv).number("--presses", presses);
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_BLUEZ_MOCK"))
         qputenv("CALLCONSOLE_BLUEZ_MOCK", CALLCONSOLE_BLUEZ_MOCK_PATH);
     QApplication app(argc, argv);

@@ -11,6 +11,7 @@
 // by a third console binary, so that every screen draws them. N presses a run (300) at R a
 // second (20). Each card painted is counted: a change should repaint only the card it names.
 // Needs root, socat and /dev/ttyS0 (the rig), mosquitto, chromium and the console binary.
+#include "bench_options.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "headless_browser.h"
@@ -263,7 +264,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     if (QString error = browser.start(); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
     browser.emulatePhone(360, 740);
-    browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(pairCode));
+    browser.open(pairingAddress(port, pairCode));
     if (!waitFor([&] { return phones.pageCount() == 1; }, 15000))
         return out << "bench-screens: not measured: the phone page did not connect\n", 1;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
@@ -296,15 +297,10 @@ int main(int argc, char** argv) {
     int presses = 300;
     double rate = 20;
     int openCalls = 200;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QStringLiteral("--presses"))
-            presses = args[i + 1].toInt();
-        else if (args[i] == QStringLiteral("--rate"))
-            rate = args[i + 1].toDouble();
-        else if (args[i] == QStringLiteral("--open-calls"))
-            openCalls = args[i + 1].toInt();
-    }
+    BenchOptions(app.arguments())
+        .number("--presses", presses)
+        .number("--rate", rate)
+        .number("--open-calls", openCalls);
     if (!rigError.isEmpty())
         return out << "bench-screens: not measured: " << rigError << "\n", 1;
     return run(presses, rate, openCalls, out);

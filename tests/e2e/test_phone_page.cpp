@@ -2,13 +2,11 @@
 // The phones' page in a real browser (headless chromium) against the real console binary on
 // the serial rig: pairing by the QR's address, presses becoming cards, closes both ways, a
 // restart of the console, and the page's look on a phone in both languages.
-#include "headless_browser.h"
+#include "phone_page.h"
 #include "rig_session.h"
 #include "storage/sqlite_db.h"
 #include "support/phone_client.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -79,12 +77,9 @@ private slots:
     }
 
     void pairsByTheAddressAndTheCodeLeavesTheAddressBar() {
-        QVERIFY(
-            browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port_).arg(code)));
-        QVERIFY2(browser.waitFor("location.pathname === '/' && "
-                                 "document.querySelector('#empty') && "
-                                 "!document.querySelector('#empty').hidden",
-                                 8000),
+        QVERIFY2(openPairedPage(browser, port_, code,
+                                "document.querySelector('#empty') && "
+                                "!document.querySelector('#empty').hidden"),
                  qPrintable(browser.lastError()));
         QCOMPARE(browser.evaluate("location.href").toString(),
                  QStringLiteral("http://127.0.0.1:%1/").arg(port_));
@@ -190,7 +185,7 @@ private slots:
                                ".map(l => l.textContent).join(', ')")
                      .toString(),
                  QStringLiteral("Masa 2, Masa 5, Masa 10, Teras 6"));
-        shoot("51-phone-my-tables-en.png");
+        shootPage(browser, "51-phone-my-tables-en.png");
         browser.evaluate("document.querySelector('#pick-all').click()");
         QVERIFY(browser.waitFor("!document.querySelector('#pick').open", 2000));
     }
@@ -211,7 +206,7 @@ private slots:
         QVERIFY(session.send(pressLine(10, "1000")));
         QVERIFY2(browser.waitFor(belowText + " === '2 new calls below'", 3000),
                  qPrintable(browser.evaluate(belowText).toString()));
-        shoot("52-phone-new-calls-below-en.png");
+        shootPage(browser, "52-phone-new-calls-below-en.png");
         browser.evaluate("document.querySelector('#below').click()");
         QVERIFY2(browser.waitFor("(() => { const r = " + cardsOf("Masa 2") +
                                      "[0].getBoundingClientRect(); return r.top >= 0 && "
@@ -225,7 +220,7 @@ private slots:
     }
 
     void thePageSpeaksTheConsolesLanguage() {
-        shoot("50-phone-calls-en.png");
+        shootPage(browser, "50-phone-calls-en.png");
         // A console started in Turkish (nothing stored, a Turkish system).
         session.console.stop();
         qputenv("LC_ALL", "tr_TR.UTF-8");
@@ -245,7 +240,7 @@ private slots:
         QVERIFY(browser.waitFor("/^([0-9]+dk )?[0-9]+sn$/.test(" + cardsOf("Masa 5") +
                                     "[0].querySelector('.elapsed').textContent)",
                                 2000));
-        shoot("50-phone-calls-tr.png");
+        shootPage(browser, "50-phone-calls-tr.png");
         QCOMPARE(browser.evaluate("document.querySelector('#hint').textContent").toString(),
                  QStringLiteral("Ses ve titreşim için sayfada boş bir yere (bir çağrıya değil) "
                                 "bir kez dokunun."));
@@ -255,23 +250,12 @@ private slots:
         QVERIFY(session.send(pressLine(10, "0100")));
         QVERIFY2(browser.waitFor(belowText + " === 'Aşağıda 1 yeni çağrı'", 3000),
                  qPrintable(browser.evaluate(belowText).toString()));
-        shoot("52-phone-new-calls-below-tr.png");
+        shootPage(browser, "52-phone-new-calls-below-tr.png");
         browser.emulatePhone(360, 740);
         browser.evaluate("document.querySelector('#mine').click()");
         QVERIFY(browser.waitFor("document.querySelector('#pick').open", 2000));
-        shoot("51-phone-my-tables-tr.png");
+        shootPage(browser, "51-phone-my-tables-tr.png");
         browser.evaluate("document.querySelector('#pick-all').click()");
-    }
-
-private:
-    /** With CALLCONSOLE_PHONE_SHOTS naming a folder (make screenshots), a PNG of the page. */
-    void shoot(const char* name) {
-        const QString folder = qEnvironmentVariable("CALLCONSOLE_PHONE_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QFile file(QDir(folder).filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(browser.screenshot());
     }
 };
 
