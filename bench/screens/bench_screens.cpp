@@ -167,14 +167,6 @@ QString figuresLine(int openCalls, const Row& row, const LatencyRun& base) {
         .arg(row.paints);
 }
 
-void warmUp(FakeReceiver& receiver) {
-    const PressPlan plan(1);
-    PressWriter writer(plan, receiver.receiverPath(), 10);
-    if (writer.start().isEmpty())
-        writer.join();
-    settle(1500);
-}
-
 /** Both press runs over the calls now open; the table and the figures lines. */
 bool measureAll(Screens screens, FakeReceiver& own, FakeReceiver& bar, int presses, double rate,
                 int openCalls, QTextStream& out) {
