@@ -71,15 +71,7 @@ struct Scene {
 };
 
 VenueSettings barSettings(const MosquittoBroker& broker) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = QStringLiteral("bar");
-    settings.password = users.value("bar");
-    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
-    settings.consoleName = QStringLiteral("bar");
-    return settings;
+    return broker.linkSettings(QStringLiteral("bar"), users.value("bar"));
 }
 
 /** The console and the wall once the broker has gone, then with a login it refuses. */

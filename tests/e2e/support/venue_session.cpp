@@ -23,14 +23,5 @@ QStringList VenueSession::brokerArguments(const QString& name) const {
 }
 
 QStringList VenueSession::brokerArguments(const QString& name, const QString& password) const {
-    return {"--broker",
-            QStringLiteral("127.0.0.1:%1").arg(broker.port()),
-            "--broker-user",
-            name,
-            "--broker-password-file",
-            broker.writeFile(name + ".password", password),
-            "--venue",
-            MosquittoBroker::venue,
-            "--console-name",
-            name};
+    return broker.consoleArguments(name, password);
 }
