@@ -75,8 +75,10 @@ protected:
         if (watched == &grid_ && event->type() == QEvent::Paint) {
             const QRegion region = static_cast<QPaintEvent*>(event)->region();
             int count = 0;
+            // Drawn again when its middle was: a neighbour's badge or focus ring reaching over
+            // its edge is a copy of its kept image.
             for (int i = 0; i < grid_.shownCount(); ++i)
-                count += region.intersects(grid_.cardRect(i)) ? 1 : 0;
+                count += region.contains(grid_.cardRect(i).center()) ? 1 : 0;
             counts_.push_back(count);
         }
         return false;

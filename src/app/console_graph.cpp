@@ -37,7 +37,7 @@ ConsoleGraph::~ConsoleGraph() = default;
 VenueLink& ConsoleGraph::startVenueLink(StationSettings& station,
                                         std::optional<VenueSettings> given) {
     venue_ =
-        std::make_unique<Running<VenueLink>>(calls, settings, station, std::move(given), clock);
+        std::make_unique<Running<VenueLink>>(calls, station, std::move(given), clock);
     return *venue_;
 }
 

@@ -31,10 +31,12 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
     , navigator_(navigator)
     , audioPlayer(player ? std::move(player) : makeAudioPlayer()) {
     // The board follows every change of the engine's list, in the same turn.
-    boardFeed_ = callList.subscribeChanges([this](const ListChange& change) {
-        followDelaySetting();
-        board.followOwn(change, callList());
-    });
+    boardFeed_ = callList.subscribeChanges(
+        [this](const ListChange& change) { board.followOwn(change, callList()); });
+    // Each call on the board carries the late threshold: a new setting is a change of each.
+    followDelaySetting();
+    delaySetting_ = settingsController.selectedGecikme.subscribe(
+        [this](std::chrono::seconds) { followDelaySetting(); });
     board.setOwnCloser(
         [this](const Cagri& call) { return closeCall(call.butonkodu(), call.tus()); });
 }

@@ -169,6 +169,7 @@ private:
     std::vector<HeldSignal> heldSignals_;
     Subscription transferSubscription_;
     Subscription boardFeed_;
+    Subscription delaySetting_;
     QTimer expiryTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;

@@ -263,6 +263,8 @@ void PhoneView::sendTo(Page& page, const QByteArray& message) {
         return;
     }
     page.socket->sendTextMessage(QString::fromUtf8(message));
+    // Out now, not once the event loop comes round to the socket: after the screens' paint.
+    page.socket->flush();
 }
 
 void PhoneView::broadcast(const QByteArray& message) {

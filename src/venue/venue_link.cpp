@@ -6,7 +6,6 @@
 #include "core/console_log.h"
 #include "core/station_settings.h"
 #include "i18n/translation_keys.h"
-#include "settings/settings_controller.h"
 #include "venue/mqtt_client.h"
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
@@ -78,10 +77,9 @@ QString clientIdOf(const VenueSettings& settings) {
 
 } // namespace
 
-VenueLink::VenueLink(CallController& calls, SettingsController& settings, StationSettings& station,
+VenueLink::VenueLink(CallController& calls, StationSettings& station,
                      std::optional<VenueSettings> commandLine, const Clock& clock)
     : calls_(calls)
-    , settingsController_(settings)
     , station_(station)
     , clock_(clock)
     , settings_(commandLine ? *commandLine : VenueSettings::load(station))
@@ -108,10 +106,10 @@ VenueLink::~VenueLink() {
 }
 
 void VenueLink::onInit() {
-    feed_ = calls_.callChanges.subscribe([this](const CallChange& change) { followFeed(change); });
-    // The late threshold travels with each call: a change of it is a change of each.
-    delaySetting_ = settingsController_.selectedGecikme.subscribe(
-        [this](std::chrono::seconds) { publishAllOwn(); });
+    // The board is what this link tells the venue: its own rows, each with its late threshold.
+    followBoard(ListChange{});
+    boardFeed_ =
+        calls_.board.subscribeChanges([this](const ListChange& change) { followBoard(change); });
     calls_.setOtherConsoles(this);
     joinBoard();
     start();
@@ -119,10 +117,9 @@ void VenueLink::onInit() {
 
 void VenueLink::onClose() {
     // The engine outlives this link: it must not ask a link that is gone.
-    if (feed_.active())
+    if (boardFeed_.active())
         calls_.setOtherConsoles(nullptr);
-    feed_.reset();
-    delaySetting_.reset();
+    boardFeed_.reset();
     stop();
     leaveBoard();
 }

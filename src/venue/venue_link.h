@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/call_board.h"
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/observable.h"
@@ -26,7 +27,6 @@
 
 class CallController;
 class MqttClient;
-class SettingsController;
 class StationSettings;
 class VenueTopics;
 
@@ -53,9 +53,10 @@ struct BrokerStatus {
 
 /**
  * VenueLink: this console's side of the venue's broker. It tells the other consoles about this
- * console's open calls (from the call engine's feed, never from the database), keeps the
- * calls they hold in `others()`, carries closes and presses to the console that owns a call,
- * and acts on those addressed to this one exactly as its own staff and receiver would.
+ * console's open calls as the venue's call board holds them (never from the engine's lists or
+ * the database), writes the calls they hold into that board (and keeps them in `others()`), carries
+ * closes and presses to the console that owns a call, and acts on those addressed to this one
+ * exactly as its own staff and receiver would.
  *
  * Rules it keeps (docs/architecture.md, "Consoles of one venue", says why):
  * - only the owner changes a call; a close or press for a call this console does not hold
@@ -82,7 +83,7 @@ class VenueLink : public QObject, public Controller, public OtherConsoles {
     Q_OBJECT
 public:
     /** `commandLine`: settings given for this run, which win over the stored ones. */
-    VenueLink(CallController& calls, SettingsController& settings, StationSettings& station,
+    VenueLink(CallController& calls, StationSettings& station,
               std::optional<VenueSettings> commandLine, const Clock& clock = Clock::system());
     ~VenueLink() override;
 
@@ -129,13 +130,16 @@ private:
     void leaveBoard();
     void mirrorIntoBoard();
 
-    // this console's calls (venue_link_own.cpp)
-    void followFeed(const CallChange& change);
-    void publishOwn(const CagriPtr& call);
+    // this console's calls, as the board holds them (venue_link_own.cpp)
+    void followBoard(const ListChange& change);
+    void followPress(const BoardCall& row);
+    void publishOwn(const BoardCall& row);
+    /** Publishes this console's call `id` again (its counted list changed). */
+    void republishOwn(const QString& id);
     void clearOwn(const QString& id);
     void publishAllOwn();
     void resyncOwn();
-    QByteArray stateOf(const Cagri& call) const;
+    QByteArray stateOf(const BoardCall& row) const;
 
     // what arrives (venue_link_incoming.cpp)
     void receive(const QString& topic, const QByteArray& payload, bool retained);
@@ -172,7 +176,6 @@ private:
     void resolveAllRaces();
 
     CallController& calls_;
-    SettingsController& settingsController_;
     StationSettings& station_;
     const Clock& clock_;
     VenueSettings settings_;
@@ -222,8 +225,14 @@ private:
     QSet<QString> overLimit_; // consoles whose excess calls were told of; "" for all together
     RefusalLog refusals_{clock_};
 
-    Subscription feed_;
+    /** A row of the board as this link last saw it: this console's call id (empty for another
+     * console's) and its presses, so that a press is told from any other change of the row. */
+    struct SeenRow {
+        QString ownId;
+        int count = 0;
+    };
+    std::vector<SeenRow> seenRows_; // item for item beside the board's rows
+    Subscription boardFeed_;
     Subscription othersFeed_;
     QTimer mirrorSoon_; // the board takes a burst of the others' news at once
-    Subscription delaySetting_;
 };

@@ -8,8 +8,6 @@
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
 
-#include <QStringView>
-
 #include <algorithm>
 
 namespace {
@@ -30,25 +28,6 @@ bool pressedJustNow(const QString& pressedAt, qint64 nowMs) {
         return true; // an older console says nothing of when
     const std::optional<QDateTime> at = parseIsoDateTime(pressedAt);
     return at && std::abs(nowMs - at->toMSecsSinceEpoch()) < PressLedger::samePressMs;
-}
-
-// callId(call) == id, without making the call's id: a flood of closes and presses for calls
-// this console does not hold is compared with every open call, and most differ at once.
-bool hasId(const Cagri& call, QStringView id) {
-    qsizetype at = 0;
-    const auto follows = [&](const QString& field) {
-        for (const QChar c : field) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                continue;
-            if (at == id.size() || id[at] != c)
-                return false;
-            ++at;
-        }
-        return true;
-    };
-    const auto dash = [&] { return at < id.size() && id[at++] == QLatin1Char('-'); };
-    return follows(call.butonkodu()) && dash() && follows(call.tus()) && dash() &&
-           follows(call.zaman()) && at == id.size();
 }
 
 } // namespace
@@ -137,19 +116,16 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
 }
 
 CagriPtr VenueLink::ownOpenCall(const QString& id) const {
-    const auto& calls = calls_.callList();
-    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return call->isActive() && hasId(*call, id);
-    });
-    return found == calls.end() ? nullptr : *found;
+    const BoardCall* row = calls_.board.find(id);
+    return row && row->own ? row->call : nullptr;
 }
 
 CagriPtr VenueLink::ownOpenCall(const QString& code, const QString& tus) const {
-    const auto& calls = calls_.callList();
-    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
-        return call->isActive() && call->butonkodu() == code && call->tus() == tus;
+    const auto& rows = calls_.board.calls();
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const BoardCall& row) {
+        return row.own && row.call->butonkodu() == code && row.call->tus() == tus;
     });
-    return found == calls.end() ? nullptr : *found;
+    return found == rows.end() ? nullptr : found->call;
 }
 
 void VenueLink::receiveClose(const QString& topic, const QString& sender, const QString& id,
@@ -225,9 +201,9 @@ void VenueLink::countRenew(const CagriPtr& call, const QString& sender, const QS
     if (counted.size() > venuemsg::maxCounted)
         counted.removeFirst();
     if (presses == 0)
-        return publishOwn(call);
+        return republishOwn(callId(*call));
     renewingFor_ = sender;
     if (!calls_.renewFromElsewhere(call->butonkodu(), call->tus(), presses))
-        publishOwn(call);
+        republishOwn(callId(*call));
     renewingFor_.clear();
 }

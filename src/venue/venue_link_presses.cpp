@@ -215,9 +215,9 @@ void VenueLink::handOver(const Cagri& mine, const SharedCall& winner, qint64 now
 
 void VenueLink::resolveAllRaces() {
     std::vector<std::pair<QString, QString>> pairs;
-    for (const CagriPtr& call : calls_.callList())
-        if (call->isActive())
-            pairs.emplace_back(call->butonkodu(), call->tus());
+    for (const BoardCall& row : calls_.board.calls())
+        if (row.own)
+            pairs.emplace_back(row.call->butonkodu(), row.call->tus());
     for (const auto& [code, tus] : pairs)
         resolveRace(code, tus);
 }

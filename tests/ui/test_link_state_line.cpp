@@ -61,8 +61,7 @@ class TestLinkStateLine : public QObject {
         station = std::make_unique<StationSettings>(stationDir->path());
         console = std::make_unique<ConsoleFixture>();
         QVERIFY(console->translator.load(locale));
-        link = std::make_unique<VenueLink>(console->calls, console->settings, *station,
-                                           std::nullopt, console->clock);
+        link = std::make_unique<VenueLink>(console->calls, *station, std::nullopt, console->clock);
         app = std::make_unique<ConsoleApp>(console->services(nullptr, link.get()), wall);
         app->window().resize(1000, 700);
         app->show();

@@ -222,6 +222,52 @@ private slots:
         }
     }
 
+    // With a busy evening's calls open a change repaints the cards it names and nothing else:
+    // a row more (or less) below the screen leaves the cards on screen as they are.
+    void aChangeAmongManyCallsRepaintsOnlyItsCards_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<int>>("repainted");
+        QTest::newRow("a renewal on screen") << "renew 5" << QList<int>{5};
+        QTest::newRow("a new call below the screen, a row more") << "add" << QList<int>{};
+        QTest::newRow("the last call closed, a row less") << "close last" << QList<int>{};
+        QTest::newRow("the first call closed: every card moves up")
+            << "close first" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    }
+    void aChangeAmongManyCallsRepaintsOnlyItsCards() {
+        QFETCH(QString, change);
+        QFETCH(QList<int>, repainted);
+        for (int i = 0; i < 200; ++i)
+            console->openCall(QString::number(1000 + i), QStringLiteral("Masa %1").arg(i),
+                              3600 - i);
+        QCOMPARE(grid().cards().size(), 200u);
+        const QSignalBlocker noTick(const_cast<QTimer*>(&screen().refreshTimer()));
+        QTest::qWait(100); // what opening them left to draw is drawn first
+        PaintedRegion painted(grid());
+        auto& list = console->calls.callList;
+        if (change == "renew 5") {
+            list.replace(5, std::make_shared<const Cagri>(list.value()[5]->copyWith({.count = 2})));
+        } else if (change == "add") {
+            list.append(std::make_shared<const Cagri>(
+                QStringLiteral("1300"), QStringLiteral("Masa 300"),
+                isoDateTimeText(console->clock.now()), Durum::Active, QStringLiteral("1000"),
+                QStringLiteral("Servis"), QString(), QString(), 1));
+        } else {
+            QVERIFY(console->calls.closeCall(
+                list.value()[change == "close first" ? 0 : list.value().size() - 1]->butonkodu(),
+                QStringLiteral("1000")));
+        }
+        QTest::qWait(100);
+        // A card counts as drawn again when its middle was: the edges of its neighbours (a
+        // badge's reach, a focus ring) are copies of their kept images.
+        QList<int> cards;
+        for (int i = 0; i < int(grid().cards().size()); ++i)
+            if (painted.region.contains(grid().cardRect(i).center()))
+                cards << i;
+        if (change == "close first") // all that is on screen, however many rows that is
+            cards = cards.mid(0, repainted.size());
+        QCOMPARE(cards, repainted);
+    }
+
     void theCardsLieOnThePagesOwnBackground() {
         console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 1"));
         const QPoint belowCards(grid().width() / 2, grid().cardRect(0).bottom() + 40);

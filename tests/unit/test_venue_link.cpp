@@ -37,7 +37,7 @@ struct VenueFixture {
             return error;
         f.addButton("1", "Bahçe", "Servis", "Hesap");
         f.start();
-        link = std::make_unique<VenueLink>(f.engine(), f.settings(), station,
+        link = std::make_unique<VenueLink>(f.engine(), station,
                                            settings.value_or(settingsOf(broker, "bar")), f.clock);
         link->onInit();
         upstairs = std::make_unique<BrokerPeer>(broker, "upstairs", users.value("upstairs"),
@@ -133,6 +133,15 @@ private slots:
         v.f.press(1, "1000");
         QTRY_COMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->call->count(),
                      2);
+        const QString pressedAt =
+            venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->pressedAt;
+        // A new delay setting travels with the call, and is no press of it.
+        v.f.clock.advanceSecs(5);
+        v.f.settings().updateSelectedGecikme(std::chrono::seconds(90));
+        QTRY_COMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->lateSeconds,
+                     90);
+        QCOMPARE(venuemsg::decodeCallState(v.upstairs->on(topic).last().payload)->pressedAt,
+                 pressedAt);
         v.f.engine().closeCall("1", "1000");
         QTRY_VERIFY(v.upstairs->on(topic).last().payload.isEmpty());
     }
@@ -233,8 +242,8 @@ private slots:
                             venuemsg::encodeClose("upstairs"));
         QTest::qWait(200);
         QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
-        v.link = std::make_unique<VenueLink>(v.f.engine(), v.f.settings(), v.station,
-                                             settingsOf(v.broker, "bar"), v.f.clock);
+        v.link = std::make_unique<VenueLink>(v.f.engine(), v.station, settingsOf(v.broker, "bar"),
+                                             v.f.clock);
         v.link->onInit();
         QTRY_COMPARE(v.rows(), QStringList{"1000 1 x1"});
     }
@@ -443,7 +452,7 @@ private slots:
             settings.caFile = tls == "ca" ? v.broker.caFile() : QString();
         }
         v.f.start();
-        VenueLink link(v.f.engine(), v.f.settings(), v.station, settings, v.f.clock);
+        VenueLink link(v.f.engine(), v.station, settings, v.f.clock);
         link.onInit();
         QTRY_COMPARE_WITH_TIMEOUT(link.status().state, state, 10000);
         QCOMPARE(link.status().refusal, refusal);

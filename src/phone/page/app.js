@@ -19,6 +19,8 @@ const state = {
   wakeLock: null,
   asking: null,
   unseen: new Set(),  // ids of new calls that came in below the screen and are not seen yet
+  arrived: new Set(), // ids of new calls not yet looked at: on screen or below it
+  unseenFrame: 0,     // the frame that looks at them, once asked for
   cards: new Map(),   // the cards on screen by call id, as the last render drew them
 };
 
@@ -134,10 +136,24 @@ function belowSight(el) {
 }
 
 // A new call the waiter cannot see is announced at the bottom of the screen until it is seen.
+// Where the cards lie is asked once a frame: asked for every message, a burst of them (a bulk
+// cancel, a reconnection) made the browser lay out every card once per message.
 function noteArrival(id) {
-  const el = cardOf(id);
-  if (el && belowSight(el)) state.unseen.add(id);
-  announceUnseen();
+  state.arrived.add(id);
+  lookForUnseen();
+}
+
+function lookForUnseen() {
+  if (state.unseenFrame) return;
+  state.unseenFrame = requestAnimationFrame(() => {
+    state.unseenFrame = 0;
+    for (const id of state.arrived) {
+      const el = cardOf(id);
+      if (el && belowSight(el)) state.unseen.add(id);
+    }
+    state.arrived.clear();
+    announceUnseen();
+  });
 }
 
 function announceUnseen() {
@@ -242,8 +258,7 @@ function summarize() {
   $("others").textContent = text("phone_others").replace("{count}", String(others));
   $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
                                             : text("phone_all_tables");
-  announceUnseen();
-  tick();
+  lookForUnseen();
 }
 
 function card(call) {
@@ -271,18 +286,23 @@ function card(call) {
   button.setAttribute("aria-label", [call.table, request, owner, call.count].filter(Boolean)
                                       .join(", "));
   button.addEventListener("click", () => ask(call));
+  showWaited(button, consoleNow());
   return button;
 }
 
-// Every second: the waiting times, and the late colour once a call waited past the delay.
+// A card's waiting time, and the late colour once it waited past the delay.
+function showWaited(el, now) {
+  const waited = now - Number(el.dataset.since);
+  el.querySelector(".elapsed").textContent = duration(waited);
+  const late = Number(el.dataset.late);
+  el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
+}
+
+// Every second, every card; a change touches only its own card, so that the page lays out
+// one card for a press, not the hundreds of a busy evening.
 function tick() {
   const now = consoleNow();
-  for (const el of state.cards.values()) {
-    const waited = now - Number(el.dataset.since);
-    el.querySelector(".elapsed").textContent = duration(waited);
-    const late = Number(el.dataset.late);
-    el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
-  }
+  for (const el of state.cards.values()) showWaited(el, now);
   // A socket that has heard nothing (not even the console's tick) for long is dead.
   if (state.socket && state.socket.readyState === WebSocket.OPEN &&
       Date.now() - state.lastHeard > 40000) state.socket.close();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <functional>
 #include <utility>
@@ -26,6 +27,9 @@ CallGrid::CallGrid(QWidget* parent)
     setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // The cards lie from the top left: a grid that grows by a row (a call more) repaints only
+    // the new part, not every card on screen.
+    setAttribute(Qt::WA_StaticContents);
     installCallGridAccessibility();
 }
 
@@ -109,7 +113,11 @@ void CallGrid::setSizing(const Sizing& sizing) {
 }
 
 void CallGrid::resizeEvent(QResizeEvent* event) {
-    std::fill(images_.begin(), images_.end(), QPixmap());
+    // In a scroll area a card's size follows the width alone; a wall's fit looks at both.
+    if (fitsToArea() || event->size().width() != event->oldSize().width()) {
+        std::fill(images_.begin(), images_.end(), QPixmap());
+        update();
+    }
     refit();
     QWidget::resizeEvent(event);
 }
