@@ -15,6 +15,7 @@
 #include "console_stack.h"
 #include "latency_run.h"
 #include "mock_bluez.h"
+#include "own_home.h"
 #include "press_writer.h"
 
 #include "calls/call_controller.h"
@@ -135,9 +136,7 @@ int main(int argc, char** argv) {
     if (error.isEmpty() && !bluez.addReceiver(receiver, QStringLiteral("Bench")))
         error = bluez.lastError();
     QTemporaryDir home(QStringLiteral("/dev/shm/bench-ble-XXXXXX"));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useOwnHome(home.path());
     // The bare listener first, while no console listens: its presses must not reach the screen.
     const double rates[] = {10, 100};
     std::vector<LatencyRun> bare, console, mock(std::size(rates));

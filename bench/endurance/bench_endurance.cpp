@@ -30,6 +30,7 @@
 #include "bench_options.h"
 #include "fake_receiver.h"
 #include "hostile_run.h"
+#include "percentile.h"
 #include "press_stream.h"
 #include "process_figures.h"
 #include "rig_session.h"

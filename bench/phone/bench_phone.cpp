@@ -19,6 +19,7 @@
 #include "headless_browser.h"
 #include "latency_run.h"
 #include "machine_load.h"
+#include "own_home.h"
 #include "paced_writer.h"
 #include "page_cards.h"
 #include "page_readers.h"
@@ -36,7 +37,6 @@
 #include "ui/monitoring/call_grid.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,8 +124,7 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
     if (QString error = receiver.plugIn(); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    useOwnHome(home.path());
     const quint16 port = freePort();
     if (QString error = enablePhones(home.path(), port, code); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;

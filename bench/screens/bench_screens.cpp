@@ -16,6 +16,7 @@
 #include "fake_receiver.h"
 #include "headless_browser.h"
 #include "latency_run.h"
+#include "own_home.h"
 #include "page_cards.h"
 #include "press_plan.h"
 #include "press_writer.h"
@@ -238,8 +239,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     if (QString error = own.plugIn(); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    useOwnHome(home.path());
     const quint16 port = freePort();
     if (QString error = enablePhones(home.path(), port, pairCode); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;

@@ -4,6 +4,7 @@
 // played by peer clients; then the broker stopped (the others' calls as last known) and a
 // login the broker refuses. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
 #include "console_stack.h"
+#include "own_home.h"
 #include "tour_shots.h"
 
 #include "calls/call_controller.h"

@@ -25,9 +25,9 @@
 #include "fake_receiver.h"
 #include "history_file.h"
 #include "latency_run.h"
+#include "own_home.h"
 #include "slow_events.h"
 #include "startup_run.h"
-#include "tour_shots.h"
 
 #include "ui/shell/console_app.h"
 #include "ui/shell/main_window.h"
