@@ -30,7 +30,6 @@
 #include "support/phone_client.h"
 
 #include "calls/call_controller.h"
-#include "core/console_log.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "settings/settings_controller.h"
@@ -182,9 +181,7 @@ int main(int argc, char** argv) {
     }
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
     QTextStream out(stdout);
-    consolelog::setSink([](const QString&) {});
     int presses = 300;
     double rate = 20;
     int busyMinutes = 5;

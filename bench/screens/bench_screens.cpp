@@ -28,7 +28,6 @@
 #include "venue_setup.h"
 
 #include "calls/call_controller.h"
-#include "core/console_log.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
@@ -284,10 +283,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
 int main(int argc, char** argv) {
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
-    defaultEnvironment("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
-    consolelog::setSink([](const QString&) {});
     int presses = 300;
     double rate = 20;
     int openCalls = 200;

@@ -9,7 +9,6 @@
 // shared) is printed beside the figures. Needs root, socat and /dev/ttyS0 (the rig), mosquitto,
 // and the console binary named by CALLCONSOLE_CONSOLE_BINARY. Databases live in /dev/shm.
 #include "bench_options.h"
-#include "core/console_log.h"
 #include "fake_receiver.h"
 #include "machine_load.h"
 #include "rig_bench_start.h"
@@ -59,11 +58,7 @@ QHash<QString, QString> users(int consoles) {
 int main(int argc, char** argv) {
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
-    defaultEnvironment("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
-    // The console measured here writes its log to standard output: not among the figures.
-    consolelog::setSink([](const QString&) {});
     const Options options = parse(app.arguments());
     if (!rigError.isEmpty()) {
         out << "bench-venue: not measured: " << rigError << "\n";

@@ -18,8 +18,7 @@ public:
     /** The venue's logins, each with its password. */
     static const QHash<QString, QString> users;
 
-    /** Starts the broker, then bar on `definitions`, and waits until bar has synced; "" or why not.
-     */
+    /** Starts the broker, then bar on `definitions`; once bar has synced "", else why not. */
     QString open(const QStringList& definitions);
     /** A console's command line to join the venue as `name`, with its own password. */
     QStringList brokerArguments(const QString& name) const;
