@@ -42,11 +42,12 @@ int CallBoard::indexOf(const QString& key) const {
 
 void CallBoard::forget(const BoardCall& row) {
     byKey_.remove(row.key());
+    alerts_.remove(row.key());
     if (!row.own)
         --othersCount_;
 }
 
-CloseOutcome CallBoard::close(const QString& key) {
+CloseOutcome CallBoard::close(const QString& key, const QString& closer) {
     const int at = indexOf(key);
     if (at < 0)
         return CloseOutcome::AlreadyClosed;
@@ -57,12 +58,15 @@ CloseOutcome CallBoard::close(const QString& key) {
     }
     const BoardCall row = calls()[std::size_t(at)];
     if (row.own) {
-        const bool closed = ownCloser_ && ownCloser_(*row.call);
+        const bool closed = ownCloser_ && ownCloser_(*row.call, closer);
         return closed ? CloseOutcome::ClosedHere : CloseOutcome::Failed;
     }
-    if (!away_.contains(row.owner) && askOwner(at))
-        return CloseOutcome::SentToOwner;
     BoardCall kept = row;
+    kept.pendingCloser = closer;
+    if (!away_.contains(row.owner) && ask(at, std::move(kept)))
+        return CloseOutcome::SentToOwner;
+    kept = calls()[std::size_t(at)];
+    kept.pendingCloser = closer;
     kept.closePending = true;
     calls_.replace(at, std::move(kept));
     consolelog::line(
@@ -70,9 +74,36 @@ CloseOutcome CallBoard::close(const QString& key) {
     return CloseOutcome::OwnerAway;
 }
 
+TakeAnswer CallBoard::take(const QString& key, const QString& taker) {
+    const int at = indexOf(key);
+    if (at < 0)
+        return {TakeOutcome::AlreadyClosed, {}};
+    if (readOnly_) {
+        consolelog::line(QStringLiteral("Bu ekran çağrıları yalnızca gösterir, üstlenilmedi: ") +
+                         key);
+        return {TakeOutcome::Refused, {}};
+    }
+    const BoardCall& row = calls()[std::size_t(at)];
+    if (row.call->isTaken())
+        return {TakeOutcome::AlreadyTaken, row.call->takenBy()};
+    if (row.own) {
+        const CagriPtr call = row.call; // the row is replaced while the take lands
+        const TakeOutcome outcome = ownTaker_ ? ownTaker_(*call, taker) : TakeOutcome::Failed;
+        const BoardCall* now = find(key);
+        return {outcome, now ? now->call->takenBy() : QString()};
+    }
+    // Not kept like a close: whoever is on the way learns at once that it did not reach.
+    if (away_.contains(row.owner) || !takeAsker_ || !takeAsker_(row.owner, row.id, taker))
+        return {TakeOutcome::OwnerAway, {}};
+    return {TakeOutcome::SentToOwner, {}};
+}
+
 bool CallBoard::askOwner(int at) {
-    BoardCall row = calls()[std::size_t(at)];
-    if (!ownerAsker_ || !ownerAsker_(row.owner, row.id))
+    return ask(at, calls()[std::size_t(at)]);
+}
+
+bool CallBoard::ask(int at, BoardCall row) {
+    if (!ownerAsker_ || !ownerAsker_(row.owner, row.id, row.pendingCloser))
         return false;
     row.closePending = false;
     row.state = BoardState::ClosingAsked;
@@ -114,6 +145,7 @@ BoardCall CallBoard::ownRow(const CagriPtr& call) const {
     row.call = call;
     row.own = true;
     row.lateSeconds = ownLateSeconds_;
+    row.alert = alerts_.value(row.key());
     return row;
 }
 
@@ -159,6 +191,7 @@ void CallBoard::rebuildOwn(const std::vector<CagriPtr>& list) {
     std::stable_sort(rows.begin(), rows.end(), shownBefore);
     for (const BoardCall& row : rows)
         byKey_.insert(row.key(), row.call);
+    alerts_.removeIf([this](auto entry) { return !byKey_.contains(entry.key()); });
     calls_.set(std::move(rows));
 }
 
@@ -168,9 +201,11 @@ void CallBoard::putOther(const QString& owner, const CagriPtr& call, int lateSec
     row.id = callId(*call);
     row.call = call;
     row.lateSeconds = lateSeconds;
+    row.alert = alerts_.value(row.key());
     if (const BoardCall* before = find(row.key())) {
         row.state = before->state;
         row.closePending = before->closePending;
+        row.pendingCloser = before->pendingCloser;
     }
     if (away_.contains(owner))
         row.state = BoardState::OwnerAway;
@@ -192,8 +227,10 @@ int CallBoard::removeOthersIf(const std::function<bool(const BoardCall&)>& drop)
         return 0;
     const int removed =
         calls_.removeIf([&](const BoardCall& row) { return !row.own && gone.contains(row.key()); });
-    for (const QString& key : gone)
+    for (const QString& key : gone) {
         byKey_.remove(key);
+        alerts_.remove(key);
+    }
     othersCount_ -= removed;
     return removed;
 }
@@ -223,6 +260,19 @@ void CallBoard::resendKept(const QString& owner) {
             !away_.contains(row.owner))
             askOwner(at);
     }
+}
+
+bool CallBoard::setAlert(const QString& key, const CallAlert& alert) {
+    const int at = indexOf(key);
+    if (at < 0)
+        return false;
+    alerts_.insert(key, alert);
+    if (calls()[std::size_t(at)].alert == alert)
+        return true;
+    BoardCall row = calls()[std::size_t(at)];
+    row.alert = alert;
+    calls_.replace(at, std::move(row));
+    return true;
 }
 
 void CallBoard::putRow(BoardCall row) {

@@ -3,6 +3,7 @@
 
 #include "core/observable.h"
 #include "records/cagri.h"
+#include "routing/call_alert.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,16 +27,24 @@ struct BoardCall {
     bool own = false;
     BoardState state = BoardState::Open;
     bool closePending = false; // a close waits for the owner (or the venue link) to return
+    QString pendingCloser;     // the person whose close waits; empty: the staff
     int lateSeconds = 0;       // the owner's delay setting; 0 is off
+    CallAlert alert;           // how far its alert has gone on this console
 
     /** The name screens and phones know the call by, unique on the board. */
     QString key() const { return own ? id : owner + QLatin1Char('/') + id; }
     bool operator==(const BoardCall& other) const {
         return owner == other.owner && id == other.id && *call == *other.call && own == other.own &&
                state == other.state && closePending == other.closePending &&
-               lateSeconds == other.lateSeconds;
+               pendingCloser == other.pendingCloser && lateSeconds == other.lateSeconds &&
+               alert == other.alert;
     }
 };
+
+/** Whether someone took the call on the board (and is on the way). */
+inline bool takenOnBoard(const BoardCall& row) {
+    return row.call->isTaken();
+}
 
 /** What a close on the board came to. */
 enum class CloseOutcome {
@@ -45,6 +54,22 @@ enum class CloseOutcome {
     Refused,       // this screen only shows calls (a wall display)
     OwnerAway,     // its owner is away: the close is kept and sent when it returns
     Failed,        // this console's own call could not be closed (storage failed)
+};
+
+/** What a take ("I'm on it") on the board came to. */
+enum class TakeOutcome {
+    TakenHere,     // this console's own call, taken and stored
+    SentToOwner,   // another console's call: its owner was asked to note the taker
+    AlreadyTaken,  // someone took it first; TakeAnswer::by names them
+    AlreadyClosed, // not open on the board
+    Refused,       // this screen only shows calls (a wall display)
+    OwnerAway,     // its owner cannot be reached now: nothing was sent, try again later
+    Failed,        // this console's own call could not be stored as taken
+};
+
+struct TakeAnswer {
+    TakeOutcome outcome;
+    QString by; // who holds the call when it was already taken
 };
 
 /**
@@ -61,8 +86,15 @@ enum class CloseOutcome {
  */
 class CallBoard {
 public:
-    using OwnCloser = std::function<bool(const Cagri& call)>;
-    using OwnerAsker = std::function<bool(const QString& owner, const QString& id)>;
+    /** `closer`: the signed-in person closing it; empty: the staff at a screen. */
+    using OwnCloser = std::function<bool(const Cagri& call, const QString& closer)>;
+    using OwnerAsker =
+        std::function<bool(const QString& owner, const QString& id, const QString& closer)>;
+    /** Takes this console's own call; AlreadyTaken, AlreadyClosed, Failed or TakenHere. */
+    using OwnTaker = std::function<TakeOutcome(const Cagri& call, const QString& taker)>;
+    /** Asks another console to note `taker` on its call; false: it could not be asked now. */
+    using TakeAsker =
+        std::function<bool(const QString& owner, const QString& id, const QString& taker)>;
 
     const std::vector<BoardCall>& calls() const { return calls_.value(); }
     [[nodiscard]] Subscription subscribeChanges(std::function<void(const ListChange&)> callback) {
@@ -76,14 +108,21 @@ public:
     /** The venue has other consoles: each card then says which console holds it. */
     bool namesOwners() const { return namesOwners_; }
 
-    /** Closes the call `key` names: here, or by asking its owner. */
-    CloseOutcome close(const QString& key);
+    /** Closes the call `key` names: here, or by asking its owner; `closer` as OwnCloser's. */
+    CloseOutcome close(const QString& key, const QString& closer = {});
+    /**
+     * `taker` is on the call `key` names: noted here, or by asking its owner, who keeps the
+     * first taker it hears of. A taken call stays open until someone closes it.
+     */
+    TakeAnswer take(const QString& key, const QString& taker);
 
     // --- writers ---
     /** How this console's own calls are closed; false: not closed (the engine said why). */
     void setOwnCloser(OwnCloser closer) { ownCloser_ = std::move(closer); }
     /** How another console is asked to close a call; false: it could not be asked now. */
     void setOwnerAsker(OwnerAsker asker) { ownerAsker_ = std::move(asker); }
+    void setOwnTaker(OwnTaker taker) { ownTaker_ = std::move(taker); }
+    void setTakeAsker(TakeAsker asker) { takeAsker_ = std::move(asker); }
     /** A wall display: every close is refused. */
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
@@ -107,6 +146,8 @@ public:
     void setOwnerAway(const QString& owner, bool away);
     /** Sends the closes kept for `owner` (all owners when empty), e.g. after a reconnection. */
     void resendKept(const QString& owner = {});
+    /** The alert of the call `key` names, kept while it is open; false: not on the board. */
+    bool setAlert(const QString& key, const CallAlert& alert);
 
 private:
     void putRow(BoardCall row);
@@ -115,6 +156,8 @@ private:
     BoardCall ownRow(const CagriPtr& call) const;
     /** Asks the owner of row `at` to close it; false when it could not be asked now. */
     bool askOwner(int at);
+    /** Asks for `row`'s close (row `at` as it will be once asked). */
+    bool ask(int at, BoardCall row);
 
     void forget(const BoardCall& row);
 
@@ -122,8 +165,11 @@ private:
     QHash<QString, CagriPtr> byKey_;  // every row's call, by the row's key
     std::vector<CagriPtr> ownMirror_; // the engine's list, item for item, to name removed rows
     QSet<QString> away_;
+    QHash<QString, CallAlert> alerts_; // the raised alerts, by key; a row (re)made takes its own
     OwnCloser ownCloser_;
     OwnerAsker ownerAsker_;
+    OwnTaker ownTaker_;
+    TakeAsker takeAsker_;
     QString ownName_;
     int ownLateSeconds_ = 0;
     int othersCount_ = 0;

@@ -62,6 +62,10 @@ QVariant CallBoardModel::data(const QModelIndex& index, int role) const {
         return row.call->zaman();
     case CountRole:
         return row.call->count();
+    case TakenByRole:
+        return row.call->takenBy();
+    case TakenAtRole:
+        return row.call->takenAt();
     default:
         return {};
     }
@@ -76,5 +80,7 @@ QHash<int, QByteArray> CallBoardModel::roleNames() const {
             {ClosePendingRole, "closePending"},
             {LateSecondsRole, "lateSeconds"},
             {FirstPressRole, "firstPress"},
-            {CountRole, "count"}};
+            {CountRole, "count"},
+            {TakenByRole, "takenBy"},
+            {TakenAtRole, "takenAt"}};
 }

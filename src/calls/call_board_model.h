@@ -23,6 +23,8 @@ public:
         LateSecondsRole,
         FirstPressRole, // zaman
         CountRole,
+        TakenByRole, // who is on it; empty: nobody yet
+        TakenAtRole, // since when, in the form of zaman
     };
 
     explicit CallBoardModel(CallBoard& board, QObject* parent = nullptr);

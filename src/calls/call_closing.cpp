@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString staffCloser = QStringLiteral("YourName");
+const QString staffCloser = QLatin1String(staffCloserName);
 
 } // namespace
 
@@ -26,7 +26,8 @@ Result<CagriPtr> CallController::closeOne(const CagriPtr& call, Durum durum, con
     return CagriPtr(closed);
 }
 
-bool CallController::closeCall(const QString& butonkodu, const QString& tus) {
+bool CallController::closeCall(const QString& butonkodu, const QString& tus,
+                               const QString& closer) {
     const auto& calls = callList();
     const auto samePair = [&](const CagriPtr& call) {
         return call->butonkodu() == butonkodu && call->tus() == tus;
@@ -36,7 +37,8 @@ bool CallController::closeCall(const QString& butonkodu, const QString& tus) {
         consolelog::line(QStringLiteral("Çağrı bulunamadı!"));
         return false;
     }
-    const Result<CagriPtr> closed = closeOne(*found, Durum::ClosedByStaff, staffCloser, nowText());
+    const Result<CagriPtr> closed =
+        closeOne(*found, Durum::ClosedByStaff, closer.isEmpty() ? staffCloser : closer, nowText());
     if (!closed.ok())
         return false;
     callList.removeIf(samePair);
@@ -44,6 +46,30 @@ bool CallController::closeCall(const QString& butonkodu, const QString& tus) {
     loadCallHistory();
     _showSnackBar({trKey("call_completed")}, {trKey("banner_call_completed")}, BannerKind::Success);
     return true;
+}
+
+TakeOutcome CallController::takeCall(const QString& butonkodu, const QString& tus,
+                                     const QString& taker) {
+    const auto& calls = callList();
+    const auto found = std::find_if(calls.begin(), calls.end(), [&](const CagriPtr& call) {
+        return call->butonkodu() == butonkodu && call->tus() == tus;
+    });
+    if (found == calls.end())
+        return TakeOutcome::AlreadyClosed;
+    if ((*found)->isTaken())
+        return TakeOutcome::AlreadyTaken;
+    Cagri::Changes changes;
+    changes.takenBy = taker;
+    changes.takenAt = nowText();
+    auto taken = std::make_shared<const Cagri>((*found)->copyWith(changes));
+    if (const Status written = databaseHelper.updateCagri(*taken); !written.ok()) {
+        consolelog::line(QStringLiteral("Çağrı üstlenilemedi: ") + written.error());
+        return TakeOutcome::Failed;
+    }
+    callList.replace(int(found - calls.begin()), taken);
+    publish(CallChange::Kind::Taken, taken);
+    consolelog::line(QStringLiteral("Çağrı üstlenildi: %1 (%2)").arg(callId(*taken), taker));
+    return TakeOutcome::TakenHere;
 }
 
 bool CallController::withdrawCall(const QString& code, const QString& tus, const QString& zaman) {

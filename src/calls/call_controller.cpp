@@ -24,7 +24,8 @@ Banner deletionBanner(BannerText message, BannerKind kind) {
 CallController::CallController(DatabaseHelper& database, const SettingsController& settings,
                                const Navigator& navigator, const Clock& clock,
                                std::unique_ptr<AudioPlayer> player)
-    : callHistory(database)
+    : escalation(board, settings, clock, [this] { playSound(); })
+    , callHistory(database)
     , clock_(clock)
     , databaseHelper(database)
     , settingsController(settings)
@@ -37,8 +38,12 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
     followDelaySetting();
     delaySetting_ = settingsController.selectedGecikme.subscribe(
         [this](std::chrono::seconds) { followDelaySetting(); });
-    board.setOwnCloser(
-        [this](const Cagri& call) { return closeCall(call.butonkodu(), call.tus()); });
+    board.setOwnCloser([this](const Cagri& call, const QString& closer) {
+        return closeCall(call.butonkodu(), call.tus(), closer);
+    });
+    board.setOwnTaker([this](const Cagri& call, const QString& taker) {
+        return takeCall(call.butonkodu(), call.tus(), taker);
+    });
 }
 
 CallController::~CallController() = default;
@@ -51,13 +56,20 @@ void CallController::onInit() {
     });
     reloadAllLists();
     expiryTimer_.setInterval(1000);
-    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_,
-                     [this] { checkAndCloseExpiredCalls(); });
+    QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_, [this] {
+        checkAndCloseExpiredCalls();
+        escalation.tick();
+    });
     expiryTimer_.start();
+    heardTimer_.setInterval(heardWriteEveryMs);
+    QObject::connect(&heardTimer_, &QTimer::timeout, &heardTimer_, [this] { storeHeard(); });
+    heardTimer_.start();
 }
 
 void CallController::onClose() {
     expiryTimer_.stop();
+    heardTimer_.stop();
+    storeHeard();
     Controller::onClose();
 }
 
@@ -103,6 +115,28 @@ void CallController::loadBulkCancelButtonList() {
 void CallController::loadBulkCancelLogs() {
     loadRows(bulkCancelLogs, databaseHelper.getBulkCancelLogs(),
              QStringLiteral("Toplu iptal kayıtları"));
+}
+
+// Once in a while rather than at each press: a busy evening's presses then cost one short
+// transaction every few seconds, and none of them waits for a write of its own.
+void CallController::storeHeard() {
+    if (heard_.isEmpty() || databaseHelper.isTransferring())
+        return;
+    const std::vector<std::pair<QString, QString>> heard = heard_.take();
+    if (const Status stored = databaseHelper.storeLastHeard(heard); !stored.ok())
+        consolelog::line(QStringLiteral("Son duyulma zamanları kaydedilemedi: ") + stored.error());
+    // Shown all the same: the screen tells what this console heard.
+    const auto& buttons = buttonList();
+    for (const auto& [code, at] : heard) {
+        const auto row = std::find_if(buttons.begin(), buttons.end(), [&code](const Row& button) {
+            return button.value(QStringLiteral("btncode")).toString() == code;
+        });
+        if (row == buttons.end())
+            continue;
+        Row updated = *row;
+        updated.insert(QStringLiteral("last_heard"), at);
+        buttonList.replace(int(row - buttons.begin()), std::move(updated));
+    }
 }
 
 void CallController::reloadAllLists() {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/board_escalation.h"
 #include "calls/call_board.h"
 #include "calls/call_history.h"
 #include "calls/call_times.h"
+#include "calls/heard_log.h"
 #include "core/audio_player.h"
 #include "core/banner.h"
 #include "core/clock.h"
@@ -34,8 +36,8 @@ struct TransmitterKey;
  * cancel. Reads the time only through its Clock. Storage failures end the operation that met
  * them, are written to the console log, and leave the lists as their operation describes.
  *
- * Automatic completion and the reminder run on the engine's own one-second timer from onInit
- * to onClose, whichever page (or none, or a wall) is on screen.
+ * Automatic completion, the reminder and the escalation of untaken calls run on the engine's
+ * own one-second timer from onInit to onClose, whichever page (or none, or a wall) is on screen.
  */
 class CallController : public Controller, public PressSink {
 public:
@@ -57,6 +59,8 @@ public:
     CallFeed callChanges;
     /** The venue's open calls, this console's among them: what every screen shows. */
     CallBoard board;
+    /** The board's calls on their way to the staff, raised on the engine's timer. */
+    BoardEscalation escalation;
     /** The closed calls, newest row id first; read on demand (see CallHistory). */
     CallHistory callHistory;
     ObservableList<Row> buttonList;
@@ -73,9 +77,24 @@ public:
     void deleteButton(qint64 id, PageRef page);
     void deleteBulkCancelButton(qint64 id, PageRef page);
     void playSound();
+    /**
+     * Writes when each transmitter heard since the last write was last heard, and shows it in
+     * buttonList. Runs every heardWriteEvery while the engine runs, and once more at its close.
+     */
+    void storeHeard();
+    static constexpr int heardWriteEveryMs = 10000;
 
-    /** Closes the open call of the pair as the staff would; false when it was not closed. */
-    bool closeCall(const QString& butonkodu, const QString& tus);
+    /**
+     * Closes the open call of the pair as the staff would; false when it was not closed.
+     * `closer`: the signed-in person who closed it, kept in `onaylayan`; empty: the staff.
+     */
+    bool closeCall(const QString& butonkodu, const QString& tus, const QString& closer = {});
+    /**
+     * `taker` is on the open call of the pair: stored with the time, shown on every screen.
+     * A call already taken keeps its first taker (AlreadyTaken); nothing changes then.
+     * TakenHere, AlreadyTaken, AlreadyClosed (not open here) or Failed (not stored).
+     */
+    TakeOutcome takeCall(const QString& butonkodu, const QString& tus, const QString& taker);
     void cancelCalls(const QString& code, const QString& tableName);
     void triggerBulkCancel(const QString& code, const QString& name);
     void checkAndCloseExpiredCalls();
@@ -171,6 +190,8 @@ private:
     Subscription boardFeed_;
     Subscription delaySetting_;
     QTimer expiryTimer_;
+    HeardLog heard_;
+    QTimer heardTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;
 };

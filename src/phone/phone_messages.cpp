@@ -19,6 +19,7 @@ QByteArray encode(const QString& type, qint64 nowMs, QJsonObject body = {}) {
 QJsonObject callJson(const BoardCall& row, bool namesOwners) {
     const Cagri& call = *row.call;
     const std::optional<QDateTime> since = parseIsoDateTime(call.zaman());
+    const std::optional<QDateTime> takenAt = parseIsoDateTime(call.takenAt());
     // The page names the three stored requests in its own language, as the console's cards do.
     const std::optional<QString> requestKey = storedRequestKey(call.istek());
     return QJsonObject{
@@ -32,6 +33,10 @@ QJsonObject callJson(const BoardCall& row, bool namesOwners) {
         {QStringLiteral("late"), row.lateSeconds},
         {QStringLiteral("console"), namesOwners ? row.owner : QString()},
         {QStringLiteral("waiting"), row.closePending || row.state == BoardState::ClosingAsked},
+        {QStringLiteral("takenBy"), call.takenBy()},
+        {QStringLiteral("takenSince"), takenAt ? double(takenAt->toMSecsSinceEpoch()) : 0.0},
+        {QStringLiteral("alert"), alertLevelName(row.alert.level)},
+        {QStringLiteral("noPhone"), row.alert.noPhone},
     };
 }
 
@@ -40,6 +45,14 @@ QJsonObject textsJson(const QHash<QString, QString>& texts) {
     for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
         object.insert(it.key(), it.value());
     return object;
+}
+
+QJsonArray alertsJson(const std::vector<std::pair<QString, AlertLevel>>& alerts) {
+    QJsonArray list;
+    for (const auto& [id, level] : alerts)
+        list.append(QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("level"), alertLevelName(level)}});
+    return list;
 }
 
 } // namespace
@@ -57,7 +70,8 @@ QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const
                    {QStringLiteral("tables"), QJsonArray::fromStringList(state.tables)},
                    {QStringLiteral("locale"), state.locale},
                    {QStringLiteral("texts"), textsJson(state.texts)},
-                   {QStringLiteral("token"), QString::fromLatin1(state.closeToken)}});
+                   {QStringLiteral("token"), QString::fromLatin1(state.closeToken)},
+                   {QStringLiteral("alerts"), alertsJson(state.alerts)}});
 }
 
 QByteArray call(const BoardCall& call, int at, bool namesOwners, qint64 nowMs) {
@@ -84,6 +98,34 @@ QByteArray tick(qint64 nowMs) {
     return encode(QStringLiteral("tick"), nowMs);
 }
 
+QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs) {
+    const QString name =
+        spread && level == AlertLevel::Section ? QStringLiteral("all") : alertLevelName(level);
+    return encode(QStringLiteral("alert"), nowMs,
+                  {{QStringLiteral("id"), id}, {QStringLiteral("level"), name}});
+}
+
+std::optional<PageSaid> pageSaid(const QByteArray& text) {
+    const QJsonObject message = QJsonDocument::fromJson(text).object();
+    const QString type = message.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("here"))
+        return PageSaid{PageSaid::Kind::Here, {}};
+    if (type == QLatin1String("away"))
+        return PageSaid{PageSaid::Kind::Away, {}};
+    if (type != QLatin1String("have"))
+        return std::nullopt;
+    const QJsonValue ids = message.value(QStringLiteral("ids"));
+    if (!ids.isArray() || ids.toArray().size() > PageSaid::maxIds)
+        return std::nullopt;
+    PageSaid said{PageSaid::Kind::Have, {}};
+    for (const QJsonValue& id : ids.toArray()) {
+        if (!id.isString())
+            return std::nullopt;
+        said.ids << id.toString();
+    }
+    return said;
+}
+
 const QStringList& pageTextKeys() {
     static const QStringList keys{
         trKey("phone_page_title"),
@@ -106,12 +148,22 @@ const QStringList& pageTextKeys() {
         trKey("phone_done"),
         trKey("phone_new_call_below"),
         trKey("phone_new_calls_below"),
+        trKey("card_taken_by"),
+        trKey("phone_take"),
+        trKey("phone_take_failed"),
+        trKey("banner_take_already_taken"),
+        trKey("banner_take_owner_away"),
+        trKey("banner_take_refused"),
         trKey("service"),
         trKey("bill"),
         trKey("call"),
         trKey("duration_seconds"),
         trKey("duration_minutes"),
         trKey("duration_over_hour"),
+        trKey("phone_for_you"),
+        trKey("phone_for_managers"),
+        trKey("card_no_phone"),
+        trKey("card_everyone_alerted"),
     };
     return keys;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calls/call_board.h"
+#include "routing/call_alert.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,7 +18,8 @@
  *   connecting and after a reset of the board;
  * - "call": a call new or changed (its card, by id) and its place ("at") in the board's order;
  *   "closed": the id of a call that left;
- * - "late": the delay setting changed; "texts": the language changed; "tick": still here.
+ * - "late": the delay setting changed; "texts": the language changed; "tick": still here;
+ * - "alert": this phone is to ring for a call (its section's, everyone's, or the managers').
  * Every message carries the console's clock ("now", ms since the epoch), so a phone whose own
  * clock is off still counts the waiting time right.
  */
@@ -29,11 +31,13 @@ struct PageState {
     QString locale;
     QHash<QString, QString> texts;
     QByteArray closeToken;
+    std::vector<std::pair<QString, AlertLevel>> alerts; // the calls this page rang for as its own
 };
 
 /**
  * Each call's card carries its id (BoardCall::key()), its owner's late delay, whether a close
- * waits for its owner, and, where `namesOwners`, the console that holds it.
+ * waits for its owner, who took it ("takenBy", empty: nobody) and since when ("takenSince", ms
+ * since the epoch), and, where `namesOwners`, the console that holds it.
  */
 QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const PageState& state,
                     qint64 nowMs);
@@ -42,6 +46,22 @@ QByteArray closed(const QString& id, qint64 nowMs);
 QByteArray late(qint64 lateSeconds, qint64 nowMs);
 QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qint64 nowMs);
 QByteArray tick(qint64 nowMs);
+/** `spread`: a section's alert that went to every phone because none of its own is reachable
+ *  (level "all": the page rings, but does not mark the call as its own). */
+QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs);
+
+/**
+ * What a page says, one small JSON object a message: "have" with the ids of calls it shows
+ * (at most `maxIds`), "here" (its heartbeat while in front), "away" (it goes to the
+ * background or is frozen). None for anything else.
+ */
+struct PageSaid {
+    enum class Kind { Have, Here, Away };
+    static constexpr int maxIds = 64;
+    Kind kind = Kind::Here;
+    QStringList ids;
+};
+std::optional<PageSaid> pageSaid(const QByteArray& text);
 
 /** The translation keys the page shows. */
 const QStringList& pageTextKeys();

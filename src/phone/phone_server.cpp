@@ -139,6 +139,11 @@ void PhoneServer::route(PhoneConnection& connection, const HttpRequest& request)
             return refuse(connection, request, 405, QStringLiteral("yöntem yanlış"));
         return close(connection, request, *session);
     }
+    if (path == "/api/take") {
+        if (request.method != HttpRequest::Method::Post)
+            return refuse(connection, request, 405, QStringLiteral("yöntem yanlış"));
+        return take(connection, request, *session);
+    }
     if (phoneAsset(path) && request.isRead())
         return serveAsset(connection, request);
     refuse(connection, request, 404, QStringLiteral("böyle bir yol yok"));
@@ -184,16 +189,59 @@ void PhoneServer::serveAsset(PhoneConnection& connection, const HttpRequest& req
     send(connection, request, 200, asset->type, file.readAll());
 }
 
-void PhoneServer::close(PhoneConnection& connection, const HttpRequest& request,
-                        const QByteArray& session) {
-    if (!access_.checkCloseToken(session, request.value("x-close-token")))
-        return refuse(connection, request, 403, QStringLiteral("kapatma anahtarı yok"));
+QString PhoneServer::askedId(PhoneConnection& connection, const HttpRequest& request,
+                             const QByteArray& session) {
+    if (!access_.checkCloseToken(session, request.value("x-close-token"))) {
+        refuse(connection, request, 403, QStringLiteral("kapatma anahtarı yok"));
+        return {};
+    }
     QJsonParseError error{};
     const QJsonDocument body = QJsonDocument::fromJson(request.body, &error);
     const QString id = body.object().value(QStringLiteral("id")).toString();
-    if (error.error != QJsonParseError::NoError || !body.isObject() || id.isEmpty())
-        return refuse(connection, request, 400, QStringLiteral("bozuk JSON"));
-    switch (handlers_.close(id)) {
+    if (error.error != QJsonParseError::NoError || !body.isObject() || id.isEmpty()) {
+        refuse(connection, request, 400, QStringLiteral("bozuk JSON"));
+        return {};
+    }
+    return id;
+}
+
+void PhoneServer::take(PhoneConnection& connection, const HttpRequest& request,
+                       const QByteArray& session) {
+    const QString id = askedId(connection, request, session);
+    if (id.isEmpty())
+        return;
+    const PhoneTake answer = handlers_.take(id, session);
+    if (!answer.outcome)
+        return refuse(connection, request, 404, QStringLiteral("çağrı yok"));
+    switch (*answer.outcome) {
+    case TakeOutcome::TakenHere:
+        consolelog::line(
+            QStringLiteral("Telefondan üstlenildi: %1 (%2)").arg(id.left(64), connection.peer()));
+        return send(connection, request, 200, "application/json", "{\"taken\":true}");
+    case TakeOutcome::SentToOwner:
+        return send(connection, request, 202, "application/json", "{\"sent\":true}");
+    case TakeOutcome::AlreadyTaken:
+        return send(connection, request, 409, "application/json",
+                    QJsonDocument(QJsonObject{{QStringLiteral("takenBy"), answer.by}})
+                        .toJson(QJsonDocument::Compact));
+    case TakeOutcome::AlreadyClosed:
+        return refuse(connection, request, 410, QStringLiteral("çağrı zaten kapalı"));
+    case TakeOutcome::Refused:
+        return refuse(connection, request, 403, QStringLiteral("bu ekran üstlenmez"));
+    case TakeOutcome::OwnerAway:
+        return send(connection, request, 503, "application/json", jsonError("owner away"));
+    case TakeOutcome::Failed:
+        break;
+    }
+    send(connection, request, 500, "application/json", jsonError("not stored"));
+}
+
+void PhoneServer::close(PhoneConnection& connection, const HttpRequest& request,
+                        const QByteArray& session) {
+    const QString id = askedId(connection, request, session);
+    if (id.isEmpty())
+        return;
+    switch (handlers_.close(id, session)) {
     case PhoneClose::Closed:
         consolelog::line(
             QStringLiteral("Telefondan kapatıldı: %1 (%2)").arg(id.left(64), connection.peer()));

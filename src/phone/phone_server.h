@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calls/call_board.h"
 #include "phone/request_reader.h"
 
 #include <QByteArray>
@@ -32,6 +33,12 @@ class QWebSocket;
  */
 enum class PhoneClose { Closed, Sent, Kept, Refused, Unknown, AlreadyClosed, Failed };
 
+/** What a phone's "I'm on it" came to: the board's answer, or a call it never knew. */
+struct PhoneTake {
+    std::optional<TakeOutcome> outcome; // none: no such call was ever shown
+    QString by;                         // who holds it, when it was already taken
+};
+
 /**
  * PhoneServer: the phones' HTTP side, HTTP/1.1 of its own on the GUI thread's event loop, so
  * that every limit holds while a request is read (PhoneListener caps the connections,
@@ -40,7 +47,8 @@ enum class PhoneClose { Closed, Sent, Kept, Refused, Unknown, AlreadyClosed, Fai
  * on a request's behalf). Without a live session every request gets 401 and the pairing
  * hint; `/pair?code=` trades the code for an HttpOnly, SameSite=Strict cookie and sends the
  * phone on to `/`, so the code leaves the address bar. Closing is `POST /api/close` with the
- * call's id as JSON and the session's closing token in `X-Close-Token`. The WebSocket upgrade
+ * call's id as JSON and the session's closing token in `X-Close-Token`; "I'm on it" is
+ * `POST /api/take`, alike. The WebSocket upgrade
  * (`/ws`) goes to the WebSocket side only with a live session and an Origin that is the
  * page's own; others get 401 or 403 instead. Refusals reach the console through RefusalLog,
  * never with a code, cookie, token or query in them.
@@ -52,7 +60,8 @@ public:
     static constexpr const char* cookieName = "cc_session";
 
     struct Handlers {
-        std::function<PhoneClose(const QString& id)> close;
+        std::function<PhoneClose(const QString& id, const QByteArray& session)> close;
+        std::function<PhoneTake(const QString& id, const QByteArray& session)> take;
         std::function<void(std::unique_ptr<QWebSocket>, const QByteArray& session)> socket;
         /** The pairing hint, in the console's language, as a whole HTML page. */
         std::function<QByteArray()> hint;
@@ -78,6 +87,10 @@ private:
     void pair(PhoneConnection& connection, const HttpRequest& request);
     void serveAsset(PhoneConnection& connection, const HttpRequest& request);
     void close(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    void take(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    /** The call's id of a phone's close or take, checked with its token; empty: refused. */
+    QString askedId(PhoneConnection& connection, const HttpRequest& request,
+                    const QByteArray& session);
     void refuse(PhoneConnection& connection, const HttpRequest& request, int status,
                 const QString& why);
     void refuseUnread(PhoneConnection& connection, int status);

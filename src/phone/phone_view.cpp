@@ -3,10 +3,12 @@
 
 #include "calls/call_controller.h"
 #include "core/console_log.h"
+#include "core/refusal_log.h"
 #include "core/station_settings.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "phone/phone_messages.h"
+#include "phone/phone_people.h"
 #include "settings/settings_controller.h"
 
 #include <QFile>
@@ -62,7 +64,8 @@ PhoneView::PhoneView(CallController& calls, SettingsController& settings, Transl
     , station_(station)
     , clock_(clock)
     , settings_(PhoneSettings::load(station))
-    , access_(station, clock) {
+    , access_(station, clock)
+    , refusals_(new RefusalLog(clock, this)) {
     tick_.setInterval(tickMs);
     connect(&tick_, &QTimer::timeout, this, [this] {
         closeEndedSessions();
@@ -88,14 +91,19 @@ void PhoneView::onInit() {
         for (Page& page : pages_)
             sendTo(page, snapshotFor(page.session));
     });
+    // Who is asleep is looked at on the engine's one-second timer, after its escalation.
+    presenceTick_ =
+        connect(&calls_.expiryTimer(), &QTimer::timeout, this, [this] { tickPresence(); });
     if (settings_.enabled && !settings_.problem())
         start();
 }
 
 void PhoneView::onClose() {
     stop();
+    disconnect(presenceTick_);
     feed_.reset();
     shownIds_.clear();
+    routed_.clear();
     delaySetting_.reset();
     language_.reset();
     tables_.reset();
@@ -135,8 +143,8 @@ void PhoneView::closeEndedSessions() {
         page.socket.release()->deleteLater();
         return true;
     };
-    if (std::erase_if(pages_, ended) > 0)
-        pages.set(pageCount());
+    removePages(ended);
+    phoneIds_.removeIf([this](auto entry) { return !access_.isLive(entry.key()); });
 }
 
 QString PhoneView::pairingAddress() {
@@ -161,7 +169,8 @@ quint16 PhoneView::listeningPort() const {
 
 void PhoneView::start() {
     PhoneServer::Handlers handlers{
-        [this](const QString& id) { return close(id); },
+        [this](const QString& id, const QByteArray& session) { return close(id, session); },
+        [this](const QString& id, const QByteArray& session) { return take(id, session); },
         [this](std::unique_ptr<QWebSocket> socket, const QByteArray& session) {
             addPage(std::move(socket), session);
         },
@@ -185,6 +194,7 @@ void PhoneView::start() {
         return;
     }
     consolelog::line(QStringLiteral("Telefon görünümü açık: port %1").arg(listeningPort()));
+    calls_.escalation.routing.setWatching(true);
     tick_.start();
     status.set(PhoneStatus{PhoneStatus::State::Listening, {}});
 }
@@ -207,11 +217,12 @@ bool PhoneView::setUpTls() {
 
 void PhoneView::stop() {
     tick_.stop();
+    calls_.escalation.routing.setWatching(false);
     for (Page& page : pages_) {
         page.socket->disconnect(this);
         page.socket->abort();
     }
-    pages_.clear();
+    removePages([](Page&) { return true; });
     pages.set(0);
     if (server_) {
         server_.reset();
@@ -225,9 +236,13 @@ void PhoneView::addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& se
     raw->setParent(nullptr);
     raw->setMaxAllowedIncomingMessageSize(4096);
     connect(raw, &QWebSocket::disconnected, this, [this, raw] { dropPage(raw); });
-    pages_.push_back({std::move(socket), session});
+    connect(raw, &QWebSocket::textMessageReceived, this,
+            [this, raw](const QString& text) { hearPage(raw, text); });
+    pages_.push_back({std::move(socket), session, phoneOf(session)});
+    pageJoined(pages_.back());
     sendTo(pages_.back(), snapshotFor(session));
     pages.set(pageCount());
+    phoneListChanged.notify();
 }
 
 // A page is only marked here and taken out later from the event loop: this may run while the
@@ -242,13 +257,28 @@ void PhoneView::dropPage(QWebSocket* socket) {
 }
 
 void PhoneView::removeDropped() {
-    std::erase_if(pages_, [](Page& page) {
+    removePages([](Page& page) {
         if (!page.dropped)
             return false;
         page.socket.release()->deleteLater();
         return true;
     });
+}
+
+void PhoneView::removePages(const std::function<bool(Page&)>& gone) {
+    std::vector<PhoneId> phones;
+    const auto taken = [&](Page& page) {
+        if (!gone(page))
+            return false;
+        phones.push_back(page.phone);
+        return true;
+    };
+    if (std::erase_if(pages_, taken) == 0)
+        return;
+    for (PhoneId phone : phones)
+        phoneGone(phone);
     pages.set(pageCount());
+    phoneListChanged.notify();
 }
 
 void PhoneView::sendTo(Page& page, const QByteArray& message) {
@@ -285,6 +315,7 @@ void PhoneView::followBoard(const ListChange& change) {
     if (change.kind == ListChange::Kind::Removed) {
         for (int at = change.first; at < end; ++at) {
             rememberClosed(shownIds_[std::size_t(at)]);
+            routed_.remove(shownIds_[std::size_t(at)]);
             broadcast(phonemsg::closed(shownIds_[std::size_t(at)], nowMs()));
         }
     }
@@ -292,8 +323,13 @@ void PhoneView::followBoard(const ListChange& change) {
         const std::vector<QString> before = std::move(shownIds_);
         applyListChange(shownIds_, change, rows, idOf);
         for (const QString& id : before)
-            if (std::find(shownIds_.begin(), shownIds_.end(), id) == shownIds_.end())
+            if (std::find(shownIds_.begin(), shownIds_.end(), id) == shownIds_.end()) {
                 rememberClosed(id);
+                routed_.remove(id);
+            }
+        for (const BoardCall& row : rows)
+            if (!routed_.contains(row.key()))
+                routeNew(row, false); // told by the snapshot below, without a ring
         for (Page& page : pages_)
             sendTo(page, snapshotFor(page.session));
         return;
@@ -301,8 +337,14 @@ void PhoneView::followBoard(const ListChange& change) {
     applyListChange(shownIds_, change, rows, idOf);
     if (change.kind == ListChange::Kind::Removed)
         return;
-    for (int at = change.first; at < end; ++at)
-        broadcast(phonemsg::call(rows[std::size_t(at)], at, calls_.board.namesOwners(), nowMs()));
+    for (int at = change.first; at < end; ++at) {
+        const BoardCall& row = rows[std::size_t(at)];
+        broadcast(phonemsg::call(row, at, calls_.board.namesOwners(), nowMs()));
+        if (routed_.contains(row.key()))
+            followAlert(row);
+        else
+            routeNew(row, true);
+    }
 }
 
 QByteArray PhoneView::snapshotFor(const QByteArray& session) {
@@ -318,11 +360,34 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
     state.locale = translator_.currentLocale();
     state.texts = pageTexts();
     state.closeToken = access_.closeToken(session);
+    state.alerts = alertsFor(phoneOf(session));
     return phonemsg::snapshot(calls_.board.calls(), calls_.board.namesOwners(), state, nowMs());
 }
 
-PhoneClose PhoneView::close(const QString& id) {
-    switch (calls_.board.close(id)) {
+QString PhoneView::personOf(const QByteArray& session) const {
+    return people_ ? people_->personOf(session) : QString();
+}
+
+bool PhoneView::wasShown(const QString& id) const {
+    return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end();
+}
+
+PhoneTake PhoneView::take(const QString& id, const QByteArray& session) {
+    QString taker = personOf(session);
+    // Nobody signed in: the phone's own name, a few digits of its session's digest (which
+    // tells nothing of the session), so two phones' takes tell apart.
+    if (taker.isEmpty())
+        taker = translator_.text(
+            QStringLiteral("phone_taker"),
+            {{QStringLiteral("id"), QString::fromLatin1(session.toHex().left(4))}});
+    const TakeAnswer answer = calls_.board.take(id, taker);
+    if (answer.outcome == TakeOutcome::AlreadyClosed && !wasShown(id))
+        return {};
+    return {answer.outcome, answer.by};
+}
+
+PhoneClose PhoneView::close(const QString& id, const QByteArray& session) {
+    switch (calls_.board.close(id, personOf(session))) {
     case CloseOutcome::ClosedHere:
         return PhoneClose::Closed;
     case CloseOutcome::SentToOwner:
@@ -336,9 +401,7 @@ PhoneClose PhoneView::close(const QString& id) {
     case CloseOutcome::Failed:
         return PhoneClose::Failed;
     }
-    return std::find(closedIds_.begin(), closedIds_.end(), id) != closedIds_.end()
-               ? PhoneClose::AlreadyClosed
-               : PhoneClose::Unknown;
+    return wasShown(id) ? PhoneClose::AlreadyClosed : PhoneClose::Unknown;
 }
 
 QByteArray PhoneView::hintPage() const {

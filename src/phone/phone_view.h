@@ -6,8 +6,11 @@
 #include "core/controller.h"
 #include "core/observable.h"
 #include "phone/phone_access.h"
+#include "phone/phone_messages.h"
 #include "phone/phone_server.h"
 #include "phone/phone_settings.h"
+#include "routing/phone_presence.h"
+#include "routing/staff_view.h"
 
 #include <QObject>
 #include <QSet>
@@ -19,10 +22,12 @@
 #include <vector>
 
 class CallController;
+class PhonePeople;
 class SettingsController;
 class StationSettings;
 class Translator;
 class QWebSocket;
+class RefusalLog;
 
 /** Where the phones' page stands, for the settings page. */
 struct PhoneStatus {
@@ -33,6 +38,14 @@ struct PhoneStatus {
     bool operator==(const PhoneStatus&) const = default;
 };
 
+/** A connected phone as the console's phone list shows it: its address and who uses it. */
+struct PhoneEntry {
+    QString address;
+    QString person; // the signed-in member's name; empty when nobody is
+    QByteArray session;
+    qint64 asleepSince = 0; // ms since the epoch; 0 while it confirms what it is sent
+};
+
 /**
  * PhoneView: the venue's open calls on the staff's phones. Serves the page (PhoneServer) on
  * the GUI thread's event loop and keeps every connected page current from the call board's
@@ -41,6 +54,12 @@ struct PhoneStatus {
  * that does not read what it is sent (a phone out of range) is dropped once `maxPendingBytes` wait
  * for it, so it never holds up a press or grows the console's memory; the page reconnects and gets
  * the calls afresh. Off until it is turned on.
+ *
+ * Routing: a new call rings the phones of the staff who cover its table (every phone when none
+ * of them is reachable); the others show it silently. Each page confirms the calls it shows and
+ * beats while it is in front; a page that stops (locked, in the background, frozen) is asleep
+ * and its person is not reachable. The calls' escalation (CallController::escalation) is told
+ * which phones were alerted and which have each call, and its raised alerts ring more phones.
  */
 class PhoneView : public QObject, public Controller {
     Q_OBJECT
@@ -65,6 +84,15 @@ public:
     /** The port the server listens on (0 when off); tests ask for port 0's choice. */
     quint16 listeningPort() const;
     int pageCount() const;
+    /** Who signs in on the phones and covers which tables; none: nobody, and every phone rings. */
+    void setStaff(const StaffView* staff) { staffView_ = staff; }
+    /** The connected phones, in the order they connected. */
+    std::vector<PhoneEntry> phoneList() const;
+    /** The phone list changed: a phone came, went, fell asleep or woke up. */
+    Subscribers<> phoneListChanged;
+
+    /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
+    void setPeople(const PhonePeople* people) { people_ = people; }
 
     Observable<PhoneStatus> status;
     /** How many pages are connected now. */
@@ -74,7 +102,10 @@ private:
     struct Page {
         std::unique_ptr<QWebSocket> socket;
         QByteArray session;
+        PhoneId phone = 0;    // one per session: a page that reconnects is the same phone
         bool dropped = false; // taken out at the next turn of the event loop
+        qint64 windowStartMs = 0;
+        int heardInWindow = 0;
     };
 
     void start();
@@ -89,17 +120,42 @@ private:
     void followBoard(const ListChange& change);
     void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
-    PhoneClose close(const QString& id);
+    PhoneClose close(const QString& id, const QByteArray& session);
+    PhoneTake take(const QString& id, const QByteArray& session);
+    /** The signed-in person of `session`; empty when nobody is. */
+    QString personOf(const QByteArray& session) const;
+    bool wasShown(const QString& id) const;
     QByteArray hintPage() const;
     QHash<QString, QString> pageTexts() const;
     qint64 lateSeconds() const;
     qint64 nowMs() const;
+
+    // routing (phone_routing.cpp)
+    PhoneId phoneOf(const QByteArray& session);
+    void hearPage(QWebSocket* socket, const QString& text);
+    bool withinCap(Page& page);
+    void takeSaid(Page& page, const phonemsg::PageSaid& said);
+    void routeNew(const BoardCall& row, bool ring);
+    void followAlert(const BoardCall& row);
+    void ringAgain(const QString& key, const std::vector<PhoneReach>& phones, bool everyone,
+                   bool spread);
+    std::vector<PhoneReach> reach() const;
+    void alertPhones(const QString& key, const std::vector<PhoneId>& phones, AlertLevel level,
+                     bool spread = false);
+    std::vector<std::pair<QString, AlertLevel>> alertsFor(PhoneId phone) const;
+    void tickPresence();
+    void showPresence(const PhonePresence::Change& change);
+    void pageJoined(const Page& page);
+    void phoneGone(PhoneId phone);
+    /** Takes out the pages `gone` names, and the phones that have no page left. */
+    void removePages(const std::function<bool(Page&)>& gone);
 
     CallController& calls_;
     SettingsController& settingsController_;
     Translator& translator_;
     StationSettings& station_;
     const Clock& clock_;
+    const PhonePeople* people_ = nullptr;
     PhoneSettings settings_;
     PhoneAccess access_;
     std::unique_ptr<PhoneServer> server_;
@@ -111,6 +167,18 @@ private:
     Subscription delaySetting_;
     Subscription language_;
     Subscription tables_;
+    const StaffView* staffView_ = nullptr;
+    PhonePresence presence_;
+    QHash<QByteArray, PhoneId> phoneIds_; // by session; bounded by the sessions PhoneAccess keeps
+    PhoneId nextPhone_ = 1;
+    struct Routed {
+        CallAlert alert;
+        int count = 0;
+        bool spread = false; // rung on every phone for want of a reachable one of its own
+    };
+    QHash<QString, Routed> routed_;  // what each open call last rang for
+    RefusalLog* refusals_ = nullptr; // a child
+    QMetaObject::Connection presenceTick_;
 };
 
 /** The address of this machine that a phone on the same network reaches; 127.0.0.1 if none. */

@@ -55,13 +55,24 @@ Result<Cagri> Cagri::fromMap(const Row& row) {
                read.text("completetime"), read.text("onaylayan"), read.integer("count"));
     if (!read.error.isEmpty())
         return Result<Cagri>::failure(read.error);
+    call.takenBy_ = row.value(QStringLiteral("taken_by")).toString();
+    call.takenAt_ = row.value(QStringLiteral("taken_at")).toString();
     return call;
 }
 
 Cagri Cagri::copyWith(const Changes& changes) const {
-    return Cagri(butonkodu_, masaadi_, zaman_, changes.durum.value_or(durum_), tus_, istek_,
-                 changes.completetime.value_or(completetime_),
-                 changes.onaylayan.value_or(onaylayan_), changes.count.value_or(count_));
+    Cagri copy(butonkodu_, masaadi_, zaman_, changes.durum.value_or(durum_), tus_, istek_,
+               changes.completetime.value_or(completetime_), changes.onaylayan.value_or(onaylayan_),
+               changes.count.value_or(count_));
+    copy.takenBy_ = changes.takenBy.value_or(takenBy_);
+    copy.takenAt_ = changes.takenAt.value_or(takenAt_);
+    return copy;
+}
+
+QString closerPerson(const Cagri& call) {
+    if (call.durum() != Durum::ClosedByStaff || call.onaylayan() == QLatin1String(staffCloserName))
+        return {};
+    return call.onaylayan();
 }
 
 QString isoDateTimeText(const QDateTime& local, int microsWithinMilli) {

@@ -20,7 +20,10 @@ public:
     Cagri(QString butonkodu, QString masaadi, QString zaman, Durum durum, QString tus,
           QString istek, QString completetime, QString onaylayan, int count);
 
-    /** Reads a `cagri` row; fails on a missing, NULL or wrongly typed value of the nine. */
+    /**
+     * Reads a `cagri` row; fails on a missing, NULL or wrongly typed value of the nine. The
+     * taker and its time are read when the row has them (a NULL or missing one is nobody).
+     */
     static Result<Cagri> fromMap(const Row& row);
 
     struct Changes {
@@ -28,6 +31,8 @@ public:
         std::optional<QString> completetime = std::nullopt;
         std::optional<QString> onaylayan = std::nullopt;
         std::optional<int> count = std::nullopt;
+        std::optional<QString> takenBy = std::nullopt;
+        std::optional<QString> takenAt = std::nullopt;
     };
     Cagri copyWith(const Changes& changes) const;
 
@@ -41,6 +46,11 @@ public:
     const QString& completetime() const { return completetime_; }
     const QString& onaylayan() const { return onaylayan_; }
     int count() const { return count_; }
+    /** Who said they are on it (a name, as `onaylayan` holds the closer's); empty: nobody. */
+    const QString& takenBy() const { return takenBy_; }
+    /** When it was taken, in the form of `zaman`; empty while nobody took it. */
+    const QString& takenAt() const { return takenAt_; }
+    bool isTaken() const { return !takenBy_.isEmpty(); }
 
     bool operator==(const Cagri&) const = default;
 
@@ -54,7 +64,14 @@ private:
     QString completetime_;
     QString onaylayan_;
     int count_;
+    QString takenBy_;
+    QString takenAt_;
 };
+
+/** The `onaylayan` of a staff's close when nobody signed in closed it. */
+inline constexpr const char* staffCloserName = "YourName";
+/** Who closed `call` where a signed-in person did (its `onaylayan`); empty otherwise. */
+QString closerPerson(const Cagri& call);
 
 /** Lists hold shared records so that "the very record taken from the list" has an identity. */
 using CagriPtr = std::shared_ptr<const Cagri>;

@@ -6,7 +6,8 @@
 
 /**
  * CallChange: one change of the open calls, as the call engine made it. `call` is the record
- * after the change: the new call, the renewed one with its count, or the closed one with its
+ * after the change: the new call, the renewed one with its count, the taken one with its
+ * taker and time, or the closed one with its
  * state, closer and completion time. Reloaded says the whole list was read again (start-up, an
  * import, presses held during a file copy): a reader takes the engine's list afresh then, and
  * `call` is empty.
@@ -15,7 +16,7 @@
  * block (a network peer queues what it sends).
  */
 struct CallChange {
-    enum class Kind { Opened, Renewed, Closed, Reloaded };
+    enum class Kind { Opened, Renewed, Taken, Closed, Reloaded };
     Kind kind;
     CagriPtr call;
 };

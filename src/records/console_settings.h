@@ -26,6 +26,10 @@ struct Settings {
     std::chrono::seconds otomatik{0};
     QString sound;
     bool bluetoothEnabled = false;
+    std::chrono::seconds escalateAll{60};       // an untaken call alerts every phone
+    std::chrono::seconds escalateManagers{180}; // ... and then the managers' phones
+    qint64 silentDays = 14;
+    bool staffFigures = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -39,6 +43,10 @@ inline SettingShown timeChoice(const char* title, const char* explanation, TimeS
             [setting](const QString& value) { return timeKey(setting, value); }};
 }
 
+inline SettingShown escalationChoice(const char* title, const char* explanation) {
+    return {SettingShown::Kind::Choice, title, explanation, escalationValues(), escalationKey};
+}
+
 } // namespace settingsdecl
 
 /**
@@ -50,6 +58,7 @@ inline SettingShown timeChoice(const char* title, const char* explanation, TimeS
  */
 inline const auto& settingsRow() {
     using namespace std::chrono_literals;
+    using settingsdecl::escalationChoice;
     using settingsdecl::timeChoice;
     static const auto row = std::tuple{
         SettingsColumnDecl<std::chrono::seconds>{
@@ -70,6 +79,24 @@ inline const auto& settingsRow() {
                                      nullptr, soundValues(), soundKey}},
         SettingsColumnDecl<QString>{
             "port", &Settings::port, QString(), {SettingShown::Kind::Own}, /*given=*/true},
+        SettingsColumnDecl<std::chrono::seconds>{
+            "escalate_all", &Settings::escalateAll, 60s,
+            escalationChoice(trKey("escalate_all_title"), trKey("escalate_all_explained"))},
+        SettingsColumnDecl<std::chrono::seconds>{
+            "escalate_managers", &Settings::escalateManagers, 180s,
+            escalationChoice(trKey("escalate_managers_title"),
+                             trKey("escalate_managers_explained"))},
+        SettingsColumnDecl<qint64>{"silent_days",
+                                   &Settings::silentDays,
+                                   14,
+                                   {SettingShown::Kind::Choice, trKey("silent_days"),
+                                    trKey("silent_days_explained"), silentDayValues(),
+                                    silentDaysKey}},
+        SettingsColumnDecl<bool>{
+            "staff_figures",
+            &Settings::staffFigures,
+            false,
+            {SettingShown::Kind::Switch, trKey("staff_figures"), trKey("staff_figures_explained")}},
         SettingsColumnDecl<bool>{
             "bluetoothEnabled", &Settings::bluetoothEnabled, false, {SettingShown::Kind::Own}},
     };

@@ -20,6 +20,21 @@ const std::vector<QString>& timeValues() {
     return values;
 }
 
+const std::vector<QString>& escalationValues() {
+    static const std::vector<QString> values{
+        QStringLiteral("0"),   QStringLiteral("30"),  QStringLiteral("60"),  QStringLiteral("120"),
+        QStringLiteral("180"), QStringLiteral("300"), QStringLiteral("600"),
+    };
+    return values;
+}
+
+QString escalationKey(const QString& value) {
+    if (!offered(escalationValues(), value))
+        return {};
+    return value == QStringLiteral("0") ? QStringLiteral("escalate_off")
+                                        : QStringLiteral("escalate_") + value;
+}
+
 const std::vector<QString>& soundValues() {
     static const std::vector<QString> values{QStringLiteral("1"), QStringLiteral("2"),
                                              QStringLiteral("3"), QStringLiteral("4")};
@@ -47,4 +62,18 @@ QString soundKey(const QString& value) {
     if (!offered(soundValues(), value))
         return {};
     return QStringLiteral("sound_") + value;
+}
+
+const std::vector<QString>& silentDayValues() {
+    static const std::vector<QString> values{QStringLiteral("0"),  QStringLiteral("3"),
+                                             QStringLiteral("7"),  QStringLiteral("14"),
+                                             QStringLiteral("30"), QStringLiteral("60")};
+    return values;
+}
+
+QString silentDaysKey(const QString& value) {
+    if (!offered(silentDayValues(), value))
+        return {};
+    return value == u"0" ? QStringLiteral("silent_never")
+                         : QStringLiteral("silent_") + value + QStringLiteral("_days");
 }

@@ -21,7 +21,7 @@ QString placeholders(std::size_t count) {
 Params cagriParams(const Cagri& call) {
     return {call.butonkodu(), call.masaadi(), call.zaman(),        static_cast<int>(call.durum()),
             call.tus(),       call.istek(),   call.completetime(), call.onaylayan(),
-            call.count()};
+            call.count(),     call.takenBy(), call.takenAt()};
 }
 
 Result<std::vector<Cagri>> readCalls(const Rows& rows) {
@@ -64,8 +64,10 @@ Result<std::vector<Cagri>> DatabaseHelper::getCallHistory() {
 
 Status DatabaseHelper::insertCagri(const Cagri& call) {
     const Status inserted = db_.exec(
-        QStringLiteral("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
-                       "completetime, onaylayan, count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
+            "completetime, onaylayan, count, taken_by, taken_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)"),
         cagriParams(call));
     if (!inserted.ok())
         return inserted;
@@ -82,9 +84,10 @@ Status DatabaseHelper::updateCagri(const Cagri& call) {
         return updateOpenRows(call, openRows_.ids(call.butonkodu(), call.tus()));
     const Status updated =
         db_.exec(QStringLiteral("UPDATE cagri SET durum = ?, completetime = ?, onaylayan = ?, "
-                                "count = ? WHERE butonkodu = ? AND tus = ? AND durum = 0"),
+                                "count = ?, taken_by = ?, taken_at = ? WHERE butonkodu = ? AND "
+                                "tus = ? AND durum = 0"),
                  {static_cast<int>(call.durum()), call.completetime(), call.onaylayan(),
-                  call.count(), call.butonkodu(), call.tus()});
+                  call.count(), call.takenBy(), call.takenAt(), call.butonkodu(), call.tus()});
     if (updated.ok() && !call.isActive() && db_.changes() > 0)
         noteUnknownCloses();
     return updated;
@@ -125,13 +128,16 @@ Status DatabaseHelper::updateOpenRows(const Cagri& call, const std::vector<qint6
                   call.completetime(),
                   call.onaylayan(),
                   call.count(),
+                  call.takenBy(),
+                  call.takenAt(),
                   call.butonkodu(),
                   call.tus()};
     for (qint64 id : ids)
         params << id;
     const Status updated = db_.exec(
-        QStringLiteral("UPDATE cagri SET durum = ?, completetime = ?, onaylayan = ?, count = ? "
-                       "WHERE butonkodu = ? AND tus = ? AND durum = 0 AND id IN (%1)")
+        QStringLiteral("UPDATE cagri SET durum = ?, completetime = ?, onaylayan = ?, count = ?, "
+                       "taken_by = ?, taken_at = ? WHERE butonkodu = ? AND tus = ? AND durum = 0 "
+                       "AND id IN (%1)")
             .arg(placeholders(ids.size())),
         params);
     if (!updated.ok() || call.isActive())

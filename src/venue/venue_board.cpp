@@ -25,7 +25,11 @@ void VenueLink::mirrorIntoBoard() {
 
 void VenueLink::joinBoard() {
     calls_.board.setOwnerAsker(
-        [this](const QString& owner, const QString& id) { return askClose(owner, id); });
+        [this](const QString& owner, const QString& id, const QString& closer) {
+            return askClose(owner, id, closer);
+        });
+    calls_.board.setTakeAsker([this](const QString& owner, const QString& id,
+                                     const QString& taker) { return askTake(owner, id, taker); });
     mirrorSoon_.setSingleShot(true);
     mirrorSoon_.setInterval(0);
     connect(&mirrorSoon_, &QTimer::timeout, this, &VenueLink::mirrorIntoBoard);
@@ -39,6 +43,7 @@ void VenueLink::leaveBoard() {
     othersFeed_.reset();
     mirrorSoon_.stop();
     calls_.board.setOwnerAsker({});
+    calls_.board.setTakeAsker({});
     calls_.board.removeOthersIf([](const BoardCall&) { return true; });
     calls_.board.setNamesOwners(false);
     calls_.board.setOwnName({});

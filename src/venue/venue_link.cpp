@@ -262,14 +262,30 @@ void VenueLink::finishResync() {
                          .arg(others_.calls().size()));
 }
 
-bool VenueLink::askClose(const QString& owner, const QString& id) {
+bool VenueLink::askClose(const QString& owner, const QString& id, const QString& closer) {
     if (!client_ || !topics_ || !connected_) {
         consolelog::line(QStringLiteral("Kapatma isteği gönderilemedi, aracı bağlantısı kapalı: ") +
                          owner + QLatin1Char('/') + id);
         return false;
     }
-    if (!client_->publish(topics_->close(owner, id), venuemsg::encodeClose(topics_->me()), false))
+    if (!client_->publish(topics_->close(owner, id), venuemsg::encodeClose(topics_->me(), closer),
+                          false))
         return false;
     consolelog::line(QStringLiteral("Kapatma isteği gönderildi: ") + owner + QLatin1Char('/') + id);
+    return true;
+}
+
+bool VenueLink::askTake(const QString& owner, const QString& id, const QString& taker) {
+    if (!client_ || !topics_ || !connected_) {
+        consolelog::line(
+            QStringLiteral("Üstlenme isteği gönderilemedi, aracı bağlantısı kapalı: ") + owner +
+            QLatin1Char('/') + id);
+        return false;
+    }
+    if (!client_->publish(topics_->take(owner, id), venuemsg::encodeTake(topics_->me(), taker),
+                          false))
+        return false;
+    consolelog::line(QStringLiteral("Üstlenme isteği gönderildi: ") + owner + QLatin1Char('/') +
+                     id);
     return true;
 }

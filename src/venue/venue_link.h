@@ -109,7 +109,9 @@ public:
      * Asks `owner` to close its call `id`, as a tap on its card there would; false when the
      * broker cannot be reached now (the board keeps the close and asks again).
      */
-    bool askClose(const QString& owner, const QString& id);
+    bool askClose(const QString& owner, const QString& id, const QString& closer = {});
+    /** Asks `owner` to note `taker` on its call `id`; false when the broker is not reached. */
+    bool askTake(const QString& owner, const QString& id, const QString& taker);
 
     PressRoute routePress(const QString& code, const QString& tus, bool openHere) override;
     std::vector<CagriPtr> openCalls() const override;
@@ -150,6 +152,8 @@ private:
                       const QByteArray& payload);
     void receiveRenew(const QString& topic, const QString& sender, const QString& id,
                       const QByteArray& payload);
+    void receiveTake(const QString& topic, const QString& sender, const QString& id,
+                     const QByteArray& payload);
     void countRenew(const CagriPtr& call, const QString& sender, const QString& key, int presses);
     /** `sender`: the console the topic names, when it can be read; a kind of its own. */
     void refuse(const QString& topic, const QString& why, const QString& sender = {});

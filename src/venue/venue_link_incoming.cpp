@@ -47,6 +47,8 @@ void VenueLink::receive(const QString& topic, const QByteArray& payload, bool re
         return receiveClose(topic, parsed->sender, parsed->callId, payload);
     case VenueTopics::Topic::Kind::Renew:
         return receiveRenew(topic, parsed->sender, parsed->callId, payload);
+    case VenueTopics::Topic::Kind::Take:
+        return receiveTake(topic, parsed->sender, parsed->callId, payload);
     }
 }
 
@@ -144,7 +146,26 @@ void VenueLink::receiveClose(const QString& topic, const QString& sender, const 
         return;
     }
     consolelog::line(QStringLiteral("Kapatma isteği: %1 (%2)").arg(id, senderText(sender)));
-    calls_.closeCall(call->butonkodu(), call->tus());
+    calls_.closeCall(call->butonkodu(), call->tus(), request->person);
+}
+
+void VenueLink::receiveTake(const QString& topic, const QString& sender, const QString& id,
+                            const QByteArray& payload) {
+    const Result<venuemsg::TakeRequest> request = venuemsg::decodeTake(payload);
+    if (!request.ok())
+        return refuse(topic, request.error(), sender);
+    if (request->by != sender)
+        return refuse(topic, QStringLiteral("gönderen konuyla uyuşmuyor"), sender);
+    const CagriPtr call = ownOpenCall(id);
+    if (!call) {
+        refusals_.note(QStringLiteral("take of a call not open"), sender,
+                       QStringLiteral("Üstlenme isteği yok sayıldı, çağrı bu konsolda açık "
+                                      "değil: %1 (%2)")
+                           .arg(id, sender));
+        return;
+    }
+    // The first taker heard of keeps the call; a later one learns it from the call's state.
+    calls_.takeCall(call->butonkodu(), call->tus(), request->person);
 }
 
 void VenueLink::receiveRenew(const QString& topic, const QString& sender, const QString& id,

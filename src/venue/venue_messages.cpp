@@ -135,6 +135,10 @@ QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& he
     if (!counted.isEmpty())
         object.insert(QStringLiteral("counted"),
                       QJsonArray::fromStringList(counted.mid(counted.size() - maxCounted)));
+    if (call.isTaken()) {
+        object.insert(QStringLiteral("takenBy"), call.takenBy());
+        object.insert(QStringLiteral("takenAt"), call.takenAt());
+    }
     return write(object);
 }
 
@@ -154,19 +158,30 @@ Result<CallState> decodeCallState(const QByteArray& payload) {
     const QString pressedAt = fields.has("pressedAt") ? fields.text("pressedAt") : QString();
     const QStringList counted =
         fields.has("counted") ? fields.texts("counted", maxCounted, countedForm()) : QStringList();
+    Cagri::Changes taken;
+    if (fields.has("takenBy") || fields.has("takenAt")) {
+        taken.takenBy = fields.text("takenBy");
+        taken.takenAt = fields.text("takenAt");
+    }
     if (Result<int> checked = fields.result(0); !checked.ok())
         return Result<CallState>::failure(checked.error());
     if (!parseIsoDateTime(time))
         return Result<CallState>::failure(QStringLiteral("alan uygun değil: time"));
     if (!pressedAt.isEmpty() && !parseIsoDateTime(pressedAt))
         return Result<CallState>::failure(QStringLiteral("alan uygun değil: pressedAt"));
-    return CallState{std::make_shared<const Cagri>(code, table, time, Durum::Active, key, request,
-                                                   QString(), QString(), count),
-                     late, heardBy, pressedAt, counted};
+    // A taker without a time (or one without a taker) is no take.
+    if (taken.takenBy && (taken.takenBy->isEmpty() || !parseIsoDateTime(*taken.takenAt)))
+        return Result<CallState>::failure(QStringLiteral("alan uygun değil: takenAt"));
+    const Cagri open(code, table, time, Durum::Active, key, request, QString(), QString(), count);
+    return CallState{std::make_shared<const Cagri>(open.copyWith(taken)), late, heardBy, pressedAt,
+                     counted};
 }
 
-QByteArray encodeClose(const QString& by) {
-    return write({{QStringLiteral("by"), by}});
+QByteArray encodeClose(const QString& by, const QString& person) {
+    QJsonObject object{{QStringLiteral("by"), by}};
+    if (!person.isEmpty())
+        object.insert(QStringLiteral("person"), person);
+    return write(object);
 }
 
 Result<CloseRequest> decodeClose(const QByteArray& payload) {
@@ -175,7 +190,25 @@ Result<CloseRequest> decodeClose(const QByteArray& payload) {
         return Result<CloseRequest>::failure(object.error());
     Fields fields(*object);
     const QString by = fields.consoleName("by");
-    return fields.result(CloseRequest{by});
+    const QString person = fields.has("person") ? fields.text("person") : QString();
+    return fields.result(CloseRequest{by, person});
+}
+
+QByteArray encodeTake(const QString& by, const QString& person) {
+    return write({{QStringLiteral("by"), by}, {QStringLiteral("person"), person}});
+}
+
+Result<TakeRequest> decodeTake(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<TakeRequest>::failure(object.error());
+    Fields fields(*object);
+    TakeRequest request;
+    request.by = fields.consoleName("by");
+    request.person = fields.text("person");
+    if (request.person.trimmed().isEmpty())
+        return Result<TakeRequest>::failure(QStringLiteral("alan uygun değil: person"));
+    return fields.result(request);
 }
 
 QByteArray encodeRenew(const RenewRequest& request) {

@@ -32,6 +32,10 @@ struct CallState {
     QStringList counted; // "<sender>/<press>" of the renews counted lately
 };
 constexpr qsizetype maxCounted = 16;
+/**
+ * The call's taker and since when go as `takenBy` and `takenAt` when it is taken: an older
+ * console, which reads only the fields it knows, shows the call as it did.
+ */
 QByteArray encodeCallState(const Cagri& call, int lateSeconds, const QString& heardBy,
                            const QString& pressedAt = {}, const QStringList& counted = {});
 Result<CallState> decodeCallState(const QByteArray& payload);
@@ -42,9 +46,21 @@ Result<CallState> decodeCallState(const QByteArray& payload);
  */
 struct CloseRequest {
     QString by;
+    QString person; // the signed-in person who closed it; empty (or left out): the staff
 };
-QByteArray encodeClose(const QString& by);
+QByteArray encodeClose(const QString& by, const QString& person = {});
 Result<CloseRequest> decodeClose(const QByteArray& payload);
+
+/**
+ * A take asked of the owner, under take/<owner>/<call>/<sender>: `person` is on the way.
+ * `by`, as in a close, is the sender's say; the owner keeps the first taker it hears of.
+ */
+struct TakeRequest {
+    QString by;
+    QString person;
+};
+QByteArray encodeTake(const QString& by, const QString& person);
+Result<TakeRequest> decodeTake(const QByteArray& payload);
 
 /**
  * Presses for the owner to count, under renew/<owner>/<call>/<sender>; `press` tells a

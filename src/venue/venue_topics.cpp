@@ -10,6 +10,7 @@ namespace {
 const QString calls = QStringLiteral("calls");
 const QString closes = QStringLiteral("close");
 const QString renews = QStringLiteral("renew");
+const QString takes = QStringLiteral("take");
 const QString consoles = QStringLiteral("consoles");
 
 } // namespace
@@ -30,6 +31,10 @@ QString VenueTopics::renew(const QString& owner, const QString& callId) const {
     return QStringList{venue_, renews, owner, callId, me_}.join(QLatin1Char('/'));
 }
 
+QString VenueTopics::take(const QString& owner, const QString& callId) const {
+    return QStringList{venue_, takes, owner, callId, me_}.join(QLatin1Char('/'));
+}
+
 QString VenueTopics::presence() const {
     return QStringList{venue_, consoles, me_}.join(QLatin1Char('/'));
 }
@@ -40,6 +45,7 @@ QList<std::pair<QString, int>> VenueTopics::subscriptions() const {
             {root + consoles + QStringLiteral("/+"), 0},
             {root + closes + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
             {root + renews + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
+            {root + takes + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
             // The older form, without the sender, from consoles not yet updated.
             {root + closes + QLatin1Char('/') + me_ + QStringLiteral("/+"), 1},
             {root + renews + QLatin1Char('/') + me_ + QStringLiteral("/+"), 1}};
@@ -71,6 +77,9 @@ std::optional<VenueTopics::Topic> VenueTopics::parse(const QString& topic) const
         return Topic{Topic::Kind::Close, levels[2], levels[3], sender};
     if (kind == renews)
         return Topic{Topic::Kind::Renew, levels[2], levels[3], sender};
+    // Takes came after the sender's level: none of the older form exists.
+    if (kind == takes && !sender.isEmpty())
+        return Topic{Topic::Kind::Take, levels[2], levels[3], sender};
     return std::nullopt;
 }
 

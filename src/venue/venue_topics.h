@@ -11,6 +11,7 @@
  *   <venue>/calls/<console>/<call>   a console's open call, retained; empty when it closed
  *   <venue>/close/<owner>/<call>/<sender>   asks the owner to close its call
  *   <venue>/renew/<owner>/<call>/<sender>   presses another receiver heard, for the owner
+ *   <venue>/take/<owner>/<call>/<sender>    someone is on the owner's call (sender required)
  *   <venue>/consoles/<console>       a console's presence, retained; its last will "offline"
  * The sender's level is the one the broker's ACL binds to the sender's own user, so it is the
  * only name of a close or renew that can be believed; the older form without it (still read,
@@ -25,6 +26,7 @@ public:
     QString call(const QString& callId) const;
     QString close(const QString& owner, const QString& callId) const;
     QString renew(const QString& owner, const QString& callId) const;
+    QString take(const QString& owner, const QString& callId) const;
     QString presence() const;
     /**
      * What this console listens to, with the QoS of each. The calls and presences come at
@@ -35,11 +37,11 @@ public:
     QList<std::pair<QString, int>> subscriptions() const;
 
     struct Topic {
-        enum class Kind { Call, Close, Renew, Presence };
+        enum class Kind { Call, Close, Renew, Presence, Take };
         Kind kind;
         QString console; // the call's owner, the addressee, or the console present
         QString callId;  // empty for presence
-        QString sender;  // of a close or renew, as the ACL vouches for it; empty: unknown
+        QString sender;  // of a close, renew or take, as the ACL vouches for it; empty: unknown
     };
     std::optional<Topic> parse(const QString& topic) const;
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The phones' page in a real browser (headless chromium) against the real console binary on
 // the serial rig: pairing by the QR's address, presses becoming cards, closes both ways, a
-// restart of the console, and the page's look on a phone in both languages.
+// restart of the console, "I'm on it", and the page's look on a phone in both languages.
 #include "phone_page.h"
+#include "records/cagri.h"
 #include "rig_session.h"
 #include "storage/sqlite_db.h"
 #include "support/phone_client.h"
@@ -124,6 +125,52 @@ private slots:
             "SELECT onaylayan, completetime FROM cagri WHERE masaadi = 'Teras 6'");
         QCOMPARE(closed.front().value("onaylayan").toString(), QStringLiteral("YourName"));
         QVERIFY(!closed.front().value("completetime").toString().isEmpty());
+    }
+
+    // "I'm on it": the call stays open, the page shows who took it and since when, the console
+    // stores both, and a press of a taken call rings no phone again.
+    void imOnItTakesTheCallAndItStaysOpenUntilClosed() {
+        QVERIFY(browser.waitFor(cardsOf("Masa 5") + ".length === 1", 3000));
+        const int from = session.console.log().size();
+        browser.evaluate(cardsOf("Masa 5") + "[0].click()");
+        QVERIFY(browser.waitFor("document.querySelector('#ask').open && "
+                                "!document.querySelector('#ask-take').hidden",
+                                2000));
+        QCOMPARE(browser.evaluate("document.querySelector('#ask-take').textContent").toString(),
+                 QStringLiteral("I'm on it"));
+        browser.evaluate("document.querySelector('#ask-take').click()");
+        const QString taken = cardsOf("Masa 5") + "[0].querySelector('.taken')";
+        QVERIFY2(browser.waitFor(taken +
+                                     " && /^\\u2713 Phone [0-9a-f]{4} on it \\u00b7 [0-9]+s$/"
+                                     ".test(" +
+                                     taken + ".textContent)",
+                                 3000),
+                 qPrintable(shownCards() + browser.lastError()));
+        QVERIFY(session.console.waitForLine(
+                    [](const QString& line) {
+                        return line.startsWith(QStringLiteral("Telefondan üstlenildi: 5-1000-"));
+                    },
+                    3000, from) >= 0);
+        session.sync();
+        const Rows open = session.console.query(
+            "SELECT taken_by, taken_at FROM cagri WHERE masaadi = 'Masa 5' AND durum = 0");
+        QCOMPARE(open.size(), 1);
+        QVERIFY(open.front().value("taken_by").toString().startsWith(QLatin1String("Phone ")));
+        QVERIFY(parseIsoDateTime(open.front().value("taken_at").toString()));
+        shootPage(browser, "53-phone-taken-call-en.png");
+
+        // Taken once: the dialog offers no second take, and a new press rings nothing.
+        browser.evaluate(cardsOf("Masa 5") + "[0].click()");
+        QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
+        QVERIFY(browser.evaluate("document.querySelector('#ask-take').hidden").toBool());
+        browser.evaluate("document.querySelector('#ask-no').click()");
+        browser.evaluate("window.rings = 0; navigator.vibrate = (p) => { "
+                         "if (Array.isArray(p)) window.rings++; return true; }");
+        QTest::qWait(1100); // past the one-second repeat window
+        QVERIFY(session.send(pressLine(5, "1000")));
+        QVERIFY(browser.waitFor(
+            cardsOf("Masa 5") + "[0].querySelector('.count').textContent === '3'", 3000));
+        QCOMPARE(browser.evaluate("window.rings").toInt(), 0);
     }
 
     void aCloseOnTheConsoleTakesTheCardOffThePage() {
@@ -252,6 +299,13 @@ private slots:
                  qPrintable(browser.evaluate(belowText).toString()));
         shootPage(browser, "52-phone-new-calls-below-tr.png");
         browser.emulatePhone(360, 740);
+        browser.evaluate(cardsOf("Masa 10") + "[0].click()");
+        QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
+        QCOMPARE(browser.evaluate("document.querySelector('#ask-take').textContent").toString(),
+                 QStringLiteral("Ben ilgileniyorum"));
+        browser.evaluate("document.querySelector('#ask-take').click()");
+        QVERIFY(browser.waitFor("!!" + cardsOf("Masa 10") + "[0].querySelector('.taken')", 3000));
+        shootPage(browser, "53-phone-taken-call-tr.png");
         browser.evaluate("document.querySelector('#mine').click()");
         QVERIFY(browser.waitFor("document.querySelector('#pick').open", 2000));
         shootPage(browser, "51-phone-my-tables-tr.png");

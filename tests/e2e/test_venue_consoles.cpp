@@ -216,13 +216,39 @@ class TestVenueConsoles : public QObject, private VenueSession {
                                      ".querySelector('.console').textContent === 'bar'",
                                  5000),
                  qPrintable(browser.evaluate(pageCards).toString()));
+        const QString pair = "butonkodu = '6' AND tus = '0100'";
+
+        // "I'm on it" on upstairs's phone: bar, which holds the call, stores who took it, and
+        // the phone and upstairs's card say so; the call stays open.
+        browser.evaluate(card + ".click()");
+        QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
+        browser.evaluate("document.querySelector('#ask-take').click()");
+        QVERIFY(hasLine(bar.console, "^Çağrı üstlenildi: " + id + " \\(Phone [0-9a-f]{4}\\)$",
+                        barFrom));
+        const QString taken = card + ".querySelector('.taken')";
+        QVERIFY2(browser.waitFor("!!" + taken + " && " + taken + ".textContent.includes(' on it')",
+                                 5000),
+                 qPrintable(browser.evaluate(pageCards).toString()));
+        QVERIFY(bar.sync() >= 0);
+        const Rows open = bar.console.query("SELECT taken_by, taken_at FROM cagri WHERE " + pair +
+                                            " AND durum = 0");
+        QCOMPARE(open.size(), 1);
+        const QString taker = open.front().value("taken_by").toString();
+        QVERIFY2(taker.startsWith(QLatin1String("Phone ")), qPrintable(taker));
+        QVERIFY(!open.front().value("taken_at").toString().isEmpty());
+        const auto takenShown = [&](const QStringList& names) {
+            return names.join('|').contains(taker + " on it · ");
+        };
+        const QStringList shown = namesOnScreen(desktop, upstairs, "list item", takenShown);
+        QVERIFY2(takenShown(shown), qPrintable(shown.join('|')));
+
+        // A taken call is closed as any other.
         browser.evaluate(card + ".click()");
         QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
         browser.evaluate("document.querySelector('#ask-yes').click()");
         QVERIFY(hasLine(upstairs, "^Telefondan kapatma isteği gönderildi: bar/" + id, upFrom));
         QVERIFY(hasLine(bar.console, "^Kapatma isteği: " + id + " \\(upstairs\\)$", barFrom));
         // Closed as bar's staff would close it: no open row of the pair is left there.
-        const QString pair = "butonkodu = '6' AND tus = '0100'";
         QTRY_COMPARE(rowsOf(bar.console, pair + " AND durum = 0"), QStringList{});
         const Rows closed = bar.console.query("SELECT durum, onaylayan FROM cagri WHERE " + pair +
                                               " AND durum = 1");
@@ -399,7 +425,7 @@ private slots:
             << &TestVenueConsoles::aClientPublishingGarbageOnEveryTopicChangesNothing;
         QTest::newRow("two receivers hearing the same key give one card")
             << &TestVenueConsoles::twoReceiversHearingTheSameKeyGiveOneCard;
-        QTest::newRow("a phone paired to the second console closes a call of the first")
+        QTest::newRow("a phone paired to the second console takes, then closes a call of the first")
             << &TestVenueConsoles::aPhoneOfTheSecondConsoleClosesACallOfTheFirst;
         QTest::newRow("after a restart of the bar, console, wall and phone list one order")
             << &TestVenueConsoles::afterARestartOfTheBarEveryScreenListsTheSameCallsInOneOrder;

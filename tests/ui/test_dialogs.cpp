@@ -38,6 +38,17 @@ private:
     QDialogButtonBox::ButtonLayout layout_;
 };
 
+// Where each desktop puts an action among "Yes" and "No" (Qt's button box layouts).
+qsizetype takePlace(QDialogButtonBox::ButtonLayout layout) {
+    switch (layout) {
+    case QDialogButtonBox::WinLayout:
+    case QDialogButtonBox::KdeLayout:
+        return 2; // after yes and no
+    default:
+        return 0; // ahead of no and yes
+    }
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -97,9 +108,13 @@ private slots:
             for (const auto& [desktop, layout] : desktops) {
                 const bool yesFirst =
                     layout == QDialogButtonBox::WinLayout || layout == QDialogButtonBox::KdeLayout;
-                QTest::addRow("%s on %s", question, desktop)
-                    << question << int(layout)
-                    << (yesFirst ? QStringList{"Yes", "No"} : QStringList{"No", "Yes"});
+                QStringList answers =
+                    yesFirst ? QStringList{"Yes", "No"} : QStringList{"No", "Yes"};
+                // A call nobody took yet can be taken instead: an action, where the desktop
+                // puts one.
+                if (qstrcmp(question, "close call") == 0)
+                    answers.insert(takePlace(layout), QStringLiteral("Take"));
+                QTest::addRow("%s on %s", question, desktop) << question << int(layout) << answers;
             }
     }
     void everyQuestionPutsYesAndNoWhereTheDesktopDoes() {
@@ -120,7 +135,7 @@ private slots:
         QPushButton* first = dialog->shownButtons().front();
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->shownButtons().back());
+        QCOMPARE(QApplication::focusWidget(), dialog->shownButtons().at(1));
     }
 
     void closingACallNamesItsTableAndItsRequest_data() {

@@ -329,10 +329,19 @@ private slots:
 
     void tabReachesEveryControlInPageOrderAndSpaceFlipsTheSwitch() {
         QVERIFY(QTest::qWaitForWindowActive(&app->window()));
-        const QList<QWidget*> expected{
-            page().bluetoothSwitch(), page().portList(),           page().delayList(),
-            page().reminderList(),    page().autoCompletionList(), page().soundList(),
-            page().languageList(),    page().exportButton(),       page().importButton()};
+        const QList<QWidget*> expected{page().bluetoothSwitch(),
+                                       page().portList(),
+                                       page().delayList(),
+                                       page().reminderList(),
+                                       page().autoCompletionList(),
+                                       page().soundList(),
+                                       page().builtList("escalate_all"),
+                                       page().builtList("escalate_managers"),
+                                       page().builtList("silent_days"),
+                                       page().builtSwitch("staff_figures"),
+                                       page().languageList(),
+                                       page().exportButton(),
+                                       page().importButton()};
         page().bluetoothSwitch()->setFocus();
         QList<QWidget*> reached{QApplication::focusWidget()};
         for (int i = 1; i < expected.size(); ++i) {

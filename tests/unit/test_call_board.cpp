@@ -90,6 +90,26 @@ QString stateOf(const CallBoard& board, const QString& key) {
     return text;
 }
 
+QString takeName(const TakeAnswer& answer) {
+    switch (answer.outcome) {
+    case TakeOutcome::TakenHere:
+        return QStringLiteral("taken here");
+    case TakeOutcome::SentToOwner:
+        return QStringLiteral("sent to its owner");
+    case TakeOutcome::AlreadyTaken:
+        return QStringLiteral("already taken by ") + answer.by;
+    case TakeOutcome::AlreadyClosed:
+        return QStringLiteral("already closed");
+    case TakeOutcome::Refused:
+        return QStringLiteral("refused");
+    case TakeOutcome::OwnerAway:
+        return QStringLiteral("owner away");
+    case TakeOutcome::Failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
 } // namespace
 
 class TestCallBoard : public QObject {
@@ -235,7 +255,7 @@ private slots:
         fed.apply("upstairs Salon 20");
         fed.board.setReadOnly(wall);
         fed.board.setOwnerAway(QStringLiteral("upstairs"), ownerAway);
-        fed.board.setOwnCloser([&](const Cagri& closing) {
+        fed.board.setOwnCloser([&](const Cagri& closing, const QString&) {
             if (!storageWorks)
                 return false;
             fed.own.removeIf([&](const CagriPtr& open) { return *open == closing; });
@@ -243,7 +263,7 @@ private slots:
         });
         QStringList sent;
         bool reachable = linkUp;
-        fed.board.setOwnerAsker([&](const QString& owner, const QString& id) {
+        fed.board.setOwnerAsker([&](const QString& owner, const QString& id, const QString&) {
             if (reachable)
                 sent << owner + QLatin1Char('/') + id;
             return reachable;
@@ -259,6 +279,99 @@ private slots:
         // The owner's clearing of the call lands: the card goes, whatever was asked.
         fed.board.removeOther(QStringLiteral("upstairs"), callId(*callOf("Salon", 20)));
         QVERIFY(!fed.board.find(QStringLiteral("upstairs/") + callId(*callOf("Salon", 20))));
+    }
+
+    void everyTakeOutcome_data() {
+        QTest::addColumn<QString>("call");      // the key taken
+        QTest::addColumn<bool>("wall");         // the board is read-only
+        QTest::addColumn<bool>("storageWorks"); // the engine stores the take
+        QTest::addColumn<bool>("linkUp");       // the venue link can ask the owner
+        QTest::addColumn<bool>("ownerAway");    // the owner said it is offline
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("takenBy");   // the row's taker after the take
+        QTest::addColumn<QStringList>("asked"); // the takes sent to owners
+        const QString own = callId(*callOf("Bahçe", 10));
+        const QString ownTaken = callId(*callOf("Giriş", 5));
+        const QString other = QStringLiteral("upstairs/") + callId(*callOf("Salon", 20));
+        const QString otherTaken = QStringLiteral("upstairs/") + callId(*callOf("Teras", 30));
+        QTest::newRow("this console's call is taken here")
+            << own << false << true << true << false << "taken here"
+            << "Ayşe" << QStringList{};
+        QTest::newRow("this console's call whose storage fails stays untaken")
+            << own << false << false << true << false << "failed"
+            << "" << QStringList{};
+        QTest::newRow("another console's call is sent to its owner, which notes the taker")
+            << other << false << true << true << false << "sent to its owner"
+            << "" << QStringList{other + QStringLiteral(" Ayşe")};
+        QTest::newRow("a call taken here already keeps its first taker")
+            << ownTaken << false << true << true << false << "already taken by Mehmet"
+            << "Mehmet" << QStringList{};
+        QTest::newRow("another console's taken call keeps its first taker")
+            << otherTaken << false << true << true << false << "already taken by Mehmet"
+            << "Mehmet" << QStringList{};
+        QTest::newRow("a call no longer on the board was closed already")
+            << QStringLiteral("upstairs/7-1000-1") << false << true << true << false
+            << "already closed"
+            << "" << QStringList{};
+        QTest::newRow("a wall display refuses every take")
+            << own << true << true << true << false << "refused"
+            << "" << QStringList{};
+        QTest::newRow("an offline owner: nothing is sent, nor kept")
+            << other << false << true << true << true << "owner away"
+            << "" << QStringList{};
+        QTest::newRow("the broker is away: nothing is sent, nor kept")
+            << other << false << true << false << false << "owner away"
+            << "" << QStringList{};
+    }
+
+    // A take reaches the call's owner once, or says at once why it did not.
+    void everyTakeOutcome() {
+        QFETCH(QString, call);
+        QFETCH(bool, wall);
+        QFETCH(bool, storageWorks);
+        QFETCH(bool, linkUp);
+        QFETCH(bool, ownerAway);
+        QFETCH(QString, outcome);
+        QFETCH(QString, takenBy);
+        QFETCH(QStringList, asked);
+        FedBoard fed;
+        const auto takenCall = [](const QString& table, int second) {
+            Cagri::Changes taken;
+            taken.takenBy = QStringLiteral("Mehmet");
+            taken.takenAt = isoDateTimeText(base.addSecs(second + 3));
+            return std::make_shared<const Cagri>(callOf(table, second)->copyWith(taken));
+        };
+        fed.apply("bar Bahçe 10");
+        fed.own.append(takenCall(QStringLiteral("Giriş"), 5));
+        fed.apply("upstairs Salon 20");
+        fed.board.putOther(QStringLiteral("upstairs"), takenCall(QStringLiteral("Teras"), 30), 60);
+        fed.board.setReadOnly(wall);
+        fed.board.setOwnerAway(QStringLiteral("upstairs"), ownerAway);
+        fed.board.setOwnTaker([&](const Cagri& taking, const QString& taker) {
+            if (!storageWorks)
+                return TakeOutcome::Failed;
+            Cagri::Changes taken;
+            taken.takenBy = taker;
+            taken.takenAt = isoDateTimeText(base.addSecs(60));
+            const auto& items = fed.own();
+            const auto at = std::find_if(items.begin(), items.end(),
+                                         [&](const CagriPtr& open) { return *open == taking; });
+            fed.own.replace(int(at - items.begin()),
+                            std::make_shared<const Cagri>(taking.copyWith(taken)));
+            return TakeOutcome::TakenHere;
+        });
+        QStringList sent;
+        fed.board.setTakeAsker([&](const QString& owner, const QString& id, const QString& who) {
+            if (linkUp)
+                sent << owner + QLatin1Char('/') + id + QLatin1Char(' ') + who;
+            return linkUp;
+        });
+
+        QCOMPARE(takeName(fed.board.take(call, QStringLiteral("Ayşe"))), outcome);
+        const BoardCall* row = fed.board.find(call);
+        QCOMPARE(row ? row->call->takenBy() : QString(), takenBy);
+        QVERIFY(!row || row->call->isActive()); // a taken call stays open until closed
+        QCOMPARE(sent, asked);
     }
 
     // The engine writes its own calls into its board; a close through the board is the staff's
@@ -284,6 +397,42 @@ private slots:
         QVERIFY(open.ok());
         QCOMPARE(open->size(), 1u);
         QCOMPARE(open->front().masaadi(), QStringLiteral("Salon"));
+    }
+
+    // A take is stored with its time and keeps the first taker; the taken call stays open,
+    // anyone closes it, and the closer who signed in is the one kept.
+    void aTakeIsStoredAndTheCallStaysOpenUntilClosed() {
+        auto fixture = std::make_unique<EngineFixture>();
+        fixture->addButton(QStringLiteral("22"), QStringLiteral("Salon"), QStringLiteral("Servis"));
+        fixture->start();
+        fixture->press(22, QStringLiteral("1000"));
+        fixture->clock.advanceSecs(7);
+        CallBoard& board = fixture->engine().board;
+        const QString salon = board.calls()[0].key();
+        const QString takenAt = isoDateTimeText(fixture->clock.now());
+        QCOMPARE(board.take(salon, QStringLiteral("Ayşe")).outcome, TakeOutcome::TakenHere);
+        fixture->clock.advanceSecs(5);
+        const TakeAnswer second = board.take(salon, QStringLiteral("Mehmet"));
+        QCOMPARE(second.outcome, TakeOutcome::AlreadyTaken);
+        QCOMPARE(second.by, QStringLiteral("Ayşe"));
+        // A renewal keeps the taker.
+        fixture->press(22, QStringLiteral("1000"));
+        const Result<std::vector<Cagri>> open = DatabaseHelper::instance().getCallList();
+        QVERIFY(open.ok());
+        QCOMPARE(open->size(), 1u);
+        QCOMPARE(open->front().takenBy(), QStringLiteral("Ayşe"));
+        QCOMPARE(open->front().takenAt(), takenAt);
+        QCOMPARE(open->front().count(), 2);
+        QCOMPARE(board.find(salon)->call->takenBy(), QStringLiteral("Ayşe"));
+
+        QCOMPARE(board.close(salon, QStringLiteral("Mehmet")), CloseOutcome::ClosedHere);
+        const Result<std::vector<Cagri>> history = DatabaseHelper::instance().getCallHistory();
+        QVERIFY(history.ok());
+        QCOMPARE(history->size(), 1u);
+        QCOMPARE(history->front().onaylayan(), QStringLiteral("Mehmet"));
+        QCOMPARE(history->front().takenBy(), QStringLiteral("Ayşe"));
+        QCOMPARE(history->front().takenAt(), takenAt);
+        QCOMPARE(board.take(salon, QStringLiteral("Ayşe")).outcome, TakeOutcome::AlreadyClosed);
     }
 };
 

@@ -17,6 +17,9 @@ void startWithButtons(EngineFixture& f, const QString& otomatik, const QString& 
         thresholdSeconds(otomatik).value_or(std::chrono::seconds(0)));
     f.settings().updateSelectedHatirlatma(
         thresholdSeconds(hatirlatma).value_or(std::chrono::seconds(0)));
+    // The untaken calls' own repeat is the escalation's, heard in its tests.
+    f.settings().of(&Settings::escalateAll).set(std::chrono::seconds(0));
+    f.settings().of(&Settings::escalateManagers).set(std::chrono::seconds(0));
 }
 
 } // namespace

@@ -15,6 +15,8 @@ QString kindName(CallChange::Kind kind) {
         return QStringLiteral("opened");
     case CallChange::Kind::Renewed:
         return QStringLiteral("renewed");
+    case CallChange::Kind::Taken:
+        return QStringLiteral("taken");
     case CallChange::Kind::Closed:
         return QStringLiteral("closed");
     case CallChange::Kind::Reloaded:

@@ -3,6 +3,8 @@
 // being the console's own close, a page that stops reading, and signing every phone out.
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
+#include "records/console_settings.h"
+#include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 #include "support/engine_fixture.h"
 #include "support/phone_client.h"
@@ -26,7 +28,11 @@ struct Page {
     Page(quint16 port, const QByteArray& cookie)
         : socket(QStringLiteral("http://127.0.0.1:%1").arg(port)) {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
-            heard.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
+            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (message["type"] == QLatin1String("alert"))
+                alerts << message["id"].toString() + ' ' + message["level"].toString();
+            else
+                heard.push_back(message);
         });
         QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
         request.setRawHeader("Cookie", "cc_session=" + cookie);
@@ -35,8 +41,27 @@ struct Page {
     bool waitForMessages(std::size_t count) {
         return QTest::qWaitFor([&] { return heard.size() >= count; }, 3000);
     }
+    void say(const QJsonObject& message) {
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson()));
+    }
     QWebSocket socket;
     std::vector<QJsonObject> heard;
+    QStringList alerts; // "<call id> <level>", as they came
+};
+
+/** Ada covers Bahçe (code 1), nobody covers Salon; phones are given Ada, then Bob, then Cem
+ *  (a manager), in the order their sessions are first asked about. */
+struct FakeStaff : StaffView {
+    Cover coverOf(const QString& btncode) const override {
+        return btncode == QLatin1String("1") ? Cover{{"ada"}, {}} : Cover{};
+    }
+    std::optional<PhonePerson> personOf(const QByteArray& session) const override {
+        if (!people.contains(session) && people.size() < toGive.size())
+            people.insert(session, toGive[people.size()]);
+        return people.contains(session) ? std::optional(people.value(session)) : std::nullopt;
+    }
+    QList<PhonePerson> toGive{{"ada", "Ada", false}, {"bob", "Bob", false}, {"cem", "Cem", true}};
+    mutable QHash<QByteArray, PhonePerson> people;
 };
 
 QString describe(const QJsonObject& message) {
@@ -140,6 +165,100 @@ private slots:
                                             "X-Close-Token: " + token + "\r\n"))
                 .status,
             409);
+    }
+
+    // Ada's table rings Ada's phone only; a table nobody covers rings both; untaken, Ada's
+    // call reaches Bob at T1 and the manager at T2; a phone gone to the background is asleep,
+    // and its person's calls ring everyone.
+    void aCallRingsWhoCoversItThenEveryoneThenTheManagers() {
+        FakeStaff staff;
+        view_->setStaff(&staff);
+        f_->settings().of(&Settings::escalateAll).set(std::chrono::seconds(30));
+        f_->settings().of(&Settings::escalateManagers).set(std::chrono::seconds(90));
+        Page ada(port_, pairPhone(port_, code));
+        QVERIFY(ada.waitForMessages(1));
+        Page bob(port_, pairPhone(port_, code));
+        QVERIFY(bob.waitForMessages(1));
+        Page cem(port_, pairPhone(port_, code));
+        QVERIFY(cem.waitForMessages(1));
+        f_->press(1, "1000");
+        f_->press(2, "1000");
+        QVERIFY(bob.waitForMessages(3) && ada.waitForMessages(3));
+        const QString bahce = QStringLiteral("1-1000-20250305120000000");
+        const QString salon = QStringLiteral("2-1000-20250305120000000");
+        QCOMPARE(ada.alerts, QStringList({bahce + " section", salon + " all"}));
+        QCOMPARE(bob.alerts, QStringList({salon + " all"}));
+        ada.say({{"type", "have"}, {"ids", QJsonArray{bahce, salon}}});
+        bob.say({{"type", "have"}, {"ids", QJsonArray{salon, "no-such-call"}}});
+        QTRY_COMPARE(f_->engine().escalation.routing.havers(salon).size(), 2);
+
+        f_->clock.advanceSecs(5);
+        f_->engine().escalation.tick();
+        QCOMPARE(f_->engine().board.find(bahce)->alert, CallAlert{}); // Ada has it
+        f_->clock.advanceSecs(25);
+        f_->engine().escalation.tick();
+        QTRY_COMPARE(bob.alerts.size(), 3);
+        QCOMPARE(bob.alerts.mid(1), QStringList({bahce + " everyone", salon + " everyone"}));
+        f_->clock.advanceSecs(60);
+        f_->engine().escalation.tick();
+        QTRY_COMPARE(cem.alerts.filter("managers"),
+                     QStringList({bahce + " managers", salon + " managers"}));
+        QVERIFY(bob.alerts.filter("managers").isEmpty());
+
+        ada.say({{"type", "away"}});
+        QTRY_VERIFY(f_->console.lines.contains("Telefon uykuda: 127.0.0.1"));
+        QCOMPARE(view_->phoneList().front().person, QStringLiteral("Ada"));
+        QCOMPARE(view_->phoneList().front().asleepSince, f_->clock.now().toMSecsSinceEpoch());
+        QCOMPARE(view_->phoneList().back().asleepSince, 0);
+        const int bobHeard = int(bob.alerts.size());
+        f_->clock.advanceSecs(2);
+        f_->press(1, "0100"); // Bahçe's bill: Ada asleep, so every phone
+        QTest::qWait(300);
+        QVERIFY2(int(bob.alerts.size()) == bobHeard + 1, qPrintable(bob.alerts.join(" | ")));
+        QVERIFY(bob.alerts.back().endsWith(" all"));
+        ada.say({{"type", "here"}});
+        QTRY_VERIFY(f_->console.lines.contains("Telefon uyandı: 127.0.0.1"));
+        QCOMPARE(view_->phoneList().front().asleepSince, 0);
+    }
+
+    // With phones served, a call no phone confirms is marked within 5 s and rings everyone.
+    void aCallNoPhoneConfirmsIsMarkedAndEscalated() {
+        Page page(port_, pairPhone(port_, code));
+        QVERIFY(page.waitForMessages(1));
+        f_->press(1, "1000");
+        QTRY_COMPARE(page.alerts.size(), 1);
+        const QString id = QStringLiteral("1-1000-20250305120000000");
+        f_->clock.advanceSecs(4);
+        f_->engine().escalation.tick();
+        QCOMPARE(f_->engine().board.find(id)->alert, CallAlert{});
+        f_->clock.advanceSecs(1);
+        f_->engine().escalation.tick();
+        QCOMPARE(f_->engine().board.find(id)->alert, (CallAlert{AlertLevel::Everyone, true}));
+        QVERIFY(f_->console.lines.contains("Çağrı hiçbir telefonda yok: " + id));
+        QTRY_VERIFY(!page.heard.empty() &&
+                    page.heard.back()["call"].toObject()["noPhone"].toBool());
+        QCOMPARE(*f_->sounds,
+                 QStringList({"sounds/1.mp3", "sounds/1.mp3"})); // the press, the repeat
+        page.say({{"type", "have"}, {"ids", QJsonArray{id}}});
+        QTRY_VERIFY(f_->engine().escalation.routing.havers(id).size() == 1);
+        f_->engine().escalation.tick();
+        QCOMPARE(f_->engine().board.find(id)->alert, (CallAlert{AlertLevel::Everyone, false}));
+    }
+
+    void aPageThatSaysNonsenseOrTooMuchIsNotListenedTo() {
+        Page page(port_, pairPhone(port_, code));
+        QVERIFY(page.waitForMessages(1));
+        f_->press(1, "1000");
+        QTRY_COMPARE(page.alerts.size(), 1);
+        page.socket.sendTextMessage("{\"type\": \"have\", \"ids\": [1, 2]}");
+        QTRY_VERIFY(f_->console.lines.contains("Telefon sayfasının mesajı okunamadı: 127.0.0.1"));
+        for (int i = 0; i < 60; ++i)
+            page.say({{"type", "here"}});
+        QTRY_VERIFY(
+            f_->console.lines.contains("Telefon sayfası çok sık yazıyor, dinlenmedi: 127.0.0.1"));
+        page.say({{"type", "have"}, {"ids", QJsonArray{"1-1000-20250305120000000"}}});
+        QTest::qWait(200);
+        QVERIFY(f_->engine().escalation.routing.havers("1-1000-20250305120000000").isEmpty());
     }
 
     void aPageThatStopsReadingIsDroppedAndOthersGoOn() {

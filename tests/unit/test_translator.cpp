@@ -345,8 +345,10 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 321); // with the 4 names of the caption buttons, 34 of phones,
-                                         // 2 of a newer console's database, 5 of the board's closes
+        QCOMPARE(catalogue.size(), 385); // with the 4 names of the caption buttons, 34 of phones,
+                                         // 2 of a newer console's database, 5 of the board's
+                                         // closes, 13 of taking calls, 34 of silent transmitters
+                                         // and times to take, 17 of routing
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -367,12 +369,21 @@ private slots:
             const QHash<QString, QStringList> withPlaceholders = {
                 {"close_call_confirmation", {"{request}", "{table_name}"}},
                 {"wall_more", {"{count}"}},
+                {"take_call_who", {"{table_name}"}},
+                {"card_taken_by", {"{name}", "{since}"}},
+                {"phone_taker", {"{id}"}},
+                {"banner_take_already_taken", {"{name}"}},
+                {"banner_take_owner_away", {"{name}"}},
                 {"banner_more", {"{count}"}},
                 {"leave_unapplied_confirmation", {"{sections}"}},
                 {"close_unapplied_confirmation", {"{sections}"}},
                 {"last_backup", {"{time}"}},
                 {"report_unreadable", {"{count}"}},
                 {"report_other_outcome", {"{count}"}},
+                {"report_not_heard_yet", {"{count}"}},
+                {"heard_one_day_ago", {"{time}"}},
+                {"heard_days_ago", {"{days}", "{time}"}},
+                {"heard_silent", {"{days}"}},
                 {"console_offline", {"{name}"}},
                 {"console_last_known", {"{name}", "{time}"}},
                 {"no_active_call_last_known", {"{time}"}},
@@ -411,7 +422,8 @@ private slots:
                 {"last_press_is_call_button", {"{key}", "{name}"}},
                 {"last_press_is_bulk_cancel", {"{key}", "{name}"}},
                 {"close_waiting_for", {"{name}"}},
-                {"banner_close_owner_away", {"{name}"}}};
+                {"banner_close_owner_away", {"{name}"}},
+                {"phones_asleep_since", {"{time}"}}};
             const QStringList expected = withPlaceholders.value(key);
             QVERIFY2(placeholders(en) == expected, qPrintable(key));
         }

@@ -25,6 +25,7 @@ const Decoder callState = [](const QByteArray& p) { return errorOf(venuemsg::dec
 const Decoder closeRequest = [](const QByteArray& p) { return errorOf(venuemsg::decodeClose(p)); };
 const Decoder renewRequest = [](const QByteArray& p) { return errorOf(venuemsg::decodeRenew(p)); };
 const Decoder presence = [](const QByteArray& p) { return errorOf(venuemsg::decodePresence(p)); };
+const Decoder takeRequest = [](const QByteArray& p) { return errorOf(venuemsg::decodeTake(p)); };
 
 QJsonObject goodCall() {
     return {{"v", 1},
@@ -87,6 +88,30 @@ private slots:
         QCOMPARE(venuemsg::decodeClose(venuemsg::encodeClose("upstairs"))->by, "upstairs");
     }
 
+    // Who took a call travels with it; a console that knows nothing of takes still reads the
+    // call, since a reader takes the fields it knows and passes over the others.
+    void whoTookACallTravelsAndOlderConsolesReadPastIt() {
+        Cagri::Changes taken;
+        taken.takenBy = QStringLiteral("Ayşe Yılmaz");
+        taken.takenAt = QStringLiteral("2025-03-05T12:00:09.000");
+        const Cagri untaken("21", "Masa 21", "2025-03-05T12:00:00.000", Durum::Active, "0100",
+                            "Çağrı", "", "", 3);
+        const Cagri call = untaken.copyWith(taken);
+        const auto back = venuemsg::decodeCallState(venuemsg::encodeCallState(call, 60, "bar"));
+        QVERIFY2(back.ok(), qPrintable(back.error()));
+        QCOMPARE(*back->call, call);
+        // An untaken call's state is the one older consoles always sent.
+        QVERIFY(!venuemsg::encodeCallState(untaken, 60, "bar").contains("taken"));
+        QVERIFY(venuemsg::decodeCallState(callWith("somethingNewer", "x")).ok());
+
+        const auto take = venuemsg::decodeTake(venuemsg::encodeTake("upstairs", "Ayşe Yılmaz"));
+        QVERIFY(take.ok());
+        QCOMPARE(take->by, "upstairs");
+        QCOMPARE(take->person, "Ayşe Yılmaz");
+        const auto close = venuemsg::decodeClose(venuemsg::encodeClose("upstairs", "Mehmet"));
+        QCOMPARE(close->person, "Mehmet");
+    }
+
     void whatIsNotUnderstoodWhollyIsRefused_data() {
         QTest::addColumn<Decoder>("decode");
         QTest::addColumn<QByteArray>("payload");
@@ -139,6 +164,20 @@ private slots:
             << callState << callWith("counted", QJsonArray{"a b"}) << field + "counted";
         QTest::newRow("a beat of none")
             << presence << QByteArray(R"({"v":1,"status":"online","beat":0})") << field + "beat";
+        QTest::newRow("a taker without a time")
+            << callState << callWith("takenBy", "Ayşe") << field + "takenAt";
+        QTest::newRow("a take time that is not one")
+            << callState
+            << QByteArray(R"({"v":1,"code":"21","key":"1000","table":"T","request":"S",)"
+                          R"("time":"2025-03-05T12:00:00.000","count":1,"late":0,)"
+                          R"("heardBy":"bar","takenBy":"Ayşe","takenAt":"soon"})")
+            << field + "takenAt";
+        QTest::newRow("a take by nobody")
+            << takeRequest << QByteArray(R"({"v":1,"by":"upstairs","person":" "})")
+            << field + "person";
+        QTest::newRow("a take from a console of another name form")
+            << takeRequest << QByteArray(R"({"v":1,"by":"up/stairs","person":"Ayşe"})")
+            << field + "by";
         QTest::newRow("a presence of neither")
             << presence << QByteArray(R"({"v":1,"status":"away"})") << field + "status";
     }
@@ -158,6 +197,12 @@ private slots:
                                                   << "close/bar/5-0001-1/upstairs";
         QTest::newRow("a press for this console") << "bistro/renew/bar/5-0001-1/upstairs"
                                                   << "renew/bar/5-0001-1/upstairs";
+        QTest::newRow("a take for this console") << "bistro/take/bar/5-0001-1/upstairs"
+                                                 << "take/bar/5-0001-1/upstairs";
+        QTest::newRow("a take without its sender") << "bistro/take/bar/5-0001-1"
+                                                   << "";
+        QTest::newRow("a take for another console") << "bistro/take/upstairs/5-0001-1/bar"
+                                                    << "";
         QTest::newRow("a close of an older console: no sender") << "bistro/close/bar/5-0001-1"
                                                                 << "close/bar/5-0001-1/";
         QTest::newRow("a sender with a space") << "bistro/renew/bar/5-0001-1/up stairs"
@@ -186,7 +231,7 @@ private slots:
         const std::optional<VenueTopics::Topic> parsed = topics.parse(topic);
         QString seen;
         if (parsed) {
-            const char* kinds[] = {"call", "close", "renew", "presence"};
+            const char* kinds[] = {"call", "close", "renew", "presence", "take"};
             seen = QStringLiteral("%1/%2/%3/%4")
                        .arg(QLatin1String(kinds[int(parsed->kind)]), parsed->console,
                             parsed->callId, parsed->sender);

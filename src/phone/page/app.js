@@ -22,7 +22,15 @@ const state = {
   arrived: new Set(), // ids of new calls not yet looked at: on screen or below it
   unseenFrame: 0,     // the frame that looks at them, once asked for
   cards: new Map(),   // the cards on screen by call id, as the last render drew them
+  alerts: new Map(),  // ids of the calls this phone rang for, with how far each went
+  rings: [],          // the last rings, {id, level}: what this phone was asked to sound
+  frozen: false,
 };
+
+// A page tells the console which calls it has, and beats, only while a person can see it: a
+// locked phone or a page in the background is asleep, and its calls go to the others.
+const heartbeatMs = 4000;
+const idsPerMessage = 64;
 
 const $ = (id) => document.getElementById(id);
 const text = (key) => state.texts[key] || key;
@@ -42,6 +50,43 @@ function saveMine() {
 
 function followed(call) {
   return state.mine.length === 0 || state.mine.includes(call.table);
+}
+
+// Shown: the calls this phone follows, and every call it was rung for, whatever the tables.
+function shown(call) {
+  return followed(call) || state.alerts.has(call.id);
+}
+
+// The calls rung for first, then the others, each in the console's order.
+function ordered() {
+  const visible = state.calls.filter(shown);
+  return [...visible.filter((c) => state.alerts.has(c.id)),
+          ...visible.filter((c) => !state.alerts.has(c.id))];
+}
+
+function inFront() {
+  return document.visibilityState === "visible" && !state.frozen;
+}
+
+function say(message) {
+  const socket = state.socket;
+  if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+}
+
+function confirmHave(ids) {
+  if (!inFront()) return;
+  for (let at = 0; at < ids.length; at += idsPerMessage)
+    say({ type: "have", ids: ids.slice(at, at + idsPerMessage) });
+}
+
+function backInFront() {
+  if (!inFront()) return;
+  say({ type: "here" });
+  confirmHave(state.calls.map((c) => c.id));
+}
+
+function goneAway() {
+  say({ type: "away" });
 }
 
 // As the console's cards show it, in its language: "42s", "3m 7s", "60+ min" (or "42sn", ...).
@@ -96,6 +141,7 @@ function hear(message) {
     case "closed": return dropCall(message.id);
     case "late": state.late = message.late; return render();
     case "texts": state.texts = message.texts; return retranslate(message.locale);
+    case "alert": return takeAlert(message.id, message.level);
     default: return undefined;
   }
 }
@@ -107,21 +153,45 @@ function takeSnapshot(message) {
   state.token = message.token;
   state.texts = message.texts;
   state.calls = message.calls;
+  state.alerts = new Map((message.alerts || []).map((a) => [a.id, a.level]));
   retranslate(message.locale);
+  backInFront();
 }
 
 // In the console's order: "at" is the call's place among all the venue's calls.
 function takeCall(call, at) {
   const known = state.calls.findIndex((c) => c.id === call.id);
   const renewed = known >= 0 && call.count > state.calls[known].count;
+  const justTaken = known >= 0 && !state.calls[known].takenBy && call.takenBy;
   if (known >= 0) state.calls.splice(known, 1);
   const place = Number.isInteger(at) ? Math.min(Math.max(at, 0), state.calls.length)
                                      : state.calls.length;
   state.calls.splice(place, 0, call);
   placeCard(call);
-  if (!followed(call) || (known >= 0 && !renewed)) return;
-  ring();
-  if (known < 0) noteArrival(call.id);
+  if (state.asking === call.id) $("ask-take").hidden = Boolean(call.takenBy);
+  if (known < 0 || renewed) confirmHave([call.id]);
+  // Someone is on it: this phone stops calling for it, and no press of it rings again.
+  if (justTaken) {
+    silence();
+    state.alerts.delete(call.id);
+    placeCard(call);
+  }
+  if (known < 0 && followed(call)) noteArrival(call.id);
+}
+
+// The console asks this phone to sound for a call: its section's, everyone's, the managers'.
+function takeAlert(id, level) {
+  const call = state.calls.find((c) => c.id === id);
+  if (!call || call.takenBy) return;
+  // Once the managers were rung for it, a later ring keeps it theirs. A call rung on every
+  // phone only because nobody of its own is reachable sounds, but is nobody's in particular.
+  if (level !== "all")
+    state.alerts.set(id, state.alerts.get(id) === "managers" ? "managers" : level);
+  state.rings.push({ id, level });
+  if (state.rings.length > 50) state.rings.shift();
+  placeCard(call);
+  ring(level);
+  noteArrival(id);
 }
 
 // Looked up by id from what the last render drew: a walk of every card for each unseen call
@@ -180,6 +250,7 @@ function goToUnseen() {
 
 function dropCall(id) {
   state.calls = state.calls.filter((c) => c.id !== id);
+  state.alerts.delete(id);
   if (state.asking === id) $("ask").close();
   const el = state.cards.get(String(id));
   if (el) el.remove();
@@ -209,6 +280,7 @@ function retranslate(locale) {
   $("ask-title").textContent = text("close_call");
   $("ask-no").textContent = text("no");
   $("ask-yes").textContent = text("yes");
+  $("ask-take").textContent = text("phone_take");
   $("pick-title").textContent = text("phone_my_tables");
   $("pick-all").textContent = text("phone_all_tables");
   $("pick-done").textContent = text("phone_done");
@@ -221,7 +293,7 @@ function retranslate(locale) {
 }
 
 function render() {
-  const cards = state.calls.filter(followed).map(card);
+  const cards = ordered().map(card);
   state.cards = new Map(cards.map((el) => [el.dataset.id, el]));
   $("calls").replaceChildren(...cards);
   summarize();
@@ -232,20 +304,18 @@ function render() {
 function placeCard(call) {
   const id = String(call.id);
   const old = state.cards.get(id);
-  if (!followed(call)) {
+  if (!shown(call)) {
     if (old) old.remove();
     state.cards.delete(id);
     return summarize();
   }
   const el = card(call);
   state.cards.set(id, el);
-  if (old) {
-    old.replaceWith(el);
-  } else {
-    const after = state.calls.slice(state.calls.indexOf(call) + 1)
-                             .map((c) => state.cards.get(String(c.id))).find(Boolean);
-    $("calls").insertBefore(el, after || null);
-  }
+  if (old) old.remove();
+  const order = ordered();
+  const after = order.slice(order.indexOf(call) + 1)
+                     .map((c) => state.cards.get(String(c.id))).find(Boolean);
+  $("calls").insertBefore(el, after || null);
   summarize();
 }
 
@@ -279,21 +349,52 @@ function card(call) {
   times.append(part("clock", call.clock), part("elapsed", ""));
   button.append(part("table", call.table), part("request", request), times,
                 part("count", String(call.count)));
+  // Rung for here: said on the card, so a phone without sound still tells whose call it is.
+  const level = state.alerts.get(call.id);
+  if (level) {
+    button.classList.add("foryou");
+    if (level === "managers") button.classList.add("managers");
+    button.prepend(part("foryou", text(level === "managers" ? "phone_for_managers"
+                                                            : "phone_for_you")));
+  }
+  const escalation = call.takenBy ? "" : [call.noPhone ? text("card_no_phone") : "",
+                      call.alert && call.alert !== "section" ? text("card_everyone_alerted") : ""]
+                     .filter(Boolean).join(" · ");
+  if (escalation) button.insertBefore(part("escalation", escalation), times);
   // Where the venue has several consoles: which one holds it, or that a close waits for it.
   const owner = call.console && (call.waiting
     ? text("close_waiting_for").replace("{name}", call.console) : call.console);
   if (owner) button.insertBefore(part("console", owner), times);
-  button.setAttribute("aria-label", [call.table, request, owner, call.count].filter(Boolean)
-                                      .join(", "));
+  let taken = "";
+  if (call.takenBy) {
+    button.classList.add("taken");
+    button.dataset.takenSince = String(call.takenSince);
+    button.dataset.takenBy = call.takenBy;
+    const line = part("taken", takenText(button, consoleNow()));
+    button.insertBefore(line, times);
+    taken = line.textContent;
+  }
+  const forYou = level ? text(level === "managers" ? "phone_for_managers" : "phone_for_you") : "";
+  button.setAttribute("aria-label", [forYou, call.table, request, taken, owner, escalation,
+                                     call.count]
+                                      .filter(Boolean).join(", "));
   button.addEventListener("click", () => ask(call));
   showWaited(button, consoleNow());
   return button;
 }
 
-// A card's waiting time, and the late colour once it waited past the delay.
+// "Ayşe on it · 1m 5s": who took the call of card `el` and how long ago.
+function takenText(el, now) {
+  return "\u2713 " + text("card_taken_by").replace("{name}", el.dataset.takenBy)
+      .replace("{since}", duration(now - Number(el.dataset.takenSince)));
+}
+
+// A card's waiting time, how long ago it was taken, and the late colour once it waited past
+// the delay.
 function showWaited(el, now) {
   const waited = now - Number(el.dataset.since);
   el.querySelector(".elapsed").textContent = duration(waited);
+  if (el.dataset.takenBy) el.querySelector(".taken").textContent = takenText(el, now);
   const late = Number(el.dataset.late);
   el.classList.toggle("late", late > 0 && Math.floor(waited / 1000) > late);
 }
@@ -311,7 +412,34 @@ function tick() {
 function ask(call) {
   state.asking = call.id;
   $("ask-text").textContent = text("close_call_confirmation").replace("{table_name}", call.table);
+  $("ask-take").hidden = Boolean(call.takenBy);
   $("ask").showModal();
+}
+
+// Sent as a close is; the card then shows the taker, on this phone and every other.
+async function takeAsked() {
+  const id = state.asking;
+  const asked = state.calls.find((c) => c.id === id);
+  $("ask").close();
+  let ok = false;
+  try {
+    const answer = await fetch("/api/take", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Close-Token": state.token },
+      body: JSON.stringify({ id }),
+      credentials: "same-origin",
+      cache: "no-store",
+    });
+    ok = answer.ok || answer.status === 410; // closed meanwhile: its card goes
+    if (answer.status === 409)
+      return toast(text("banner_take_already_taken").replace("{name}", (await answer.json()).takenBy));
+    if (answer.status === 503)
+      return toast(text("banner_take_owner_away").replace("{name}", asked ? asked.console : ""));
+    if (answer.status === 403) return toast(text("banner_take_refused"));
+  } catch (e) {
+    ok = false;
+  }
+  if (!ok) toast(text("phone_take_failed"));
 }
 
 async function closeAsked() {
@@ -384,15 +512,22 @@ function firstTouch() {
   keepAwake();
 }
 
-function ring() {
-  if (navigator.vibrate) navigator.vibrate([200, 100, 200]);
+// Ends a vibration that is still going; the tones last a fraction of a second anyway.
+function silence() {
+  if (navigator.vibrate) navigator.vibrate(0);
+}
+
+// The managers' alert is its own: longer, lower and three times, told apart without looking.
+function ring(level) {
+  const managers = level === "managers";
+  if (navigator.vibrate) navigator.vibrate(managers ? [500, 150, 500, 150, 500] : [200, 100, 200]);
   const audio = state.audio;
   if (!audio) return;
   audio.resume();
-  [0, 0.25].forEach((delay) => {
+  (managers ? [0, 0.3, 0.6] : [0, 0.25]).forEach((delay) => {
     const tone = audio.createOscillator();
     const gain = audio.createGain();
-    tone.frequency.value = 880;
+    tone.frequency.value = managers ? 660 : 880;
     gain.gain.setValueAtTime(0.4, audio.currentTime + delay);
     gain.gain.exponentialRampToValueAtTime(0.001, audio.currentTime + delay + 0.2);
     tone.connect(gain).connect(audio.destination);
@@ -412,9 +547,24 @@ async function keepAwake() {
 
 document.addEventListener("pointerdown", firstTouch, { capture: true });
 document.addEventListener("keydown", firstTouch, { capture: true });
-document.addEventListener("visibilitychange", () => { if (state.touched) keepAwake(); });
+document.addEventListener("visibilitychange", () => {
+  if (state.touched) keepAwake();
+  if (document.visibilityState === "visible") backInFront();
+  else goneAway();
+});
+document.addEventListener("freeze", () => { state.frozen = true; goneAway(); });
+document.addEventListener("resume", () => { state.frozen = false; backInFront(); });
+// A frozen page runs no timers: one that runs again was let go, even without a "resume".
+setInterval(() => {
+  if (state.frozen) {
+    state.frozen = false;
+    return backInFront();
+  }
+  if (inFront()) say({ type: "here" });
+}, heartbeatMs);
 $("ask-no").addEventListener("click", () => $("ask").close());
 $("ask-yes").addEventListener("click", closeAsked);
+$("ask-take").addEventListener("click", takeAsked);
 $("ask").addEventListener("close", () => { state.asking = null; });
 $("mine").addEventListener("click", pickTables);
 $("pick-all").addEventListener("click", () => takePicked(true));

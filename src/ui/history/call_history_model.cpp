@@ -141,8 +141,16 @@ QString CallHistoryModel::cellText(const Cagri& call, int column) const {
         return waited ? shortDurationText(translator_, *waited)
                       : translator_.text(QStringLiteral("not_completed"));
     }
-    default:
-        return _getOnaylamaString(translator_, call.durum());
+    case TakenBy:
+        return call.takenBy();
+    case TakenAt:
+        return call.isTaken() ? callTimeText(call.takenAt()) : QString();
+    default: {
+        // The outcome, and who closed it where a signed-in person did.
+        const QString outcome = _getOnaylamaString(translator_, call.durum());
+        const QString closer = closerPerson(call);
+        return closer.isEmpty() ? outcome : outcome + QStringLiteral(" · ") + closer;
+    }
     }
 }
 
@@ -155,7 +163,7 @@ int CallHistoryModel::neededWidth(int column) const {
     font.setBold(column == Onaylayan);
     const QFontMetrics metrics(font);
     QStringList samples{QStringLiteral("000000")};
-    if (column == Zaman)
+    if (column == Zaman || column == TakenAt)
         samples = {QStringLiteral("00-00 00:00")};
     if (column == Onaylayan) // every outcome and the unknown one
         for (const CallState& state : callStates)

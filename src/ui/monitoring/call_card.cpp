@@ -22,9 +22,24 @@ QString accessibleText(const CallCardData& card) {
     QStringList parts{card.name, card.request, card.elapsedText};
     if (!card.lateText.isEmpty())
         parts << card.lateText;
+    if (!card.takenText.isEmpty())
+        parts << card.takenText;
     if (!card.owner.isEmpty())
         parts << card.owner;
+    if (!card.alert.isEmpty())
+        parts << card.alert;
     return parts.join(QStringLiteral(", "));
+}
+
+QString alertText(const Translator& translator, const CallAlert& alert) {
+    QStringList parts;
+    if (alert.noPhone)
+        parts << translator.text(QStringLiteral("card_no_phone"));
+    if (alert.level == AlertLevel::Managers)
+        parts << translator.text(QStringLiteral("card_managers_alerted"));
+    else if (alert.level == AlertLevel::Everyone)
+        parts << translator.text(QStringLiteral("card_everyone_alerted"));
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString callKeyOf(const QString& butonkodu, const QString& tus) {
@@ -50,7 +65,19 @@ CallCardData buildCallCard(const Translator& translator, const Cagri& call,
     card.late = delaySeconds != 0 && elapsedMs / 1000 > delaySeconds;
     if (card.late)
         card.lateText = translator.text(QStringLiteral("card_late"));
+    card.takenText = takenText(translator, call, nowMs);
     return card;
+}
+
+QString takenText(const Translator& translator, const Cagri& call, qint64 nowMs) {
+    if (!call.isTaken())
+        return {};
+    const std::optional<QDateTime> at = parseIsoDateTime(call.takenAt());
+    const qint64 sinceMs = at ? std::max<qint64>(0, nowMs - at->toMSecsSinceEpoch()) : 0;
+    return translator.text(QStringLiteral("card_taken_by"),
+                           {{QStringLiteral("name"), call.takenBy()},
+                            {QStringLiteral("since"),
+                             shortDurationText(translator, std::chrono::milliseconds(sinceMs))}});
 }
 
 namespace {
@@ -114,6 +141,17 @@ void paintBottomRow(QPainter& painter, const QRect& row, const CallCardData& car
                      mark, mark);
     if (box.left() >= elapsed.left())
         paintLateMark(painter, box);
+}
+
+// Who is on the call: a check mark and the name, bold, so a glance tells taken from waiting.
+void paintTaken(QPainter& painter, const QRect& row, const QString& text, const QFont& small) {
+    QFont font = small;
+    font.setWeight(QFont::Bold);
+    const QString line = QString(QChar(0x2713)) + QLatin1Char(' ') + text;
+    painter.save();
+    painter.setPen(theme::takenMark);
+    drawLine(painter, row, Qt::AlignCenter, shrunkToFit(font, line, row.width(), 0.75), line);
+    painter.restore();
 }
 
 // The console that holds the call, small in the top-left corner, clear of the badge.
@@ -191,15 +229,25 @@ void paintCallCard(QPainter& painter, const QRect& box, const CallCardData& card
     painter.setPen(Qt::white);
     drawLine(painter, QRect(inner.left(), inner.top(), inner.width(), nameHeight), Qt::AlignCenter,
              name, card.name);
+    const int takenHeight = card.takenText.isEmpty() ? 0 : smallHeight;
     const QRect middle(inner.left(), inner.top() + nameHeight, inner.width(),
-                       inner.height() - nameHeight - smallHeight);
+                       inner.height() - nameHeight - smallHeight - takenHeight);
     painter.setFont(shrunkToFit(fonts.request, card.request, inner.width(), 0.7));
     painter.drawText(middle, Qt::AlignCenter | Qt::TextWordWrap, card.request);
+    if (takenHeight > 0)
+        paintTaken(painter, QRect(inner.left(), middle.bottom() + 1, inner.width(), takenHeight),
+                   card.takenText, fonts.small);
     paintBottomRow(
         painter, QRect(inner.left(), inner.bottom() - smallHeight + 1, inner.width(), smallHeight),
         card, fonts.small);
-    if (!card.owner.isEmpty())
-        paintOwner(painter, box, card.owner, pad, fonts);
+    // The escalation shares the corner line with the owner, after it: both are short.
+    QStringList cornerParts;
+    for (const QString* part : {&card.owner, &card.alert})
+        if (!part->isEmpty())
+            cornerParts << *part;
+    const QString corner = cornerParts.join(QStringLiteral(" · "));
+    if (!corner.isEmpty())
+        paintOwner(painter, box, corner, pad, fonts);
     paintBadge(painter, box, card.count, fonts);
     painter.restore();
 }

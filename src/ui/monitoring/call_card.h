@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "routing/call_alert.h"
 #include "ui/widgets/sizing.h"
 
 #include <QColor>
@@ -26,6 +27,8 @@ struct CallCardData {
     QString lateText;    // "late" in the language on screen, for screen readers; empty if not
     int count = 1;       // presses so far
     QString owner;       // the console holding it, when the venue has several; else empty
+    QString takenText;   // who is on it and since when, in the language on screen; else empty
+    QString alert;       // how far its alert went untaken ("every phone alerted"); else empty
 
     QColor background() const;
     bool operator==(const CallCardData&) const = default;
@@ -33,9 +36,12 @@ struct CallCardData {
 
 /**
  * What accessibility tools read for a card: what it shows (table, request, elapsed time), that
- * it is late, and the console that holds it.
+ * it is late, who is on it, and the console that holds it.
  */
 QString accessibleText(const CallCardData& card);
+
+/** How far an untaken call's alert went, in the language on screen; empty while it has not. */
+QString alertText(const Translator& translator, const CallAlert& alert);
 
 /** The key that names an open call on screen: its button code and key pattern. */
 QString callKeyOf(const QString& butonkodu, const QString& tus);
@@ -46,10 +52,13 @@ int delayThreshold(std::chrono::seconds selectedGecikme);
 /**
  * The card of `call` first pressed at `calledAtMs` (none when its time can't be read) at
  * `nowMs`, both milliseconds since the epoch, with the delay threshold `delaySeconds` (0 is off),
- * its texts in the translator's language.
+ * its texts in the translator's language. A taken call says who took it and how long ago.
  */
 CallCardData buildCallCard(const Translator& translator, const Cagri& call,
                            std::optional<qint64> calledAtMs, qint64 nowMs, int delaySeconds);
+
+/** "<name> on it · <how long>" of a taken call at `nowMs`; empty while nobody took it. */
+QString takenText(const Translator& translator, const Cagri& call, qint64 nowMs);
 
 /** Text sizes of the cards, scaled with the window. */
 struct CardFonts {

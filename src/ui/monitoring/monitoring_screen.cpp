@@ -3,6 +3,8 @@
 
 #include "calls/call_controller.h"
 #include "calls/close_outcome_banner.h"
+#include "calls/take_outcome_banner.h"
+#include "calls/taker_names.h"
 #include "i18n/meaning_text.h"
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
@@ -16,6 +18,7 @@
 #include "venue/venue_link.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -29,6 +32,7 @@ MonitoringScreen::MonitoringScreen(const PageContext& context, QWidget* parent)
     , portManager_(context.services.ports)
     , settings_(context.services.settings)
     , venue_(context.services.venue)
+    , takers_(context.services.takers)
     , page_(context.page)
     , closing_(context.wall ? Closing::Off : Closing::On)
     , model_(context.services.calls.board) {
@@ -151,11 +155,52 @@ void MonitoringScreen::openDialogFor(const QString& callKey) {
     if (!row)
         return;
     CallBoard& board = model_.board();
-    showConfirmation(*row->call, [&board, page = page_, callKey, owner = row->owner] {
-        // The dialog may outlive this screen: the outcome goes to the page that asked.
-        if (const std::optional<Banner> banner = closeOutcomeBanner(board.close(callKey), owner))
+    const CagriPtr call = row->call;
+    std::function<void()> take;
+    if (!call->isTaken())
+        take = [self = QPointer<MonitoringScreen>(this), callKey, call] {
+            if (self) // the screen may have gone while the dialog was open
+                self->takeAtConsole(callKey, *call);
+        };
+    showConfirmation(
+        *call,
+        [&board, page = page_, callKey, owner = row->owner] {
+            // The dialog may outlive this screen: the outcome goes to the page that asked.
+            if (const std::optional<Banner> banner =
+                    closeOutcomeBanner(board.close(callKey), owner))
+                page.show(*banner);
+        },
+        std::move(take));
+}
+
+QString MonitoringScreen::consoleTaker() const {
+    const QString& name = model_.board().ownName();
+    return name.isEmpty() ? translator_.text(QStringLiteral("console_taker")) : name;
+}
+
+void MonitoringScreen::takeAtConsole(const QString& callKey, const Cagri& call) {
+    CallBoard& board = model_.board();
+    const BoardCall* row = board.find(callKey);
+    const QString owner = row ? row->owner : QString();
+    const auto takeFor = [&board, page = page_, callKey, owner](const QString& taker) {
+        if (const std::optional<Banner> banner =
+                takeOutcomeBanner(board.take(callKey, taker), owner))
             page.show(*banner);
-    });
+    };
+    const QStringList names = takers_ ? takers_->takerNames() : QStringList();
+    if (names.isEmpty())
+        return takeFor(consoleTaker());
+    // The staff, one answer each: whoever goes to the table is the one who took it.
+    std::vector<DialogChoice> choices;
+    for (const QString& name : names)
+        choices.push_back(DialogChoice::yes(name, [takeFor, name] { takeFor(name); }));
+    choices.push_back(DialogChoice::no(translator_.text(QStringLiteral("cancel")), {}, true));
+    auto* dialog =
+        new ConfirmDialog(window(), translator_.text(QStringLiteral("take_call")),
+                          translator_.text(QStringLiteral("take_call_who"),
+                                           {{QStringLiteral("table_name"), call.masaadi()}}),
+                          std::move(choices), true);
+    dialog->open();
 }
 
 QWidget* MonitoringScreen::buildDisconnectStrip() {
@@ -214,6 +259,8 @@ CallCardData MonitoringScreen::cardOf(const BoardCall& row, qint64 now) {
     card.callKey = row.key();
     if (model_.namesOwners() || !row.own)
         card.owner = ownerText(row);
+    if (!takenOnBoard(row)) // once someone is on it, how far it went untaken is history
+        card.alert = alertText(translator_, row.alert);
     return card;
 }
 
@@ -284,16 +331,23 @@ void MonitoringScreen::_showConfirmationDialog(const CagriPtr& call) {
     openDialogFor(callId(*call));
 }
 
-void MonitoringScreen::showConfirmation(const Cagri& call, std::function<void()> close) {
+void MonitoringScreen::showConfirmation(const Cagri& call, std::function<void()> close,
+                                        std::function<void()> take) {
     // Named by its table and its request: two calls of one table differ only in the latter.
     const QString question =
         translator_.text(QStringLiteral("close_call_confirmation"),
                          {{QStringLiteral("table_name"), call.masaadi()},
                           {QStringLiteral("request"), shownMeaning(translator_, call.istek())}});
-    auto* dialog = new ConfirmDialog(
-        window(), translator_.text(QStringLiteral("close_call")), question,
-        {DialogChoice::yes(translator_.text(QStringLiteral("yes")), std::move(close)),
-         DialogChoice::no(translator_.text(QStringLiteral("no")))},
-        true);
+    std::vector<DialogChoice> choices{
+        DialogChoice::yes(translator_.text(QStringLiteral("yes")), std::move(close)),
+        DialogChoice::no(translator_.text(QStringLiteral("no")))};
+    // Beside the close, while nobody is on the call: someone goes to the table, it stays open.
+    if (take) {
+        DialogChoice taking{translator_.text(QStringLiteral("take_call")), false, std::move(take)};
+        taking.role = QDialogButtonBox::ActionRole;
+        choices.push_back(std::move(taking));
+    }
+    auto* dialog = new ConfirmDialog(window(), translator_.text(QStringLiteral("close_call")),
+                                     question, std::move(choices), true);
     dialog->open();
 }

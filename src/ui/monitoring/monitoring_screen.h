@@ -21,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class SettingsController;
+class TakerNames;
 class Translator;
 class VenueLink;
 
@@ -78,7 +79,11 @@ private:
     QWidget* buildGrid();
     QWidget* buildWallGrid();
     void openDialogFor(const QString& callKey);
-    void showConfirmation(const Cagri& call, std::function<void()> close);
+    void showConfirmation(const Cagri& call, std::function<void()> close,
+                          std::function<void()> take);
+    /** Takes the call `callKey` names for whoever the console's user chooses. */
+    void takeAtConsole(const QString& callKey, const Cagri& call);
+    QString consoleTaker() const;
     void followModel();
     void refreshCards();
     void followRows(const ListChange& change);
@@ -94,6 +99,7 @@ private:
     PortManagerController& portManager_;
     SettingsController& settings_;
     VenueLink* venue_; // none where no link to other consoles runs (page tests)
+    TakerNames* takers_;
     PageRef page_;
     Closing closing_;
     CallBoardModel model_;

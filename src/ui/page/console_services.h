@@ -10,6 +10,7 @@ class Navigator;
 class PhoneView;
 class PortManagerController;
 class SettingsController;
+class TakerNames;
 class Translator;
 class VenueLink;
 
@@ -30,4 +31,5 @@ struct ConsoleServices {
     BackupController* backups = nullptr;
     PhoneView* phones = nullptr;
     VenueLink* venue = nullptr;
+    TakerNames* takers = nullptr; // whom a take at the console is made for; none: the console
 };

@@ -12,6 +12,7 @@ inline const QColor cardBlue{0x00, 0x78, 0xD4};        // a call within its dela
 inline const QColor cardRed{0xE8, 0x11, 0x23};         // a call past its delay
 inline const QColor lateCardEdge{0x4A, 0x00, 0x08};    // the heavier edge of a late card
 inline const QColor ownerMark{0xFF, 0xFF, 0xFF, 0xD0}; // which console holds a card
+inline const QColor takenMark{0xFF, 0xFF, 0xFF};       // who is on a call
 inline const QColor badgeGrey{0xC5, 0xC5, 0xC5};       // press count badge
 inline const QColor quietText{0x32, 0x31, 0x30};       // "no active call"
 inline const QColor warningStrip{0xDF, 0x4E, 0x4E};    // receiver disconnected

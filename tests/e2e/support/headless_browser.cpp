@@ -130,6 +130,16 @@ bool HeadlessBrowser::emulatePhone(int width, int height) {
     return true;
 }
 
+bool HeadlessBrowser::setFrozen(bool frozen) {
+    error_.clear();
+    call(QStringLiteral("Page.setWebLifecycleState"),
+         {{QStringLiteral("state"), frozen ? QStringLiteral("frozen") : QStringLiteral("active")}});
+    // Freezing hides the page first; a phone unlocked shows it again.
+    if (!frozen && error_.isEmpty())
+        call(QStringLiteral("Page.bringToFront"), {});
+    return error_.isEmpty();
+}
+
 bool HeadlessBrowser::open(const QString& url) {
     const QJsonObject result =
         call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}}, 10000);

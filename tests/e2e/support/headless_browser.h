@@ -32,6 +32,8 @@ public:
     QJsonValue evaluate(const QString& expression, int timeoutMs = 5000);
     /** Polls the expression until it is true; false after `timeoutMs`. */
     bool waitFor(const QString& expression, int timeoutMs = 5000);
+    /** Freezes the page as a phone does with a page in the background, or lets it run again. */
+    bool setFrozen(bool frozen);
     /** A PNG of the viewport. */
     QByteArray screenshot();
     QString lastError() const { return error_; }
