@@ -157,7 +157,17 @@ void PhoneServer::upgrade(PhoneConnection& connection, const HttpRequest& reques
         return refuse(connection, request, 401, QStringLiteral("WebSocket oturum yok"));
     if (request.value("origin") != own)
         return refuse(connection, request, 403, QStringLiteral("WebSocket başka bir kaynaktan"));
-    webSockets_.handleConnection(connection.handOver());
+    const QString peer = connection.peer();
+    QTcpSocket* socket = connection.handOver();
+    // The WebSocket side answers every ping by itself, unasked: a page that pings and never
+    // reads would pile its pongs up here without end. Its next bytes are not read then.
+    connect(socket, &QIODevice::readyRead, this, [this, socket, peer] {
+        if (socket->bytesToWrite() <= maxPageUnsent)
+            return;
+        noteRefusal(*refusals_, 0, QStringLiteral("WebSocket okumadan gönderiyor"), peer, {});
+        socket->abort();
+    });
+    webSockets_.handleConnection(socket);
 }
 
 void PhoneServer::pair(PhoneConnection& connection, const HttpRequest& request) {

@@ -58,6 +58,8 @@ class PhoneServer : public QObject {
 public:
     static constexpr qsizetype maxBody = RequestReader::maxBody;
     static constexpr const char* cookieName = "cc_session";
+    /** A page with more than this waiting to be sent to it is dropped when it sends again. */
+    static constexpr qint64 maxPageUnsent = 512 * 1024;
 
     struct Handlers {
         std::function<PhoneClose(const QString& id, const QByteArray& session)> close;

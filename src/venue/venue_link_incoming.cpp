@@ -108,7 +108,10 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
     if (newPress && pressedJustNow(state->pressedAt, nowMs)) {
         consolelog::line(
             QStringLiteral("Diğer konsolun çağrısı: %1 %2 (%3)").arg(owner, id).arg(call.count()));
-        ledger_.mark(pairOf(call), state->heardBy, nowMs);
+        // Whose receiver heard it is the message's word; who sent it is the broker's. A call
+        // naming this console, or a third, as the hearer would make their own presses of the
+        // table look heard twice, and so never counted.
+        ledger_.mark(pairOf(call), owner, nowMs);
         // The alert follows every call on screen; a press heard here was heard already.
         if (state->heardBy != topics_->me())
             calls_.playSound();

@@ -91,7 +91,8 @@ class TestVenueConsoles : public QObject, private VenueSession {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (QString error = console.start("xcb", arguments); !error.isEmpty())
                 return error;
-            if (desktop.application(console.pid(), 10000))
+            // A loaded machine (CI's two cores, the sanitizers) can take many seconds to start one.
+            if (desktop.application(console.pid(), 25000))
                 return {};
             qWarning("a console missed the accessibility bus; started again");
             console.stop();
