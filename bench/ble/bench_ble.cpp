@@ -10,10 +10,12 @@
 // from that change to the frame that shows the press's card. The bare listener is a bus
 // connection of its own that only notes each change's arrival: the stack's own share. The
 // serial figure to set this beside is bench-window's, from the same `make bench`.
+#include "bench_options.h"
 #include "ble_press_writer.h"
 #include "console_stack.h"
 #include "latency_run.h"
 #include "mock_bluez.h"
+#include "own_home.h"
 #include "press_writer.h"
 
 #include "calls/call_controller.h"
@@ -116,9 +118,7 @@ QString measureSwitch(ConsoleStack& stack, int moves) {
 
 int main(int argc, char** argv) {
     int presses = 1000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--presses")
-            presses = QByteArray(argv[i + 1]).toInt();
+    BenchOptions(argc, argv).number("--presses", presses);
     if (qEnvironmentVariableIsEmpty("CALLCONSOLE_BLUEZ_MOCK"))
         qputenv("CALLCONSOLE_BLUEZ_MOCK", CALLCONSOLE_BLUEZ_MOCK_PATH);
     QApplication app(argc, argv);
@@ -136,9 +136,7 @@ int main(int argc, char** argv) {
     if (error.isEmpty() && !bluez.addReceiver(receiver, QStringLiteral("Bench")))
         error = bluez.lastError();
     QTemporaryDir home(QStringLiteral("/dev/shm/bench-ble-XXXXXX"));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useOwnHome(home.path());
     // The bare listener first, while no console listens: its presses must not reach the screen.
     const double rates[] = {10, 100};
     std::vector<LatencyRun> bare, console, mock(std::size(rates));

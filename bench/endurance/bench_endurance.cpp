@@ -27,8 +27,10 @@
 // receiver here hears, the flood's load without its takeover), and presses and closes for calls
 // this console does not hold. --flood-rate 0 or --idle 0 leaves that part of the attack out. A
 // press not stored D seconds (60) after the last was sent is lost. Needs mosquitto too.
+#include "bench_options.h"
 #include "fake_receiver.h"
 #include "hostile_run.h"
+#include "percentile.h"
 #include "press_stream.h"
 #include "process_figures.h"
 #include "rig_session.h"
@@ -57,32 +59,19 @@ struct Options {
     HostilePlan attack;
 };
 
-Options parse(const QStringList& args) {
+Options parse(const QStringList& words) {
     Options options;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--disk"))
-            options.disk = true;
-        else if (args[i] == QStringLiteral("--hostile"))
-            options.hostile = true;
-        else if (args[i] == QStringLiteral("--foreign-tables"))
-            options.attack.foreignTables = true;
-        else if (i + 1 == args.size())
-            break;
-        else if (args[i] == QStringLiteral("--minutes"))
-            options.minutes = args[++i].toInt();
-        else if (args[i] == QStringLiteral("--rate"))
-            options.rate = args[++i].toDouble();
-        else if (args[i] == QStringLiteral("--cycles"))
-            options.cycles = args[++i].toInt();
-        else if (args[i] == QStringLiteral("--seconds"))
-            options.attack.seconds = args[++i].toInt();
-        else if (args[i] == QStringLiteral("--flood-rate"))
-            options.attack.floodRate = args[++i].toDouble();
-        else if (args[i] == QStringLiteral("--idle"))
-            options.attack.idle = args[++i].toInt();
-        else if (args[i] == QStringLiteral("--drain"))
-            options.attack.drainSeconds = args[++i].toInt();
-    }
+    BenchOptions(words)
+        .flag("--disk", options.disk)
+        .flag("--hostile", options.hostile)
+        .flag("--foreign-tables", options.attack.foreignTables)
+        .number("--minutes", options.minutes)
+        .number("--rate", options.rate)
+        .number("--cycles", options.cycles)
+        .number("--seconds", options.attack.seconds)
+        .number("--flood-rate", options.attack.floodRate)
+        .number("--idle", options.attack.idle)
+        .number("--drain", options.attack.drainSeconds);
     return options;
 }
 

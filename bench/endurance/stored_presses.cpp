@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "stored_presses.h"
 
+#include "percentile.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -28,11 +30,4 @@ double StoredPresses::percentileMs(double p, int from, int to) const {
     for (int i = from; i < std::min(end, size); ++i)
         values[std::size_t(i - from)] = latencyMs[std::size_t(i)];
     return percentile(std::move(values), p);
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
 }

@@ -24,6 +24,3 @@ struct StoredPresses {
      */
     double percentileMs(double p, int from = 0, int to = -1) const;
 };
-
-/** The p-th fraction of `values` (0 when there are none). */
-double percentile(std::vector<double> values, double p);

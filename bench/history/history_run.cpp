@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "history_run.h"
+#include "own_home.h"
+#include "percentile.h"
 
 #include "console_stack.h"
 #include "figures_line.h"
@@ -19,7 +21,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTableView>
@@ -34,13 +35,6 @@ namespace {
 
 const char* const childFlag = "--history-child";
 const char* const figuresTag = "history-figures";
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p / 100.0 * double(values.size())))];
-}
 
 /** Runs `change` and the event loop until the next frame is painted; its time in ms. */
 double timeToFrame(const std::function<void()>& change) {
@@ -119,8 +113,8 @@ private:
         settle(100);
         bar_ = page.scrollBar();
         std::vector<double> pages = scrollPages(1000);
-        f.filterPageP50Ms = percentile(pages, 50);
-        f.filterPageP99Ms = percentile(pages, 99);
+        f.filterPageP50Ms = percentile(pages, 0.5);
+        f.filterPageP99Ms = percentile(pages, 0.99);
     }
 
     // A short history is scrolled through again until a thousand pages are timed: its p99
@@ -128,8 +122,8 @@ private:
     void scrollEverything(HistoryFigures& f) {
         const std::vector<double> pages = scrollPages(1000);
         f.pages = int(pages.size());
-        f.pageP50Ms = percentile(pages, 50);
-        f.pageP99Ms = percentile(pages, 99);
+        f.pageP50Ms = percentile(pages, 0.5);
+        f.pageP99Ms = percentile(pages, 0.99);
     }
 
     // The whole history a page at a time, again from the top until `fewestPages` were timed.
@@ -165,7 +159,7 @@ private:
             closes.push_back(
                 timeToFrame([&] { calls.closeCall(codeOf(i), QStringLiteral("1000")); }));
         }
-        return percentile(closes, 50);
+        return percentile(closes, 0.5);
     }
 
     ConsoleStack& stack_;
@@ -176,9 +170,7 @@ private:
 } // namespace
 
 int runHistoryChild(const QString& home) {
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useOwnHome(home);
     // Without a display (make bench on a server) the page paints into memory all the same.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

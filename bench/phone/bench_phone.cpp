@@ -13,10 +13,13 @@
 //
 // Needs root, socat and /dev/ttyS0 (the rig), and chromium. The load of the machine is printed
 // beside the figures.
+#include "bench_options.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "headless_browser.h"
 #include "latency_run.h"
+#include "machine_load.h"
+#include "own_home.h"
 #include "paced_writer.h"
 #include "page_cards.h"
 #include "page_readers.h"
@@ -27,14 +30,12 @@
 #include "support/phone_client.h"
 
 #include "calls/call_controller.h"
-#include "core/console_log.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "settings/settings_controller.h"
 #include "ui/monitoring/call_grid.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,12 +48,6 @@
 namespace {
 
 const QString code = QStringLiteral("00112233445566778899aabbccddeeff");
-
-QString load() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
-                                          : QStringLiteral("?");
-}
 
 struct Runs {
     LatencyRun console;
@@ -128,8 +123,7 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
     if (QString error = receiver.plugIn(); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    useOwnHome(home.path());
     const quint16 port = freePort();
     if (QString error = enablePhones(home.path(), port, code); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
@@ -144,7 +138,7 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
     if (QString error = browser.start(); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
     browser.emulatePhone(360, 740);
-    browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(code));
+    browser.open(pairingAddress(port, code));
     if (!waitFor([&] { return phones.pageCount() == 1; }, 15000))
         return out << "bench-phone: not measured: the page did not connect\n", 1;
 
@@ -187,30 +181,22 @@ int main(int argc, char** argv) {
     }
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
     QTextStream out(stdout);
-    consolelog::setSink([](const QString&) {});
     int presses = 300;
     double rate = 20;
     int busyMinutes = 5;
     double busyRate = 96;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QStringLiteral("--presses"))
-            presses = args[i + 1].toInt();
-        else if (args[i] == QStringLiteral("--rate"))
-            rate = args[i + 1].toDouble();
-        else if (args[i] == QStringLiteral("--busy-minutes"))
-            busyMinutes = args[i + 1].toInt();
-        else if (args[i] == QStringLiteral("--busy-rate"))
-            busyRate = args[i + 1].toDouble();
-    }
+    BenchOptions(app.arguments())
+        .number("--presses", presses)
+        .number("--rate", rate)
+        .number("--busy-minutes", busyMinutes)
+        .number("--busy-rate", busyRate);
     if (!rigError.isEmpty())
         return out << "bench-phone: not measured: " << rigError << "\n", 1;
-    out << "Load average before (1, 5, 15 min; 2 cores shared with other work): " << load()
+    out << "Load average before (1, 5, 15 min; 2 cores shared with other work): " << loadAverage()
         << "\n\n";
     out.flush();
     const int failed = run(presses, rate, busyMinutes, busyRate, out);
-    out << "Load average after: " << load() << "\n";
+    out << "Load average after: " << loadAverage() << "\n";
     return failed;
 }

@@ -11,10 +11,12 @@
 // by a third console binary, so that every screen draws them. N presses a run (300) at R a
 // second (20). Each card painted is counted: a change should repaint only the card it names.
 // Needs root, socat and /dev/ttyS0 (the rig), mosquitto, chromium and the console binary.
+#include "bench_options.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "headless_browser.h"
 #include "latency_run.h"
+#include "own_home.h"
 #include "page_cards.h"
 #include "press_plan.h"
 #include "press_writer.h"
@@ -26,7 +28,6 @@
 #include "venue_setup.h"
 
 #include "calls/call_controller.h"
-#include "core/console_log.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
@@ -168,14 +169,6 @@ QString figuresLine(int openCalls, const Row& row, const LatencyRun& base) {
         .arg(row.paints);
 }
 
-void warmUp(FakeReceiver& receiver) {
-    const PressPlan plan(1);
-    PressWriter writer(plan, receiver.receiverPath(), 10);
-    if (writer.start().isEmpty())
-        writer.join();
-    settle(1500);
-}
-
 /** Both press runs over the calls now open; the table and the figures lines. */
 bool measureAll(Screens screens, FakeReceiver& own, FakeReceiver& bar, int presses, double rate,
                 int openCalls, QTextStream& out) {
@@ -245,8 +238,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     if (QString error = own.plugIn(); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    useOwnHome(home.path());
     const quint16 port = freePort();
     if (QString error = enablePhones(home.path(), port, pairCode); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
@@ -265,7 +257,7 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     if (QString error = browser.start(); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
     browser.emulatePhone(360, 740);
-    browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(pairCode));
+    browser.open(pairingAddress(port, pairCode));
     if (!waitFor([&] { return phones.pageCount() == 1; }, 15000))
         return out << "bench-screens: not measured: the phone page did not connect\n", 1;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))
@@ -291,22 +283,14 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
 int main(int argc, char** argv) {
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
-    defaultEnvironment("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
-    consolelog::setSink([](const QString&) {});
     int presses = 300;
     double rate = 20;
     int openCalls = 200;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QStringLiteral("--presses"))
-            presses = args[i + 1].toInt();
-        else if (args[i] == QStringLiteral("--rate"))
-            rate = args[i + 1].toDouble();
-        else if (args[i] == QStringLiteral("--open-calls"))
-            openCalls = args[i + 1].toInt();
-    }
+    BenchOptions(app.arguments())
+        .number("--presses", presses)
+        .number("--rate", rate)
+        .number("--open-calls", openCalls);
     if (!rigError.isEmpty())
         return out << "bench-screens: not measured: " << rigError << "\n", 1;
     return run(presses, rate, openCalls, out);

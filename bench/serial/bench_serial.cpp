@@ -4,6 +4,7 @@
 // and how long closing a reader holds the GUI thread, beside the time until the reader has let
 // go of the port (what closing cost the GUI thread when it waited for the reader's wait step).
 #include "fake_receiver.h"
+#include "percentile.h"
 #include "receiver/serial_reader.h"
 
 #include <QCoreApplication>
@@ -146,11 +147,6 @@ CloseTimes closeTimes() {
         times.released.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return times;
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
 void print(const std::vector<Row>& rows) {

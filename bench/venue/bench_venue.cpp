@@ -8,15 +8,15 @@
 // venue: V presses a second among them (96) for M minutes (5). The load of the machine (it is
 // shared) is printed beside the figures. Needs root, socat and /dev/ttyS0 (the rig), mosquitto,
 // and the console binary named by CALLCONSOLE_CONSOLE_BINARY. Databases live in /dev/shm.
-#include "core/console_log.h"
+#include "bench_options.h"
 #include "fake_receiver.h"
+#include "machine_load.h"
 #include "rig_bench_start.h"
 #include "support/mosquitto_broker.h"
 #include "venue_latency.h"
 #include "venue_scale.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -33,29 +33,15 @@ struct Options {
     int minutes = 5;
 };
 
-Options parse(const QStringList& args) {
+Options parse(const QStringList& words) {
     Options options;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString& name = args[i];
-        const QString& value = args[i + 1];
-        if (name == QStringLiteral("--presses"))
-            options.presses = value.toInt();
-        else if (name == QStringLiteral("--rate"))
-            options.rate = value.toDouble();
-        else if (name == QStringLiteral("--consoles"))
-            options.consoles = value.toInt();
-        else if (name == QStringLiteral("--venue-rate"))
-            options.venueRate = value.toDouble();
-        else if (name == QStringLiteral("--minutes"))
-            options.minutes = value.toInt();
-    }
+    BenchOptions(words)
+        .number("--presses", options.presses)
+        .number("--rate", options.rate)
+        .number("--consoles", options.consoles)
+        .number("--venue-rate", options.venueRate)
+        .number("--minutes", options.minutes);
     return options;
-}
-
-QString load() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
-                                          : QStringLiteral("?");
 }
 
 QHash<QString, QString> users(int consoles) {
@@ -72,11 +58,7 @@ QHash<QString, QString> users(int consoles) {
 int main(int argc, char** argv) {
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
-    defaultEnvironment("CALLCONSOLE_SOURCE_DIR", CALLCONSOLE_SOURCE);
     QTextStream out(stdout);
-    // The console measured here writes its log to standard output: not among the figures.
-    consolelog::setSink([](const QString&) {});
     const Options options = parse(app.arguments());
     if (!rigError.isEmpty()) {
         out << "bench-venue: not measured: " << rigError << "\n";
@@ -87,11 +69,11 @@ int main(int argc, char** argv) {
         out << "bench-venue: not measured: " << error << "\n";
         return 1;
     }
-    out << "Load average before (1, 5, 15 min; 2 cores shared with other work): " << load()
+    out << "Load average before (1, 5, 15 min; 2 cores shared with other work): " << loadAverage()
         << "\n\n";
     out.flush();
     int failures = runVenueLatency(broker, options.presses, options.rate, out);
     failures += runVenueScale(broker, options.consoles, options.venueRate, options.minutes, out);
-    out << "Load average after: " << load() << "\n";
+    out << "Load average after: " << loadAverage() << "\n";
     return failures == 0 ? 0 : 1;
 }

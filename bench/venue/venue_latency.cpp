@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "venue_latency.h"
+#include "own_home.h"
 
 #include "venue_login.h"
 #include "venue_scale.h"
@@ -41,8 +42,7 @@ QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& h
     if (QString error = own.plugIn(); !error.isEmpty())
         return error;
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    useOwnHome(home.path());
     StationSettings station(home.path()); // outlives the link the stack's graph holds
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
     if (!stack.error().isEmpty())

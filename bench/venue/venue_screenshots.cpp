@@ -4,6 +4,7 @@
 // played by peer clients; then the broker stopped (the others' calls as last known) and a
 // login the broker refuses. Usage: venue-screenshot-tour <en-US|tr-TR> <output folder>.
 #include "console_stack.h"
+#include "own_home.h"
 #include "tour_shots.h"
 
 #include "calls/call_controller.h"
@@ -71,15 +72,7 @@ struct Scene {
 };
 
 VenueSettings barSettings(const MosquittoBroker& broker) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = QStringLiteral("bar");
-    settings.password = users.value("bar");
-    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
-    settings.consoleName = QStringLiteral("bar");
-    return settings;
+    return broker.linkSettings(QStringLiteral("bar"), users.value("bar"));
 }
 
 /** The console and the wall once the broker has gone, then with a login it refuses. */

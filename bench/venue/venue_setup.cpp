@@ -21,13 +21,5 @@ QStringList planDefinitions() {
 }
 
 VenueSettings venueSettingsOf(const MosquittoBroker& broker, const QString& name) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = name;
-    settings.password = benchPassword(name);
-    settings.venue = QString::fromLatin1(MosquittoBroker::venue);
-    settings.consoleName = name;
-    return settings;
+    return broker.linkSettings(name, benchPassword(name));
 }

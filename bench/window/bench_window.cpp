@@ -19,14 +19,15 @@
 // more that ran while they waited.
 // The database lives in /dev/shm unless --disk: every write ends in an fsync, whose cost is
 // the disk's, not the window's.
+#include "bench_options.h"
 #include "busy_screen.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "history_file.h"
 #include "latency_run.h"
+#include "own_home.h"
 #include "slow_events.h"
 #include "startup_run.h"
-#include "tour_shots.h"
 
 #include "ui/shell/console_app.h"
 #include "ui/shell/main_window.h"
@@ -54,22 +55,15 @@ struct Options {
     double traceSlowMs = 0; // > 0: name the events that held up the slowest presses
 };
 
-Options parse(const QStringList& args) {
+Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--presses") && i + 1 < args.size())
-            options.presses = args[++i].toInt();
-        else if (args[i] == QStringLiteral("--no-latency"))
-            options.latency = false;
-        else if (args[i] == QStringLiteral("--no-busy"))
-            options.busy = false;
-        else if (args[i] == QStringLiteral("--no-startup"))
-            options.startup = false;
-        else if (args[i] == QStringLiteral("--disk"))
-            options.disk = true;
-        else if (args[i] == QStringLiteral("--trace-slow") && i + 1 < args.size())
-            options.traceSlowMs = args[++i].toDouble();
-    }
+    BenchOptions(argc, argv)
+        .number("--presses", options.presses)
+        .flag("--no-latency", options.latency, false)
+        .flag("--no-busy", options.busy, false)
+        .flag("--no-startup", options.startup, false)
+        .flag("--disk", options.disk)
+        .number("--trace-slow", options.traceSlowMs);
     return options;
 }
 
@@ -258,10 +252,7 @@ int runStartup(const Options& options, QTextStream& out) {
 int main(int argc, char** argv) {
     if (argc == 4 && QByteArray(argv[1]) == "--startup-child")
         return runStartupChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    const Options options = parse(args);
+    const Options options = parse(argc, argv);
     QString rigError;
     if (options.latency) {
         preloadRigShim(argv);

@@ -3,6 +3,7 @@
 
 #include "console_stack.h"
 #include "frame_probe.h"
+#include "percentile.h"
 #include "press_writer.h"
 
 #include "calls/call_controller.h"
@@ -28,13 +29,6 @@ constexpr int firstCode = 5001;
 constexpr int presses = 240;
 constexpr int ticks = 20;
 constexpr int visibleCards = 12; // renewed in turn: each card on screen, none within 1 s
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
-}
 
 /** Runs the event loop until a frame is painted after `since`; its time, or 0. */
 std::int64_t nextFrame(std::int64_t& lastFrame, std::int64_t since, int timeoutMs) {

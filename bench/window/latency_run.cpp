@@ -79,8 +79,6 @@ QString prepareConsole(ConsoleStack& stack) {
 }
 
 void warmUp(FakeReceiver& receiver) {
-    // The very first press also starts the sound pipeline and fills caches: once per process,
-    // not what a press costs.
     const PressPlan plan(1);
     PressWriter writer(plan, receiver.receiverPath(), 10);
     if (writer.start().isEmpty())

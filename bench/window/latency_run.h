@@ -82,3 +82,9 @@ QString defineButtons(ConsoleStack& stack);
 
 /** Defines the buttons the press plan uses, opens the port and shows the window. */
 QString prepareConsole(ConsoleStack& stack);
+
+/**
+ * One press on `receiver`, and the time it takes to settle: the very first press also starts
+ * the sound pipeline and fills caches, once per process, which is not what a press costs.
+ */
+void warmUp(FakeReceiver& receiver);

@@ -5,6 +5,7 @@
 // platforms it renders the window itself.
 #include "console_stack.h"
 #include "month_history.h"
+#include "own_home.h"
 #include "tour_shots.h"
 
 #include "calls/call_controller.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tour_shots.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -21,13 +20,6 @@ QPixmap capture(QWidget& window, bool withDialogs) {
 }
 
 } // namespace
-
-void useOwnHome(const QString& home) {
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
 
 TourShots::TourShots(const char* program, const QDir& out, const QString& tag)
     : program_(program)

@@ -6,10 +6,6 @@
 
 class QWidget;
 
-/** Points HOME and the XDG folders at `home`, so a tool never touches the user's documents or
- *  preferences. */
-void useOwnHome(const QString& home);
-
 /**
  * TourShots: where a screenshot tour saves its scenes, as <scene>-<tag>.png in `out` (made
  * when missing), each path printed once written. Under X it grabs what the X server shows;

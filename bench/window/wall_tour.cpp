@@ -3,6 +3,7 @@
 // burst of banners on the monitoring screen, each saved as a PNG.
 // Usage: wall-screenshot-tour <en-US|tr-TR> <output folder>   (under Xvfb, 1920 x 1080)
 #include "console_stack.h"
+#include "own_home.h"
 #include "tour_shots.h"
 
 #include "calls/call_controller.h"

@@ -3,15 +3,13 @@
 // the serial rig: pairing by the QR's address, presses becoming cards, closes both ways, a
 // restart of the console, "I'm on it", the page's look on a phone in both languages, and signing
 // in as one of the staff.
-#include "headless_browser.h"
+#include "phone_page.h"
 #include "records/cagri.h"
 #include "rig_session.h"
 #include "staff/pin_hash.h"
 #include "storage/sqlite_db.h"
 #include "support/phone_client.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -82,12 +80,9 @@ private slots:
     }
 
     void pairsByTheAddressAndTheCodeLeavesTheAddressBar() {
-        QVERIFY(
-            browser.open(QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port_).arg(code)));
-        QVERIFY2(browser.waitFor("location.pathname === '/' && "
-                                 "document.querySelector('#empty') && "
-                                 "!document.querySelector('#empty').hidden",
-                                 8000),
+        QVERIFY2(openPairedPage(browser, port_, code,
+                                "document.querySelector('#empty') && "
+                                "!document.querySelector('#empty').hidden"),
                  qPrintable(browser.lastError()));
         QCOMPARE(browser.evaluate("location.href").toString(),
                  QStringLiteral("http://127.0.0.1:%1/").arg(port_));
@@ -164,7 +159,7 @@ private slots:
         QCOMPARE(open.size(), 1);
         QVERIFY(open.front().value("taken_by").toString().startsWith(QLatin1String("Phone ")));
         QVERIFY(parseIsoDateTime(open.front().value("taken_at").toString()));
-        shoot("53-phone-taken-call-en.png");
+        shootPage(browser, "53-phone-taken-call-en.png");
 
         // Taken once: the dialog offers no second take, and a new press rings nothing.
         browser.evaluate(cardsOf("Masa 5") + "[0].click()");
@@ -239,7 +234,7 @@ private slots:
                                ".map(l => l.textContent).join(', ')")
                      .toString(),
                  QStringLiteral("Masa 2, Masa 5, Masa 10, Teras 6"));
-        shoot("51-phone-my-tables-en.png");
+        shootPage(browser, "51-phone-my-tables-en.png");
         browser.evaluate("document.querySelector('#pick-all').click()");
         QVERIFY(browser.waitFor("!document.querySelector('#pick').open", 2000));
     }
@@ -260,7 +255,7 @@ private slots:
         QVERIFY(session.send(pressLine(10, "1000")));
         QVERIFY2(browser.waitFor(belowText + " === '2 new calls below'", 3000),
                  qPrintable(browser.evaluate(belowText).toString()));
-        shoot("52-phone-new-calls-below-en.png");
+        shootPage(browser, "52-phone-new-calls-below-en.png");
         browser.evaluate("document.querySelector('#below').click()");
         QVERIFY2(browser.waitFor("(() => { const r = " + cardsOf("Masa 2") +
                                      "[0].getBoundingClientRect(); return r.top >= 0 && "
@@ -274,7 +269,7 @@ private slots:
     }
 
     void thePageSpeaksTheConsolesLanguage() {
-        shoot("50-phone-calls-en.png");
+        shootPage(browser, "50-phone-calls-en.png");
         // A console started in Turkish (nothing stored, a Turkish system).
         session.console.stop();
         qputenv("LC_ALL", "tr_TR.UTF-8");
@@ -294,7 +289,7 @@ private slots:
         QVERIFY(browser.waitFor("/^([0-9]+dk )?[0-9]+sn$/.test(" + cardsOf("Masa 5") +
                                     "[0].querySelector('.elapsed').textContent)",
                                 2000));
-        shoot("50-phone-calls-tr.png");
+        shootPage(browser, "50-phone-calls-tr.png");
         QCOMPARE(browser.evaluate("document.querySelector('#hint').textContent").toString(),
                  QStringLiteral("Ses ve titreşim için sayfada boş bir yere (bir çağrıya değil) "
                                 "bir kez dokunun."));
@@ -304,7 +299,7 @@ private slots:
         QVERIFY(session.send(pressLine(10, "0100")));
         QVERIFY2(browser.waitFor(belowText + " === 'Aşağıda 1 yeni çağrı'", 3000),
                  qPrintable(browser.evaluate(belowText).toString()));
-        shoot("52-phone-new-calls-below-tr.png");
+        shootPage(browser, "52-phone-new-calls-below-tr.png");
         browser.emulatePhone(360, 740);
         browser.evaluate(cardsOf("Masa 10") + "[0].click()");
         QVERIFY(browser.waitFor("document.querySelector('#ask').open", 2000));
@@ -312,10 +307,10 @@ private slots:
                  QStringLiteral("Ben ilgileniyorum"));
         browser.evaluate("document.querySelector('#ask-take').click()");
         QVERIFY(browser.waitFor("!!" + cardsOf("Masa 10") + "[0].querySelector('.taken')", 3000));
-        shoot("53-phone-taken-call-tr.png");
+        shootPage(browser, "53-phone-taken-call-tr.png");
         browser.evaluate("document.querySelector('#mine').click()");
         QVERIFY(browser.waitFor("document.querySelector('#pick').open", 2000));
-        shoot("51-phone-my-tables-tr.png");
+        shootPage(browser, "51-phone-my-tables-tr.png");
         browser.evaluate("document.querySelector('#pick-all').click()");
     }
 
@@ -379,7 +374,7 @@ private slots:
                                      ".textContent === 'My sections (1)'",
                                  3000),
                  qPrintable(shownCards()));
-        shoot("53-phone-signed-in-en.png");
+        shootPage(browser, "53-phone-signed-in-en.png");
         QVERIFY(session.console.waitForLine("Telefonda oturum açıldı: Ayşe (127.0.0.1)", 3000,
                                             from) >= 0);
 
@@ -426,18 +421,7 @@ private slots:
             for (const QString& secret : {QStringLiteral("2468"), QStringLiteral("1357"),
                                           QStringLiteral("0000"), QStringLiteral("4444"), pin.hash})
                 QVERIFY2(!line.contains(secret), qPrintable(line));
-        shoot("54-phone-pin-refused-en.png");
-    }
-
-private:
-    /** With CALLCONSOLE_PHONE_SHOTS naming a folder (make screenshots), a PNG of the page. */
-    void shoot(const char* name) {
-        const QString folder = qEnvironmentVariable("CALLCONSOLE_PHONE_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QFile file(QDir(folder).filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(browser.screenshot());
+        shootPage(browser, "54-phone-pin-refused-en.png");
     }
 };
 

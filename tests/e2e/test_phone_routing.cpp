@@ -3,7 +3,7 @@
 // headless chromium: who rings for a new call, an untaken call reaching every phone and then
 // the managers with the console repeating its alert, a frozen phone that stops confirming and
 // is shown asleep, and a call no phone has.
-#include "headless_browser.h"
+#include "phone_page.h"
 #include "rig_session.h"
 #include "support/phone_client.h"
 
@@ -67,12 +67,9 @@ private slots:
             error = browser->start();
             QVERIFY2(error.isEmpty(), qPrintable(error));
             browser->emulatePhone(360, 740);
-            QVERIFY(browser->open(
-                QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port_).arg(code)));
-            QVERIFY2(browser->waitFor("location.pathname === '/' && "
-                                      "!document.querySelector('#empty').hidden",
-                                      8000),
-                     qPrintable(browser->lastError()));
+            QVERIFY2(
+                openPairedPage(*browser, port_, code, "!document.querySelector('#empty').hidden"),
+                qPrintable(browser->lastError()));
         }
     }
 

@@ -6,18 +6,16 @@
 // reads it. The phones' pages of bar, upstairs and a wall are opened in a real browser (headless
 // chromium).
 #include "atspi_desktop.h"
-#include "headless_browser.h"
+#include "console_rows.h"
 #include "i18n/translator.h"
+#include "phone_page.h"
 #include "records/call_change.h"
-#include "rig_session.h"
 #include "support/broker_peer.h"
-#include "support/mosquitto_broker.h"
 #include "support/phone_client.h"
 #include "venue/venue_messages.h"
+#include "venue_session.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -26,10 +24,6 @@
 #include <functional>
 
 namespace {
-
-const QHash<QString, QString> users{{"bar", "bar-secret"},         {"upstairs", "upstairs-secret"},
-                                    {"terrace", "terrace-secret"}, {"pass", "pass-secret"},
-                                    {"wall", "wall-secret"},       {"intruder", "intruder-secret"}};
 
 const QString pairingCode = QStringLiteral("00112233445566778899aabbccddeeff");
 
@@ -45,34 +39,6 @@ const QStringList definitions = {
     "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
     "VALUES ('6', 'Masa 6', 'Servis', 'Hesap', '-', '-', '')",
 };
-
-/** "5/1000 0 x1" for each row, in order. */
-QStringList rowsOf(ConsoleProcess& console, const QString& where = "1") {
-    QStringList rows;
-    for (const Row& row : console.query("SELECT butonkodu, tus, durum, count FROM cagri WHERE " +
-                                        where + " ORDER BY id"))
-        rows << QStringLiteral("%1/%2 %3 x%4")
-                    .arg(row.value("butonkodu").toString(), row.value("tus").toString(),
-                         row.value("durum").toString(), row.value("count").toString());
-    return rows;
-}
-
-/** The call id of the open call of a pair, read from the console's database. */
-QString openCallId(ConsoleProcess& console, const QString& code, const QString& tus) {
-    const Rows rows = console.query(QStringLiteral("SELECT * FROM cagri WHERE butonkodu = '%1' AND "
-                                                   "tus = '%2' AND durum = 0")
-                                        .arg(code, tus));
-    if (rows.size() != 1)
-        return {};
-    const Result<Cagri> call = Cagri::fromMap(rows.front());
-    return call.ok() ? callId(*call) : QString();
-}
-
-bool hasLine(ConsoleProcess& console, const QString& pattern, int from, int ms = 8000) {
-    const QRegularExpression expected(pattern);
-    return console.waitForLine([&](const QString& line) { return expected.match(line).hasMatch(); },
-                               ms, from) >= 0;
-}
 
 /** The names of the objects of `role` on the console's screen, once `done` holds of them. */
 QStringList namesOnScreen(AtspiDesktop& desktop, ConsoleProcess& console, const QString& role,
@@ -95,40 +61,21 @@ QStringList namesOnScreen(AtspiDesktop& desktop, ConsoleProcess& console, const 
 
 } // namespace
 
-class TestVenueConsoles : public QObject {
+class TestVenueConsoles : public QObject, private VenueSession {
     Q_OBJECT
 
     using Step = void (TestVenueConsoles::*)();
 
-    MosquittoBroker broker;
     AtspiDesktop desktop;
     Translator english;
-    RigSession bar;
     ConsoleProcess upstairs;
     HeadlessBrowser browser;
     quint16 barPhones = freePort();
     quint16 upstairsPhones = freePort();
 
-    /** Pairs the browser with the phones' page on `port`; the page shows its calls then. */
-    bool openPhonePage(quint16 port) {
-        return browser.open(
-                   QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(pairingCode)) &&
-               browser.waitFor("location.pathname === '/' && "
-                               "(document.querySelectorAll('.card').length > 0 || "
-                               "!document.querySelector('#empty').hidden)",
-                               8000);
-    }
-    /** The page as it is, into CALLCONSOLE_PHONE_SHOTS when that names a folder. */
-    void shoot(const char* name) {
-        const QString folder = qEnvironmentVariable("CALLCONSOLE_PHONE_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QFile file(QDir(folder).filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(browser.screenshot());
-    }
     QString listedOn(quint16 port) {
-        return openPhonePage(port) ? browser.evaluate(pageCards).toString() : browser.lastError();
+        return openPairedPage(browser, port, pairingCode) ? browser.evaluate(pageCards).toString()
+                                                          : browser.lastError();
     }
 
     QString text(const char* key, const QHash<QString, QString>& args = {}) const {
@@ -154,31 +101,18 @@ class TestVenueConsoles : public QObject {
                console.errors();
     }
 
-    QStringList brokerArguments(const QString& name, const QString& password) {
-        return {"--broker",
-                QStringLiteral("127.0.0.1:%1").arg(broker.port()),
-                "--broker-user",
-                name,
-                "--broker-password-file",
-                broker.writeFile(name + ".password", password),
-                "--venue",
-                MosquittoBroker::venue,
-                "--console-name",
-                name};
-    }
-
     void pressOnTheReceiversConsoleMakesTheCardOnTheOther() {
         const int from = upstairs.log().size();
         QVERIFY(bar.send(pressLine(5, "1000")));
         QVERIFY(bar.sync() >= 0);
-        const QString id = openCallId(bar.console, "5", "1000");
+        const QString id = openCallId(bar.console, 5, "1000");
         QVERIFY(!id.isEmpty());
         QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar " + id + " \\(1\\)$", from));
         QCOMPARE(rowsOf(upstairs), QStringList{});
     }
 
     void closeOnTheOtherClosesTheRowAndBothCards() {
-        const QString id = openCallId(bar.console, "5", "1000");
+        const QString id = openCallId(bar.console, 5, "1000");
         const int from = upstairs.log().size();
         // What upstairs sends when its staff close the card (a tap is tested on the screen).
         BrokerPeer tap(broker, "upstairs", users["upstairs"]);
@@ -210,12 +144,12 @@ class TestVenueConsoles : public QObject {
         BrokerPeer look(broker, "intruder", users["intruder"], {"bistro/calls/#"});
         QTRY_COMPARE(look.messages.size(), 1);
         QCOMPARE(look.messages.front().topic,
-                 "bistro/calls/bar/" + openCallId(bar.console, "6", "1000"));
+                 "bistro/calls/bar/" + openCallId(bar.console, 6, "1000"));
     }
 
     void aClientPublishingGarbageOnEveryTopicChangesNothing() {
         const QStringList before = rowsOf(bar.console);
-        const QString id = openCallId(bar.console, "6", "1000");
+        const QString id = openCallId(bar.console, 6, "1000");
         const int barFrom = bar.console.log().size();
         const int upFrom = upstairs.log().size();
         BrokerPeer intruder(broker, "intruder", users["intruder"]);
@@ -272,9 +206,10 @@ class TestVenueConsoles : public QObject {
         QTest::qWait(1100); // past the repeat window of the cases before
         QVERIFY(bar.send(pressLine(6, "0100")));
         QVERIFY(bar.sync() >= 0);
-        const QString id = openCallId(bar.console, "6", "0100");
+        const QString id = openCallId(bar.console, 6, "0100");
         QVERIFY(hasLine(upstairs, "^Diğer konsolun çağrısı: bar " + id, upFrom));
-        QVERIFY2(openPhonePage(upstairsPhones), qPrintable(browser.lastError()));
+        QVERIFY2(openPairedPage(browser, upstairsPhones, pairingCode),
+                 qPrintable(browser.lastError()));
         const QString card = "[...document.querySelectorAll('.card')].find(c => c.dataset.id === "
                              "'bar/" +
                              id + "')";
@@ -448,7 +383,7 @@ class TestVenueConsoles : public QObject {
             QVERIFY2(tablesOf(cards) == tables, qPrintable(cards.join('|')));
         }
         qInfo("every screen lists: %s", qPrintable(listed));
-        shoot("52-phone-venue-en.png");
+        shootPage(browser, "52-phone-venue-en.png");
         terrace.publish("bistro/calls/terrace/" + callId(early), {}, true);
         wall.stop();
     }
@@ -523,9 +458,7 @@ class TestVenueConsoles : public QObject {
 
 private slots:
     void initTestCase() {
-        QString error = broker.start(users);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        error = desktop.start();
+        QString error = desktop.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const QString& variable : desktop.environment()) {
             const auto split = variable.indexOf('=');
@@ -537,15 +470,13 @@ private slots:
         QVERIFY(english.load("en-US"));
         error = enablePhones(bar.console.documentsPath(), barPhones, pairingCode);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        error = bar.open(definitions, "offscreen", brokerArguments("bar", users["bar"]));
+        error = open(definitions);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(upstairs.seed({}).isEmpty());
         error = enablePhones(upstairs.documentsPath(), upstairsPhones, pairingCode);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         error = startOnScreen(upstairs, brokerArguments("upstairs", users["upstairs"]));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY2(hasLine(bar.console, "^Aracıyla eşitlendi", 0),
-                 qPrintable(bar.console.log().join('\n')));
         QVERIFY(hasLine(upstairs, "^Aracıyla eşitlendi", 0));
         error = browser.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));

@@ -3,11 +3,11 @@
 // "bar" and "terrace", each a real call-console on a receiver of its own, a mosquitto with the
 // README's configuration and ACL, and "intruder", an ordinary console login played by a client.
 // The consoles wait on each other for short times here, set in their station files.
+#include "console_rows.h"
 #include "records/call_change.h"
-#include "rig_session.h"
 #include "support/broker_peer.h"
-#include "support/mosquitto_broker.h"
 #include "venue/venue_messages.h"
+#include "venue_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +21,6 @@
 #include <functional>
 
 namespace {
-
-const QHash<QString, QString> users{{"bar", "bar-secret"},
-                                    {"upstairs", "upstairs-secret"},
-                                    {"terrace", "terrace-secret"},
-                                    {"intruder", "intruder-secret"}};
 
 // Tables 100 .. 100 + busyTables - 1 are a busy evening's: open at the bar while it is flooded.
 constexpr int busyTables = 300;
@@ -52,41 +47,12 @@ const QStringList definitions = [] {
 constexpr int confirmMs = 500;
 constexpr int beatMs = 300;
 
-QStringList rowsOf(ConsoleProcess& console, const QString& where) {
-    QStringList rows;
-    for (const Row& row : console.query("SELECT butonkodu, tus, durum, count FROM cagri WHERE " +
-                                        where + " ORDER BY id"))
-        rows << QStringLiteral("%1/%2 %3 x%4")
-                    .arg(row.value("butonkodu").toString(), row.value("tus").toString(),
-                         row.value("durum").toString(), row.value("count").toString());
-    return rows;
-}
-
-QString pairIs(int code, const char* keys) {
-    return QStringLiteral("butonkodu = '%1' AND tus = '%2'").arg(code).arg(QLatin1String(keys));
-}
-
 /** The presses stored of a pair on a console: the sum of its rows' counts. */
 int storedPresses(ConsoleProcess& console, int code, const char* keys) {
     int presses = 0;
     for (const Row& row : console.query("SELECT count FROM cagri WHERE " + pairIs(code, keys)))
         presses += row.value("count").toInt();
     return presses;
-}
-
-QString openCallId(ConsoleProcess& console, int code, const char* keys) {
-    const Rows rows =
-        console.query("SELECT * FROM cagri WHERE durum = 0 AND " + pairIs(code, keys));
-    if (rows.size() != 1)
-        return {};
-    const Result<Cagri> call = Cagri::fromMap(rows.front());
-    return call.ok() ? callId(*call) : QString();
-}
-
-bool hasLine(ConsoleProcess& console, const QString& pattern, int from, int ms = 8000) {
-    const QRegularExpression expected(pattern);
-    return console.waitForLine([&](const QString& line) { return expected.match(line).hasMatch(); },
-                               ms, from) >= 0;
 }
 
 /** The resident memory of a process, in MiB; 0 when it cannot be read. */
@@ -122,7 +88,8 @@ bool floodAtQos0(const MosquittoBroker& broker, const QString& user, int count,
     mosquitto* client = mosquitto_new(nullptr, true, &written);
     mosquitto_publish_callback_set(
         client, [](mosquitto*, void* data, int) { ++*static_cast<std::atomic<int>*>(data); });
-    mosquitto_username_pw_set(client, user.toUtf8().constData(), users[user].toUtf8().constData());
+    mosquitto_username_pw_set(client, user.toUtf8().constData(),
+                              VenueSession::users[user].toUtf8().constData());
     bool sent = mosquitto_connect(client, "127.0.0.1", broker.port(), 30) == MOSQ_ERR_SUCCESS &&
                 mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS;
     for (int i = 0; sent && i < count; ++i) {
@@ -142,28 +109,13 @@ bool floodAtQos0(const MosquittoBroker& broker, const QString& user, int count,
 
 } // namespace
 
-class TestVenueIntruder : public QObject {
+class TestVenueIntruder : public QObject, private VenueSession {
     Q_OBJECT
 
     using Step = void (TestVenueIntruder::*)();
 
-    MosquittoBroker broker;
-    RigSession bar;
     RigSession terrace;
     std::unique_ptr<BrokerPeer> intruder;
-
-    QStringList brokerArguments(const QString& name) {
-        return {"--broker",
-                QStringLiteral("127.0.0.1:%1").arg(broker.port()),
-                "--broker-user",
-                name,
-                "--broker-password-file",
-                broker.writeFile(name + ".password", users[name]),
-                "--venue",
-                MosquittoBroker::venue,
-                "--console-name",
-                name};
-    }
 
     static void shortenWaits(ConsoleProcess& console) {
         QDir().mkpath(console.documentsPath());
@@ -478,16 +430,12 @@ private slots:
                   qPrintable(terrace.console.log().join('\n')));
     }
     void initTestCase() {
-        QString error = broker.start(users);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
         shortenWaits(bar.console);
-        error = bar.open(definitions, "offscreen", brokerArguments("bar"));
+        QString error = open(definitions);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         shortenWaits(terrace.console);
         error = terrace.open(definitions, "offscreen", brokerArguments("terrace"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY2(hasLine(bar.console, "^Aracıyla eşitlendi", 0),
-                 qPrintable(bar.console.log().join('\n')));
         QVERIFY(hasLine(terrace.console, "^Aracıyla eşitlendi", 0));
         intruder = std::make_unique<BrokerPeer>(broker, "intruder", users["intruder"]);
         QVERIFY(intruder->waitConnected());

@@ -65,6 +65,31 @@ QString MosquittoBroker::writeFile(const QString& name, const QString& text) con
     return path;
 }
 
+QStringList MosquittoBroker::consoleArguments(const QString& name, const QString& password) const {
+    return {QStringLiteral("--broker"),
+            QStringLiteral("127.0.0.1:%1").arg(port_),
+            QStringLiteral("--broker-user"),
+            name,
+            QStringLiteral("--broker-password-file"),
+            writeFile(name + QStringLiteral(".password"), password),
+            QStringLiteral("--venue"),
+            QString::fromLatin1(venue),
+            QStringLiteral("--console-name"),
+            name};
+}
+
+VenueSettings MosquittoBroker::linkSettings(const QString& name, const QString& password) const {
+    VenueSettings settings;
+    settings.enabled = true;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = port_;
+    settings.user = name;
+    settings.password = password;
+    settings.venue = QString::fromLatin1(venue);
+    settings.consoleName = name;
+    return settings;
+}
+
 QString MosquittoBroker::log() const {
     QFile file(dir_.filePath("mosquitto.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "venue/venue_settings.h"
+
 #include <QHash>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -45,6 +48,10 @@ public:
     QString caFile() const;
     /** A file holding `text` on one line, for --broker-password-file. */
     QString writeFile(const QString& name, const QString& text) const;
+    /** A console binary's options that join console `name` to this venue, with `password`. */
+    QStringList consoleArguments(const QString& name, const QString& password) const;
+    /** The same as a venue link's settings, switched on. */
+    VenueSettings linkSettings(const QString& name, const QString& password) const;
     /** What the broker wrote, for failure messages. */
     QString log() const;
 

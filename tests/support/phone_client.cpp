@@ -64,6 +64,10 @@ QByteArray httpRequest(const QByteArray& method, const QByteArray& path, quint16
     return request + extraHeaders + "\r\n" + body;
 }
 
+QString pairingAddress(quint16 port, const QString& code) {
+    return QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port).arg(code);
+}
+
 QByteArray pairPhone(quint16 port, const QString& code) {
     const HttpAnswer answer =
         httpExchange(port, httpRequest("GET", "/pair?code=" + code.toLatin1(), port));

@@ -20,6 +20,8 @@ HttpAnswer httpExchange(quint16 port, const QByteArray& request, int timeoutMs =
 QByteArray httpRequest(const QByteArray& method, const QByteArray& path, quint16 port,
                        const QByteArray& cookie = {}, const QByteArray& body = {},
                        const QByteArray& extraHeaders = {});
+/** The address a console's pairing QR holds: its phones' page on 127.0.0.1:`port`, `code`. */
+QString pairingAddress(quint16 port, const QString& code);
 /** Pairs with `code` and gives the session cookie's value; empty when refused. */
 QByteArray pairPhone(quint16 port, const QString& code);
 

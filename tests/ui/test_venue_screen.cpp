@@ -46,17 +46,7 @@ class TestVenueScreen : public QObject {
     std::unique_ptr<BrokerPeer> upstairs;
     std::unique_ptr<ConsoleApp> app;
 
-    VenueSettings barSettings() const {
-        VenueSettings settings;
-        settings.enabled = true;
-        settings.host = "127.0.0.1";
-        settings.port = broker->port();
-        settings.user = "bar";
-        settings.password = users["bar"];
-        settings.venue = MosquittoBroker::venue;
-        settings.consoleName = "bar";
-        return settings;
-    }
+    VenueSettings barSettings() const { return broker->linkSettings("bar", users["bar"]); }
     /** Console "bar" with its window; `given` as if from the command line. */
     QString start(bool wall, std::optional<VenueSettings> given) {
         station = std::make_unique<StationSettings>(stationDir->path());

@@ -21,15 +21,7 @@ const QHash<QString, QString> users{
     {"bar", "bar-secret"}, {"upstairs", "upstairs-secret"}, {"terrace", "terrace-secret"}};
 
 VenueSettings settingsOf(const MosquittoBroker& broker, const QString& name) {
-    VenueSettings settings;
-    settings.enabled = true;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = broker.port();
-    settings.user = name;
-    settings.password = users.value(name);
-    settings.venue = MosquittoBroker::venue;
-    settings.consoleName = name;
-    return settings;
+    return broker.linkSettings(name, users.value(name));
 }
 
 /** The engine as console "bar" on a fresh broker, and console "upstairs" as a peer client. */
