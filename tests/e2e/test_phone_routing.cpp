@@ -7,6 +7,8 @@
 #include "rig_session.h"
 #include "support/phone_client.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <array>
@@ -53,6 +55,16 @@ class TestPhoneRouting : public QObject {
         return phone(which).evaluate(ringsOf(table)).toString();
     }
 
+    /** With CALLCONSOLE_PHONE_SHOTS naming a folder (make screenshots), a PNG of the page. */
+    void shoot(HeadlessBrowser& browser, const char* name) {
+        const QString folder = qEnvironmentVariable("CALLCONSOLE_PHONE_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(browser.screenshot());
+    }
+
 private slots:
     void initTestCase() {
         port_ = freePort();
@@ -93,6 +105,7 @@ private slots:
                      qPrintable(rings(which, "Masa 5")));
         QVERIFY(
             phone(1).waitFor("document.querySelector('.card.foryou .escalation') !== null", 2000));
+        shoot(phone(1), "53-phone-escalated-en.png");
         QVERIFY(
             waitForLine(QStringLiteral("Çağrı alınmadı, yöneticilere bildirildi: 5-1000-"), from));
         // The repeat comes every 10 s until the call is taken or closed.
