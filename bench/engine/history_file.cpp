@@ -14,11 +14,17 @@ const char* const statements[] = {
     "BEGIN",
     // Closed calls of the five buttons, states 1 to 4, a minute apart, as a venue makes them.
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+    // Two in three were taken, by one of two waiters, ten seconds after the press.
     "INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, onaylayan, "
-    "count) SELECT (i % 5) + 1, 'Masa ' || ((i % 5) + 1), "
+    "count, taken_by, taken_at) SELECT (i % 5) + 1, 'Masa ' || ((i % 5) + 1), "
     "strftime('%Y-%m-%dT%H:%M:%S.000', 1600000000 + i * 60, 'unixepoch'), (i % 4) + 1, "
     "CASE i % 2 WHEN 0 THEN '1000' ELSE '0100' END, 'Servis', "
-    "strftime('%Y-%m-%dT%H:%M:%S.000', 1600000030 + i * 60, 'unixepoch'), 'YourName', 1 FROM n",
+    "strftime('%Y-%m-%dT%H:%M:%S.000', 1600000030 + i * 60, 'unixepoch'), 'YourName', 1, "
+    "CASE i % 3 WHEN 0 THEN '' WHEN 1 THEN 'Ayse' ELSE 'Mehmet' END, "
+    "CASE i % 3 WHEN 0 THEN '' ELSE "
+    "strftime('%Y-%m-%dT%H:%M:%S.000', 1600000010 + i * 60, 'unixepoch') END FROM n",
+    "INSERT INTO sections (uid, name, tables_json) VALUES ('s1', 'Bahce', '[\"1\",\"2\"]'), "
+    "('s2', 'Salon', '[\"3\",\"4\"]')",
     "INSERT INTO butonlar (btncode, btnadi, button_a, button_b, button_c, button_d, butontip) "
     "SELECT i, 'Masa ' || i, 'Servis', 'Hesap', '-', 'cancel', '' FROM "
     "(SELECT 1 AS i UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5)",

@@ -33,6 +33,7 @@ QString writeMonthOfHistory(const QString& databasePath, QDate today, const QStr
     if (Status opened = db.open(databasePath); !opened.ok())
         return opened.error();
     QRandomGenerator random(20240506);
+    const QString takers[] = {QStringLiteral("Ayşe"), QStringLiteral("Mehmet")};
     (void)db.exec(QStringLiteral("BEGIN"));
     for (int back = days; back >= 1; --back) {
         const QDate day = today.addDays(-back);
@@ -54,13 +55,18 @@ QString writeMonthOfHistory(const QString& databasePath, QDate today, const QStr
                                      durum == Durum::Automatic ? QStringLiteral("Otomatik")
                                                                : QStringLiteral("YourName"),
                                      1);
+                    // Most calls are taken, a good part of the wait before the close.
+                    const bool taken = durum != Durum::Automatic && random.bounded(10) < 8;
+                    const QString takenAt =
+                        taken ? isoDateTimeText(at.addSecs(qint64(wait * 0.35))) : QString();
+                    const QString takenBy = taken ? takers[random.bounded(2)] : QString();
                     const Status stored = db.exec(
                         QStringLiteral("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, "
-                                       "istek, completetime, onaylayan, count) VALUES (?, ?, ?, "
-                                       "?, ?, ?, ?, ?, ?)"),
+                                       "istek, completetime, onaylayan, count, taken_by, "
+                                       "taken_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {call.butonkodu(), call.masaadi(), call.zaman(), int(call.durum()),
                          call.tus(), call.istek(), call.completetime(), call.onaylayan(),
-                         call.count()});
+                         call.count(), takenBy, takenAt});
                     if (!stored.ok())
                         return stored.error();
                 }

@@ -39,6 +39,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -140,6 +142,7 @@ public:
         historyScenes();
         showReports();
         shoot("15-reports");
+        reportTablesScenes();
         exportCallsScene();
         showBluetoothDevices(); // the link it starts stays
         showReadOnly();         // last: nothing is saved after it
@@ -192,6 +195,7 @@ private:
         shoot("12-add-button-same-name");
         answerDialogs();
 
+        markHeard();
         window_->shell()->select(2);
         shootWideAndNarrow("13-button-list");
         buttonListScenes();
@@ -456,6 +460,54 @@ private:
         window_->banners().removeAll();
         settle(1200);
         shoot("40-database-read-only");
+    }
+
+    /** The evening's presses so far, and three transmitters heard long ago: two are silent. */
+    void markHeard() {
+        stack_.calls->storeHeard();
+        const QDateTime now = clock_.now();
+        (void)DatabaseHelper::instance().storeLastHeard(
+            {{QStringLiteral("9"), isoDateTimeText(now.addDays(-3).addSecs(-5000))},
+             {QStringLiteral("10"), isoDateTimeText(now.addDays(-21).addSecs(-9000))},
+             {QStringLiteral("11"), isoDateTimeText(now.addDays(-46).addSecs(-3000))}});
+        stack_.calls->loadButtonList();
+    }
+
+    /** The tables below the charts: times to take by hour and by section, then by staff member
+     *  once the owner switched that on, and the silent transmitters. */
+    void reportTablesScenes() {
+        const bool english = language_.tag != QStringLiteral("tr");
+        const QString sections = english
+                                     ? QStringLiteral("('a', 'Terrace', '[\"1\",\"2\",\"3\"]'), "
+                                                      "('b', 'Hall', '[\"4\",\"5\",\"6\"]')")
+                                     : QStringLiteral("('a', 'Teras', '[\"1\",\"2\",\"3\"]'), "
+                                                      "('b', 'Salon', '[\"4\",\"5\",\"6\"]')");
+        SqliteDb db;
+        if (!db.open(DatabaseHelper::instance().databasePath()).ok() ||
+            !db.exec(QStringLiteral("INSERT INTO sections (uid, name, tables_json) VALUES ") +
+                     sections)
+                 .ok())
+            fail(QStringLiteral("cannot store the sections"));
+        auto* page = qobject_cast<ReportsPage*>(window_->shell()->currentPage());
+        auto* scroll =
+            page ? page->findChild<QScrollArea*>(QStringLiteral("ReportScroll")) : nullptr;
+        if (!scroll) {
+            fail(QStringLiteral("the reports page is not shown"));
+            return;
+        }
+        for (const bool staff : {false, true}) {
+            (void)stack_.settings->choose(stack_.settings->of(&Settings::staffFigures), staff);
+            page->choosePeriod(2);
+            page->choosePeriod(3); // read again, with the sections and the setting
+            for (int waited = 0; page->isReading() && waited < 10000; waited += 100)
+                settle(100);
+            settle(300);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            settle(300);
+            shoot(staff ? QStringLiteral("15-reports-staff") : QStringLiteral("15-reports-take"));
+            scroll->verticalScrollBar()->setValue(0);
+        }
+        (void)stack_.settings->choose(stack_.settings->of(&Settings::staffFigures), false);
     }
 
     /** A month of history behind the tour's day, and its report. */

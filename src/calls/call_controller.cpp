@@ -61,10 +61,15 @@ void CallController::onInit() {
         escalation.tick();
     });
     expiryTimer_.start();
+    heardTimer_.setInterval(heardWriteEveryMs);
+    QObject::connect(&heardTimer_, &QTimer::timeout, &heardTimer_, [this] { storeHeard(); });
+    heardTimer_.start();
 }
 
 void CallController::onClose() {
     expiryTimer_.stop();
+    heardTimer_.stop();
+    storeHeard();
     Controller::onClose();
 }
 
@@ -110,6 +115,28 @@ void CallController::loadBulkCancelButtonList() {
 void CallController::loadBulkCancelLogs() {
     loadRows(bulkCancelLogs, databaseHelper.getBulkCancelLogs(),
              QStringLiteral("Toplu iptal kayıtları"));
+}
+
+// Once in a while rather than at each press: a busy evening's presses then cost one short
+// transaction every few seconds, and none of them waits for a write of its own.
+void CallController::storeHeard() {
+    if (heard_.isEmpty() || databaseHelper.isTransferring())
+        return;
+    const std::vector<std::pair<QString, QString>> heard = heard_.take();
+    if (const Status stored = databaseHelper.storeLastHeard(heard); !stored.ok())
+        consolelog::line(QStringLiteral("Son duyulma zamanları kaydedilemedi: ") + stored.error());
+    // Shown all the same: the screen tells what this console heard.
+    const auto& buttons = buttonList();
+    for (const auto& [code, at] : heard) {
+        const auto row = std::find_if(buttons.begin(), buttons.end(), [&code](const Row& button) {
+            return button.value(QStringLiteral("btncode")).toString() == code;
+        });
+        if (row == buttons.end())
+            continue;
+        Row updated = *row;
+        updated.insert(QStringLiteral("last_heard"), at);
+        buttonList.replace(int(row - buttons.begin()), std::move(updated));
+    }
 }
 
 void CallController::reloadAllLists() {

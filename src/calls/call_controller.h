@@ -5,6 +5,7 @@
 #include "calls/call_board.h"
 #include "calls/call_history.h"
 #include "calls/call_times.h"
+#include "calls/heard_log.h"
 #include "core/audio_player.h"
 #include "core/banner.h"
 #include "core/clock.h"
@@ -76,6 +77,12 @@ public:
     void deleteButton(qint64 id, PageRef page);
     void deleteBulkCancelButton(qint64 id, PageRef page);
     void playSound();
+    /**
+     * Writes when each transmitter heard since the last write was last heard, and shows it in
+     * buttonList. Runs every heardWriteEvery while the engine runs, and once more at its close.
+     */
+    void storeHeard();
+    static constexpr int heardWriteEveryMs = 10000;
 
     /**
      * Closes the open call of the pair as the staff would; false when it was not closed.
@@ -183,6 +190,8 @@ private:
     Subscription boardFeed_;
     Subscription delaySetting_;
     QTimer expiryTimer_;
+    HeardLog heard_;
+    QTimer heardTimer_;
     bool isCheckingExpiredCalls_ = false;
     bool isBulkCancelRunning_ = false;
 };

@@ -72,6 +72,8 @@ void CallController::handleSignal(const DecodedSignal& signal, const QDateTime& 
         return;
     const QString code = QString::number(signal.decimal);
     const QString& tus = signal.tus;
+    // Heard, whatever the press then does: a repeat, a cancel, a key without meaning.
+    heard_.heard(code, at);
     if (isDebounced(code + QLatin1Char('-') + tus, at))
         return;
     if (handleBulkCancelButton(code, tus))

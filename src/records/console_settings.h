@@ -28,6 +28,8 @@ struct Settings {
     bool bluetoothEnabled = false;
     std::chrono::seconds escalateAll{60};       // an untaken call alerts every phone
     std::chrono::seconds escalateManagers{180}; // ... and then the managers' phones
+    qint64 silentDays = 14;
+    bool staffFigures = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -77,8 +79,6 @@ inline const auto& settingsRow() {
                                      nullptr, soundValues(), soundKey}},
         SettingsColumnDecl<QString>{
             "port", &Settings::port, QString(), {SettingShown::Kind::Own}, /*given=*/true},
-        SettingsColumnDecl<bool>{
-            "bluetoothEnabled", &Settings::bluetoothEnabled, false, {SettingShown::Kind::Own}},
         SettingsColumnDecl<std::chrono::seconds>{
             "escalate_all", &Settings::escalateAll, 60s,
             escalationChoice(trKey("escalate_all_title"), trKey("escalate_all_explained"))},
@@ -86,6 +86,19 @@ inline const auto& settingsRow() {
             "escalate_managers", &Settings::escalateManagers, 180s,
             escalationChoice(trKey("escalate_managers_title"),
                              trKey("escalate_managers_explained"))},
+        SettingsColumnDecl<qint64>{"silent_days",
+                                   &Settings::silentDays,
+                                   14,
+                                   {SettingShown::Kind::Choice, trKey("silent_days"),
+                                    trKey("silent_days_explained"), silentDayValues(),
+                                    silentDaysKey}},
+        SettingsColumnDecl<bool>{
+            "staff_figures",
+            &Settings::staffFigures,
+            false,
+            {SettingShown::Kind::Switch, trKey("staff_figures"), trKey("staff_figures_explained")}},
+        SettingsColumnDecl<bool>{
+            "bluetoothEnabled", &Settings::bluetoothEnabled, false, {SettingShown::Kind::Own}},
     };
     return row;
 }

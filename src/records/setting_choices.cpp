@@ -63,3 +63,17 @@ QString soundKey(const QString& value) {
         return {};
     return QStringLiteral("sound_") + value;
 }
+
+const std::vector<QString>& silentDayValues() {
+    static const std::vector<QString> values{QStringLiteral("0"),  QStringLiteral("3"),
+                                             QStringLiteral("7"),  QStringLiteral("14"),
+                                             QStringLiteral("30"), QStringLiteral("60")};
+    return values;
+}
+
+QString silentDaysKey(const QString& value) {
+    if (!offered(silentDayValues(), value))
+        return {};
+    return value == u"0" ? QStringLiteral("silent_never")
+                         : QStringLiteral("silent_") + value + QStringLiteral("_days");
+}

@@ -17,6 +17,10 @@ QString escalationKey(const QString& value);
 /** The sound numbers offered, "1" to "4". */
 const std::vector<QString>& soundValues();
 
+/** The days without a press after which a transmitter is flagged: "0" (never) first. */
+const std::vector<QString>& silentDayValues();
+/** "silent_never", "silent_7_days" ...; empty for a number not offered. */
+QString silentDaysKey(const QString& value);
 /** "no_delay", "delay_5_min", "reminder_120_min" ...; empty for a value not offered. */
 QString timeKey(TimeSetting setting, const QString& value);
 /** "sound_1" to "sound_4"; empty for a number not offered. */

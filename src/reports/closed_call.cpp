@@ -11,5 +11,12 @@ ClosedCall ClosedCall::read(const ClosedCallView& view, LocalEpoch& epoch) {
         if (wait >= 0)
             call.waitMs = wait;
     }
+    if (call.calledAt && !view.takenAt.isEmpty()) {
+        if (const std::optional<LocalStamp> takenAt = readLocalStamp(view.takenAt)) {
+            const qint64 take = epoch.msecs(*takenAt) - epoch.msecs(*call.calledAt);
+            if (take >= 0)
+                call.takeMs = take;
+        }
+    }
     return call;
 }

@@ -29,7 +29,7 @@ void appendField(QByteArray& out, QByteArrayView field) {
 
 } // namespace
 
-void appendCsvRecord(QByteArray& out, std::initializer_list<QByteArrayView> fields) {
+void appendCsvRecord(QByteArray& out, std::span<const QByteArrayView> fields) {
     bool first = true;
     for (QByteArrayView field : fields) {
         if (!first)
@@ -48,7 +48,7 @@ Status CsvFile::open(const QString& path) {
     return {};
 }
 
-void CsvFile::write(std::initializer_list<QByteArrayView> fields) {
+void CsvFile::write(std::span<const QByteArrayView> fields) {
     appendCsvRecord(pending_, fields);
     if (pending_.size() >= flushBytes)
         (void)flush(); // a failed write is remembered by the file and reported by commit()

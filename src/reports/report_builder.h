@@ -13,7 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-/** The calls of one group and the waiting times its calls closed by staff gave. */
+/** The calls of one group, the waiting times its calls closed by staff gave, and the times to
+ *  take of its calls somebody took. */
 class GroupTally {
 public:
     void add(const ClosedCall& call);
@@ -24,15 +25,18 @@ public:
 private:
     qint64 calls_ = 0;
     std::vector<qint64> waits_;
+    std::vector<qint64> takes_;
 };
 
 /**
  * ReportBuilder: takes the closed calls of a period one by one, as the reader hands them over,
- * and makes the report of them. Keeps only counts and waiting times, not the calls.
+ * and makes the report of them. Keeps only counts and times, not the calls. Groups the calls
+ * by `sections` too, when given and not empty, and by their taker when `staffFigures`.
  */
 class ReportBuilder {
 public:
-    explicit ReportBuilder(ReportPeriod period);
+    explicit ReportBuilder(ReportPeriod period, const ReportSections* sections = nullptr,
+                           bool staffFigures = false);
 
     void add(const ClosedCallView& view);
     /** Takes in what a builder of the same period was handed (other calls of it). */
@@ -53,6 +57,8 @@ private:
     static void mergeGroups(Groups& into, Groups&& from);
     static std::vector<CallGroup> finishGroups(Groups& groups);
     void count(const ClosedCall& call);
+    void countSections(QByteArrayView code, const ClosedCall& call);
+    std::vector<CallGroup> finishSections();
 
     CallReport report_;
     LocalEpoch epoch_;
@@ -61,6 +67,10 @@ private:
     std::vector<GroupTally> days_;
     Groups tables_;
     Groups requests_;
+    const ReportSections* sections_;
+    std::vector<GroupTally> sectionTallies_; // as sections_->names, then the calls of none
+    bool staffFigures_;
+    Groups staff_;
 };
 
 /** The value below which `share` (0 to 1) of the sorted values lie, between neighbours. */
@@ -68,7 +78,7 @@ double percentile(const std::vector<qint64>& sorted, double share);
 
 /**
  * The report of `period` from the file at `databasePath`, read as scanClosedCallsInParts reads
- * it, a long period on two threads.
+ * it, a long period on two threads, with the sections and the silent transmitters of the file.
  */
 Result<CallReport> buildReport(const QString& databasePath, const ReportPeriod& period,
-                               const ScanControl& control);
+                               const ScanControl& control, const ReportOptions& options = {});

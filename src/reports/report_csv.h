@@ -10,21 +10,27 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class Translator;
 
 /** The words of the calls' CSV, in the language of the moment it was asked for. */
 struct CallCsvTexts {
-    std::array<QString, 7> header;   // code, table, request, call time, close time, wait s, outcome
+    // code, table, request, call time, close time, wait s, outcome, taken at, time to take s
+    std::array<QString, 9> header;
     std::array<QString, 5> outcomes; // by Outcome
     ShownMeanings requests = {};     // the fixed requests' names; a custom one as typed
-    static CallCsvTexts from(const Translator& translator);
+    // The taker's column, only where the owner switched staff figures on.
+    std::optional<QString> takenBy = {};
+    static CallCsvTexts from(const Translator& translator, bool staffFigures = false);
 };
 
 /** The words of the report's CSV. */
 struct ReportCsvTexts {
-    std::array<QString, 5> header; // group, name, calls, median wait s, p90 wait s
-    std::array<QString, 4> groups; // table, request, hour, day
+    // group, name, calls, median wait s, p90 wait s, median time to take s, p90 time to take s
+    std::array<QString, 7> header;
+    std::array<QString, 6> groups; // table, request, hour, day, section, staff member
+    QString noSection;             // the name of the calls of no section
     ShownMeanings requests = {};   // the fixed requests' names; a custom one as typed
     static ReportCsvTexts from(const Translator& translator);
 };
@@ -41,5 +47,6 @@ const char* outcomeKey(Outcome outcome);
 Status exportCalls(const QString& databasePath, const ReportPeriod& period,
                    const ScanControl& control, const QString& filePath, const CallCsvTexts& texts);
 
-/** Writes the report's tables (tables, requests, hours, days) to one CSV at `filePath`. */
+/** Writes the report's tables (tables, requests, hours, days, sections, and staff members when
+ *  the report has them) to one CSV at `filePath`. */
 Status exportReport(const CallReport& report, const ReportCsvTexts& texts, const QString& filePath);

@@ -21,9 +21,10 @@ ReportRunner::~ReportRunner() {
     stop();
 }
 
-void ReportRunner::startReport(const ReportPeriod& period) {
-    start([this, path = databasePath_, period](const ScanControl& control) {
-        auto result = std::make_shared<Result<CallReport>>(buildReport(path, period, control));
+void ReportRunner::startReport(const ReportPeriod& period, const ReportOptions& options) {
+    start([this, path = databasePath_, period, options](const ScanControl& control) {
+        auto result =
+            std::make_shared<Result<CallReport>>(buildReport(path, period, control, options));
         return std::function<void()>([this, result] {
             if (!result->ok()) {
                 emit failed(result->error());

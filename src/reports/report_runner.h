@@ -26,7 +26,7 @@ public:
     explicit ReportRunner(QString databasePath, QObject* parent = nullptr);
     ~ReportRunner() override;
 
-    void startReport(const ReportPeriod& period);
+    void startReport(const ReportPeriod& period, const ReportOptions& options = {});
     void startCallExport(const ReportPeriod& period, const QString& filePath, CallCsvTexts texts);
     void stop();
     bool isRunning() const { return thread_ != nullptr; }

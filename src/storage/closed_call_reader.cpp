@@ -12,8 +12,9 @@ namespace {
 // A stored call time that starts like a date-time can be placed by its text; any other value
 // is handed over whatever the period, to be counted as unreadable rather than lost.
 QString sliceSql() {
-    return QStringLiteral("SELECT id, butonkodu, masaadi, zaman, istek, completetime, durum FROM "
-                          "cagri WHERE id > ? AND id <= ? AND durum != 0 AND ((zaman >= ? AND "
+    return QStringLiteral("SELECT id, butonkodu, masaadi, zaman, istek, completetime, taken_at, "
+                          "taken_by, durum FROM cagri WHERE id > ? AND id <= ? AND durum != 0 AND "
+                          "((zaman >= ? AND "
                           "zaman < ?) OR ") +
            oddCallTimeCondition() + QStringLiteral(") ORDER BY id");
 }
@@ -82,9 +83,9 @@ Status ClosedCallReader::readSlice(const QString& startText, const QString& endT
     const Status read =
         db_.each(sql, {afterId, throughId, startText, endText}, [this](const RowCursor& row) {
             CopiedRow copied{row.integer(0), std::nullopt, texts_.size(), {}};
-            if (row.isInteger(6))
-                copied.durum = row.integer(6);
-            for (int i = 0; i < 5; ++i) {
+            if (row.isInteger(8))
+                copied.durum = row.integer(8);
+            for (int i = 0; i < 7; ++i) {
                 texts_.append(row.text(i + 1));
                 copied.textEnds[std::size_t(i)] = texts_.size();
             }
@@ -93,13 +94,14 @@ Status ClosedCallReader::readSlice(const QString& startText, const QString& endT
     if (!read.ok())
         return read;
     for (const CopiedRow& row : rows_) {
-        std::array<QByteArrayView, 5> texts;
+        std::array<QByteArrayView, 7> texts;
         qsizetype from = row.textsStart;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             texts[i] = QByteArrayView(texts_).sliced(from, row.textEnds[i] - from);
             from = row.textEnds[i];
         }
-        onCall({row.id, texts[0], texts[1], texts[2], texts[3], texts[4], row.durum});
+        onCall({row.id, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6],
+                row.durum});
     }
     return {};
 }

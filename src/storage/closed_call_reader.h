@@ -20,6 +20,8 @@ struct ClosedCallView {
     QByteArrayView zaman;
     QByteArrayView istek;
     QByteArrayView completetime;
+    QByteArrayView takenAt; // empty when nobody took it
+    QByteArrayView takenBy;
     std::optional<qint64> durum; // none when the stored value is not an integer
 };
 
@@ -61,8 +63,9 @@ private:
     struct CopiedRow {
         qint64 id = 0;
         std::optional<qint64> durum;
-        qsizetype textsStart = 0; // in texts_: butonkodu, masaadi, zaman, istek, completetime
-        std::array<qsizetype, 5> textEnds{};
+        // in texts_: butonkodu, masaadi, zaman, istek, completetime, taken_at, taken_by
+        qsizetype textsStart = 0;
+        std::array<qsizetype, 7> textEnds{};
     };
 
     SqliteDb db_;

@@ -32,6 +32,19 @@ Status DatabaseHelper::deleteButton(qint64 id) {
     return db_.exec(QStringLiteral("DELETE FROM butonlar WHERE id = ?"), {id});
 }
 
+Status DatabaseHelper::storeLastHeard(const std::vector<std::pair<QString, QString>>& heard) {
+    return writeTogether([&] {
+        for (const auto& [code, at] : heard) {
+            if (Status stored =
+                    db_.exec(QStringLiteral("UPDATE butonlar SET last_heard = ? WHERE btncode = ?"),
+                             {at, code});
+                !stored.ok())
+                return stored;
+        }
+        return Status();
+    });
+}
+
 InsertOutcome DatabaseHelper::insertButton(const QString& code, const QString& name,
                                            const QString& a, const QString& b, const QString& c,
                                            const QString& d) {

@@ -61,6 +61,11 @@ public:
     Result<Rows> getButtonList();
     Result<std::optional<Row>> getButtonByCode(const QString& code);
     Status deleteButton(qint64 id);
+    /**
+     * Stores when each transmitter of `heard` (button code, local ISO time) was last heard, in
+     * one transaction; a code of no call button changes nothing.
+     */
+    Status storeLastHeard(const std::vector<std::pair<QString, QString>>& heard);
     /** Stores a call button unless the code or name is blank or the code is taken in either table.
      */
     InsertOutcome insertButton(const QString& code, const QString& name, const QString& a,

@@ -56,13 +56,13 @@ private slots:
 
         std::vector<AtspiObject> lists;
         const QDeadlineTimer deadline(10000);
-        while (lists.size() < 8 && !deadline.hasExpired()) {
+        while (lists.size() < 9 && !deadline.hasExpired()) {
             QThread::msleep(100);
             lists = desktop.findAll(*app, QStringLiteral("combo box"));
         }
         // In page order: port, delay, reminder, auto-completion, sound, the two escalations,
-        // language.
-        QCOMPARE(lists.size(), std::size_t(8));
+        // silence, language.
+        QCOMPARE(lists.size(), std::size_t(9));
         const std::pair<const char*, QString> expected[] = {
             {"tarno_port", text("port_not_selected")},
             {"delay_time", text("no_delay")},
@@ -71,6 +71,7 @@ private slots:
             {"notification_sounds", text("sound_1")},
             {"escalate_all_title", text("escalate_60")},
             {"escalate_managers_title", text("escalate_180")},
+            {"silent_days", text("silent_14_days")},
             {"select_language", locale == "tr-TR" ? QStringLiteral("Türkçe") : "English"}};
         for (std::size_t i = 0; i < lists.size(); ++i) {
             const auto& [title, shown] = expected[i];

@@ -31,6 +31,8 @@ public:
 
     /** Builds the console's graph (no backups) on the fixture's clock, sounds and clients. */
     void start();
+    /** Closes the graph as a normal close of the console does. */
+    void stop() { graph_.reset(); }
 
     /** A call button with its four meanings, stored past the checks of insertButton. */
     void addButton(const QString& code, const QString& name, const QString& a,

@@ -151,16 +151,17 @@ private slots:
         QCOMPARE(rowColour(*page.pane(), 0), theme::greyRowsE6);
         QCOMPARE(rowColour(*page.pane(), 1), QColor(Qt::white));
         QCOMPARE(rowColour(*page.pane(), 2), theme::greyRowsE6);
-        QCOMPARE(iconColour(*page.pane(), 7), QColor()); // the list's bin is not red
-        QCOMPARE(model.index(0, 6).data(Qt::AccessibleTextRole).toString(), "Edit Button");
-        QCOMPARE(model.index(0, 7).data(Qt::AccessibleTextRole).toString(), "Delete Button");
+        QCOMPARE(iconColour(*page.pane(), 8), QColor()); // the list's bin is not red
+        QCOMPARE(model.index(0, 7).data(Qt::AccessibleTextRole).toString(), "Edit Button");
+        QCOMPARE(model.index(0, 8).data(Qt::AccessibleTextRole).toString(), "Delete Button");
+        QCOMPARE(model.index(0, 6).data().toString(), "Not heard yet"); // no press yet
     }
 
     void deletingTheOnlyButtonLeavesTheEmptyText() {
         define("5", "Masa 5");
         auto& page = open<ButtonListPage>(ButtonListPosition);
         const QTableView& view = *page.pane()->view();
-        const QPoint bin = view.visualRect(view.model()->index(0, 7)).center();
+        const QPoint bin = view.visualRect(view.model()->index(0, 8)).center();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, bin);
         QVERIFY(answerDialog("No"));
         QCOMPARE(console->calls.buttonList.value().size(), 1u);
@@ -308,7 +309,7 @@ private slots:
         const qint64 id = console->calls.buttonList.value()[0].value("id").toLongLong();
         QTableView& view = *page.pane()->view();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                          view.visualRect(view.model()->index(0, 6)).center());
+                          view.visualRect(view.model()->index(0, 7)).center());
         auto* dialog = app->window().findChild<ButtonEditDialog*>();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Button"));
@@ -343,7 +344,7 @@ private slots:
 
         // By keyboard: Enter on the pencil opens it; Escape leaves the button as it was.
         view.setFocus();
-        view.setCurrentIndex(view.model()->index(1, 6));
+        view.setCurrentIndex(view.model()->index(1, 7));
         QTest::keyClick(&view, Qt::Key_Return);
         dialog = app->window().findChild<ButtonEditDialog*>();
         QVERIFY(dialog);

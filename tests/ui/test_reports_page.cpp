@@ -28,7 +28,7 @@ class TestReportsPage : public QObject {
 
     static std::unique_ptr<ReportsPage> make(ConsoleFixture& f, RecordingBannerPresenter& banners) {
         return std::make_unique<ReportsPage>(ReportsPage::Context{
-            f.translator, banners.ref(), f.clock, f.database.path(), *f.graph.dialogs});
+            f.translator, banners.ref(), f.clock, f.database.path(), *f.graph.dialogs, f.settings});
     }
 
     /** The page once its first report is shown; the save dialog answers `answer`. */

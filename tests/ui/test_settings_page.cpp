@@ -337,6 +337,8 @@ private slots:
                                        page().soundList(),
                                        page().builtList("escalate_all"),
                                        page().builtList("escalate_managers"),
+                                       page().builtList("silent_days"),
+                                       page().builtSwitch("staff_figures"),
                                        page().languageList(),
                                        page().exportButton(),
                                        page().importButton()};

@@ -183,6 +183,8 @@ private slots:
         QVERIFY(f.engine().callList().empty());
         QCOMPARE(f.engine().bulkCancelLogs().size(), left == 0 ? 0u : 1u);
         QCOMPARE(f.db.peek("SELECT id FROM cagri WHERE durum = 4").size(), 3);
+        // The engine still writes at its close, after `transactions` is gone.
+        DatabaseHelper::instance().setFailureHook({});
     }
 
     void aSecondBulkCancelWhileOneRunsIsDropped() {

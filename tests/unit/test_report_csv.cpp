@@ -16,9 +16,14 @@ namespace {
 const QDate day(2025, 3, 5);
 const ReportPeriod period{day, day};
 
-const CallCsvTexts callTexts{
-    {"Kod", "Masa", "İstek", "Çağrı zamanı", "Kapanış", "Bekleme (sn), toplam", "Sonuç"},
-    {"Konsol", "İptal", "Otomatik", "Toplu iptal", "Bilinmiyor"}};
+const CallCsvTexts callTexts{{"Kod", "Masa", "İstek", "Çağrı zamanı", "Kapanış",
+                              "Bekleme (sn), toplam", "Sonuç", "Üstlenme", "Üstlenme (sn)"},
+                             {"Konsol", "İptal", "Otomatik", "Toplu iptal", "Bilinmiyor"}};
+
+const ReportCsvTexts reportTexts{
+    {"Grup", "Ad", "Çağrı", "Medyan (sn)", "P90 (sn)", "Üstlenme medyan (sn)", "Üstlenme P90 (sn)"},
+    {"Masa", "İstek", "Saat", "Gün", "Bölüm", "Personel"},
+    "Bölümsüz"};
 
 /** The records of a CSV file as Python's csv module reads them, BOM taken off. */
 QList<QStringList> readWithPython(const QString& path) {
@@ -71,18 +76,17 @@ private slots:
         QVERIFY(exportCalls(db.path(), period, {}, path, callTexts).ok());
         const QList<QStringList> expected{
             {callTexts.header.begin(), callTexts.header.end()},
-            {"12", name, name, "2025-03-05 12:00:00", "2025-03-05 12:01:15", "74", "Konsol"},
-            {"12", name, "Hesap", "2025-03-05 13:00:00", "bilinmiyor", "", "Toplu iptal"}};
+            {"12", name, name, "2025-03-05 12:00:00", "2025-03-05 12:01:15", "74", "Konsol", "",
+             ""},
+            {"12", name, "Hesap", "2025-03-05 13:00:00", "bilinmiyor", "", "Toplu iptal", "", ""}};
         QCOMPARE(readWithPython(path), expected);
 
         const Result<CallReport> report = buildReport(db.path(), period, {});
         QVERIFY(report.ok());
         const QString reportPath = out_.filePath(QStringLiteral("report.csv"));
-        const ReportCsvTexts texts{{"Grup", "Ad", "Çağrı", "Medyan (sn)", "P90 (sn)"},
-                                   {"Masa", "İstek", "Saat", "Gün"}};
-        QVERIFY(exportReport(*report, texts, reportPath).ok());
+        QVERIFY(exportReport(*report, reportTexts, reportPath).ok());
         const QList<QStringList> records = readWithPython(reportPath);
-        QCOMPARE(records.value(1), (QStringList{"Masa", name, "2", "74", "74"}));
+        QCOMPARE(records.value(1), (QStringList{"Masa", name, "2", "74", "74", "", ""}));
     }
 
     void fixedRequestsAreNamedInTheLanguageOfTheExport_data() {
@@ -120,6 +124,46 @@ private slots:
         requests.sort();
         QCOMPARE(requests, (QStringList{bill, "Su"}));
         QCOMPARE(db.peek("SELECT istek FROM cagri ORDER BY id")[0].value("istek"), "Hesap");
+    }
+
+    // The taker's name leaves the console only where the owner switched staff figures on.
+    void timesToTakeAreExportedAndTheTakerOnlyWhenSwitchedOn_data() {
+        QTest::addColumn<bool>("staffFigures");
+        QTest::newRow("team figures") << false;
+        QTest::newRow("staff figures") << true;
+    }
+    void timesToTakeAreExportedAndTheTakerOnlyWhenSwitchedOn() {
+        QFETCH(bool, staffFigures);
+        Translator translator;
+        QVERIFY(translator.load("en-US"));
+        FreshDatabase db;
+        db.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
+                "onaylayan, count, taken_by, taken_at) VALUES ('12', 'Masa 1', "
+                "'2025-03-05T12:00:00.000', 1, '1000', 'Servis', '2025-03-05T12:01:00.000', "
+                "'Ayşe', 1, 'Ayşe', '2025-03-05T12:00:25.500')");
+        db.peek("INSERT INTO sections (uid, name, tables_json) VALUES ('a', 'Bahçe', '[\"12\"]')");
+        const QString path = out_.filePath(QStringLiteral("taken.csv"));
+        const CallCsvTexts texts = CallCsvTexts::from(translator, staffFigures);
+        QVERIFY(exportCalls(db.path(), period, {}, path, texts).ok());
+        const QList<QStringList> calls = readWithPython(path);
+        QCOMPARE(calls[0].mid(7), staffFigures
+                                      ? QStringList({"Taken at", "Time to take (s)", "Taken by"})
+                                      : QStringList({"Taken at", "Time to take (s)"}));
+        QCOMPARE(calls[1].mid(7), staffFigures ? QStringList({"2025-03-05 12:00:25", "25", "Ayşe"})
+                                               : QStringList({"2025-03-05 12:00:25", "25"}));
+
+        const Result<CallReport> report = buildReport(db.path(), period, {}, {staffFigures, {}, 0});
+        QVERIFY(report.ok());
+        const QString reportPath = out_.filePath(QStringLiteral("taken-report.csv"));
+        QVERIFY(exportReport(*report, ReportCsvTexts::from(translator), reportPath).ok());
+        QStringList groups;
+        for (const QStringList& record : readWithPython(reportPath).mid(1))
+            if (record[0] == "Section" || record[0] == "Staff member")
+                groups << record.join("|");
+        QStringList expected{"Section|Bahçe|1|60|60|25|25"};
+        if (staffFigures)
+            expected << "Staff member|Ayşe|1|60|60|25|25";
+        QCOMPARE(groups, expected);
     }
 
     void fileStartsWithAByteOrderMark() {

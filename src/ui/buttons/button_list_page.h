@@ -5,11 +5,13 @@
 
 #include "core/banner.h"
 #include "core/observable.h"
+#include "records/row.h"
 #include "ui/buttons/list_page.h"
 
 #include <QWidget>
 
 class ButtonEditDialog;
+class Clock;
 class CallController;
 class DatabaseHelper;
 class QLabel;
@@ -31,8 +33,13 @@ public:
     /** Opens the row `id` for editing (as its pencil does); none for a row that is gone. */
     ButtonEditDialog* edit(qint64 id);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void retranslate();
+    /** The last-heard cell of `button`: its text, and red for a silent transmitter. */
+    QVariant lastHeardCell(const Row& button, int role) const;
 
     Translator& translator_;
     CallController& callController;
@@ -40,5 +47,8 @@ private:
     PageRef page_;
     QLabel* title_;
     ListTable table_;
+    const Clock& clock_;
+    Observable<qint64>& silentDays_;
     Subscription localeSubscription_;
+    Subscription silenceSubscription_;
 };

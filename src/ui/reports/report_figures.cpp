@@ -20,6 +20,9 @@ const char* const tileKeys[] = {
     trKey("report_median_wait"),
     trKey("report_p90_wait"),
     trKey("report_longest_wait"),
+    trKey("report_taken"),
+    trKey("report_median_take"),
+    trKey("report_p90_take"),
 };
 constexpr int tilesPerRow = 4;
 
@@ -73,6 +76,9 @@ void ReportFigures::show(const CallReport& report) {
              waitText(translator_, report.wait.longest
                                        ? std::optional<double>(double(*report.wait.longest))
                                        : std::nullopt));
+    setValue("report_taken", QString::number(report.take.timedCalls));
+    setValue("report_median_take", waitText(translator_, report.take.median));
+    setValue("report_p90_take", waitText(translator_, report.take.p90));
 }
 
 void ReportFigures::retranslate() {

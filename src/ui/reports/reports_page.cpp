@@ -7,11 +7,13 @@
 #include "i18n/translator.h"
 #include "reports/report_csv.h"
 #include "reports/report_runner.h"
+#include "settings/settings_controller.h"
 #include "ui/reports/call_group_model.h"
 #include "ui/reports/report_chart.h"
 #include "ui/reports/report_figures.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_view.h"
+#include "ui/widgets/last_heard_text.h"
 #include "ui/widgets/page_header.h"
 #include "ui/widgets/page_scroll.h"
 #include "ui/widgets/period_choice.h"
@@ -19,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,6 +55,7 @@ ReportsPage::ReportsPage(const Context& context, QWidget* parent)
     , databasePath_(context.databasePath)
     , dialogs_(context.dialogs)
     , title_(makePageHeader(this))
+    , settings_(context.settings)
     , reportRunner_(std::make_unique<ReportRunner>(databasePath_))
     , exportRunner_(std::make_unique<ReportRunner>(databasePath_)) {
     auto* column = new QVBoxLayout(this);
@@ -156,30 +160,52 @@ QWidget* ReportsPage::buildResults() {
     charts->addWidget(hourChart_, 1);
     charts->addWidget(dayChart_, 1);
     detailColumn->addLayout(charts);
-    auto* tables = new QHBoxLayout;
-    tables->setSpacing(16);
-    tables_ = new CallGroupModel(translator_, trKey("report_table"), ColumnKind::Text, this);
-    requests_ =
-        new CallGroupModel(translator_, trKey("report_request"), ColumnKind::StoredMeaning, this);
-    tablesTitle_ = sectionTitle(details);
-    requestsTitle_ = sectionTitle(details);
-    for (auto [title, model] :
-         {std::pair{tablesTitle_, tables_}, std::pair{requestsTitle_, requests_}}) {
-        auto* box = new QVBoxLayout;
-        auto* pane = new TablePane(translator_, trKey("report_no_calls"), *model, details);
-        pane->setMinimumHeight(tableHeaderHeight +
-                               tableRowsShown *
-                                   pane->view()->verticalHeader()->defaultSectionSize());
-        title->setBuddy(pane->view());
-        box->addWidget(title);
-        box->addWidget(pane);
-        tables->addLayout(box, 1);
-    }
+    auto* tables = new QGridLayout;
+    tables->setHorizontalSpacing(16);
+    tables->setVerticalSpacing(12);
+    addGroupTable(tables, details, trKey("report_by_table"), trKey("report_table"),
+                  ColumnKind::Text);
+    addGroupTable(tables, details, trKey("report_by_request"), trKey("report_request"),
+                  ColumnKind::StoredMeaning);
+    addGroupTable(tables, details, trKey("report_by_hour_table"), trKey("report_hour"),
+                  ColumnKind::Text);
+    addGroupTable(tables, details, trKey("report_by_section"), trKey("report_section"),
+                  ColumnKind::Text, trKey("report_no_section"));
+    addGroupTable(tables, details, trKey("report_by_staff"), trKey("report_staff"),
+                  ColumnKind::Text);
     detailColumn->addLayout(tables);
+    silentTitle_ = sectionTitle(details);
+    silentList_ = new QLabel(details);
+    silentList_->setObjectName(QStringLiteral("SilentTransmitters"));
+    silentList_->setWordWrap(true);
+    silentList_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    silentTitle_->setBuddy(silentList_);
+    detailColumn->addWidget(silentTitle_);
+    detailColumn->addWidget(silentList_);
     body_->addWidget(noCalls_);
     body_->addWidget(details);
     column->addWidget(body_, 1);
     return results;
+}
+
+CallGroupModel* ReportsPage::addGroupTable(QGridLayout* grid, QWidget* parent, const char* titleKey,
+                                           const char* nameKey, ColumnKind names,
+                                           const char* emptyNameKey) {
+    auto* model = new CallGroupModel(translator_, nameKey, names, this, emptyNameKey);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    QLabel* title = sectionTitle(box);
+    auto* pane = new TablePane(translator_, trKey("report_no_calls"), *model, box);
+    pane->setMinimumHeight(tableHeaderHeight +
+                           tableRowsShown * pane->view()->verticalHeader()->defaultSectionSize());
+    title->setBuddy(pane->view());
+    column->addWidget(title);
+    column->addWidget(pane);
+    const int place = int(groupTables_.size());
+    grid->addWidget(box, place / 2, place % 2);
+    groupTables_.push_back({titleKey, box, title, model});
+    return model;
 }
 
 ReportPeriod ReportsPage::period() const {
@@ -208,7 +234,9 @@ bool ReportsPage::showsNoCallsText() const {
 
 void ReportsPage::refresh() {
     setReading(true);
-    reportRunner_->startReport(period());
+    const Settings settings = settings_.current();
+    reportRunner_->startReport(period(),
+                               {settings.staffFigures, clock_.now(), settings.silentDays});
 }
 
 void ReportsPage::setReading(bool reading) {
@@ -231,6 +259,10 @@ void ReportsPage::showReport() {
         notes << translator_.text(
             QStringLiteral("report_other_outcome"),
             {{QStringLiteral("count"), QString::number(report.otherOutcome)}});
+    if (report.hearings.notHeardYet > 0)
+        notes << translator_.text(
+            QStringLiteral("report_not_heard_yet"),
+            {{QStringLiteral("count"), QString::number(report.hearings.notHeardYet)}});
     notes_->setText(notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());
     body_->setCurrentWidget(report.calls == 0 ? static_cast<QWidget*>(noCalls_) : body_->widget(1));
@@ -244,9 +276,39 @@ void ReportsPage::showReport() {
         dayChart_->showDays(report.byDay, report.period.first,
                             {translator_.text(QStringLiteral("report_by_day")), hours.calls,
                              hours.medianWait, hours.waitAxis});
-    tables_->setGroups(report.byTable);
-    requests_->setGroups(report.byRequest);
+    showGroups(report);
+    showSilent(report);
     emit reportShown();
+}
+
+void ReportsPage::showGroups(const CallReport& report) {
+    std::vector<CallGroup> hours;
+    for (const CallGroup& hour : report.byHour)
+        if (hour.calls > 0)
+            hours.push_back(hour);
+    const std::vector<CallGroup>* shown[] = {&report.byTable, &report.byRequest, &hours,
+                                             &report.bySection, &report.byStaff};
+    for (std::size_t i = 0; i < groupTables_.size(); ++i)
+        groupTables_[i].model->setGroups(*shown[i]);
+    // A venue without sections, or an owner who keeps to the team's figures, sees no such table.
+    groupTables_[3].box->setVisible(!report.bySection.empty());
+    groupTables_[4].box->setVisible(report.staffFigures);
+}
+
+// Shown whatever the period: a transmitter's silence is now, not a figure of the past.
+void ReportsPage::showSilent(const CallReport& report) {
+    QStringList lines;
+    for (const SilentTransmitter& silent : report.hearings.silent) {
+        // The title asks the question; each line says when the transmitter was last heard.
+        Hearing heard = silent.hearing;
+        heard.state = Hearing::State::Heard;
+        lines << QStringLiteral("%1 (%2): %3")
+                     .arg(silent.name, silent.code, lastHeardText(translator_, heard));
+    }
+    silentList_->setText(lines.join(QLatin1Char('\n')));
+    silentList_->setAccessibleName(silentTitle_->text());
+    silentTitle_->setVisible(!lines.isEmpty());
+    silentList_->setVisible(!lines.isEmpty());
 }
 
 void ReportsPage::showFailure(const QString& error) {
@@ -285,7 +347,8 @@ void ReportsPage::exportCalls() {
         return;
     exportCalls_->setEnabled(false);
     pendingPath_ = *path;
-    exportRunner_->startCallExport(period(), *path, CallCsvTexts::from(translator_));
+    exportRunner_->startCallExport(
+        period(), *path, CallCsvTexts::from(translator_, settings_.current().staffFigures));
 }
 
 void ReportsPage::finishExport(const QString& error) {
@@ -325,10 +388,11 @@ void ReportsPage::retranslate() {
     showSavedFile();
     status_->setText(translator_.text(QStringLiteral("report_reading")));
     noCalls_->setText(translator_.text(QStringLiteral("report_no_calls")));
-    tablesTitle_->setText(translator_.text(QStringLiteral("report_by_table")));
-    requestsTitle_->setText(translator_.text(QStringLiteral("report_by_request")));
-    for (QLabel* title : {tablesTitle_, requestsTitle_})
-        title->buddy()->setAccessibleName(title->text());
+    for (const GroupTable& table : groupTables_) {
+        table.title->setText(translator_.text(QString::fromLatin1(table.titleKey)));
+        table.title->buddy()->setAccessibleName(table.title->text());
+    }
+    silentTitle_->setText(translator_.text(QStringLiteral("report_silent")));
     figures_->retranslate();
     if (shown_ && !isReading())
         showReport();

@@ -5,10 +5,12 @@
 #include "core/clock.h"
 #include "core/observable.h"
 #include "reports/report_period.h"
+#include "ui/table/table_column.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CallGroupModel;
 class FileDialogs;
@@ -19,14 +21,19 @@ class QPushButton;
 class QStackedWidget;
 class ReportChart;
 class ReportFigures;
+class QGridLayout;
 class ReportRunner;
+class SettingsController;
 class Translator;
+struct CallReport;
 
 /**
  * ReportsPage: how long guests waited, when and where, for a chosen period: the headline
- * figures, calls and median wait by hour and by day, and the tables and requests by their
- * median wait. The report is read on a worker (ReportRunner); leaving the page drops it. Both
- * the report's tables and the period's calls can be exported as CSV.
+ * figures, calls and median wait by hour and by day, the tables and requests by their median
+ * wait, the times to take and to close by hour and by section (and by staff member, where the
+ * owner switched that on), and the transmitters not heard for long. The report is read on a worker
+ * (ReportRunner); leaving the page drops it. Both the report's tables and the period's calls can be
+ * exported as CSV.
  */
 class ReportsPage : public QWidget {
     Q_OBJECT
@@ -37,6 +44,7 @@ public:
         const Clock& clock;
         QString databasePath;
         FileDialogs& dialogs;
+        const SettingsController& settings; // staff figures, the days a transmitter is silent
     };
     explicit ReportsPage(const Context& context, QWidget* parent = nullptr);
     ~ReportsPage() override;
@@ -66,6 +74,12 @@ private:
     QWidget* buildControls();
     QWidget* buildSavedRow();
     QWidget* buildResults();
+    /** A titled table of groups in `grid`'s next place. */
+    CallGroupModel* addGroupTable(QGridLayout* grid, QWidget* parent, const char* titleKey,
+                                  const char* nameKey, ColumnKind names,
+                                  const char* emptyNameKey = nullptr);
+    void showGroups(const CallReport& report);
+    void showSilent(const CallReport& report);
     void refresh();
     void showReport();
     void showFailure(const QString& error);
@@ -98,10 +112,16 @@ private:
     QLabel* noCalls_;
     ReportChart* hourChart_;
     ReportChart* dayChart_;
-    QLabel* tablesTitle_;
-    QLabel* requestsTitle_;
-    CallGroupModel* tables_;
-    CallGroupModel* requests_;
+    const SettingsController& settings_;
+    struct GroupTable {
+        const char* titleKey;
+        QWidget* box;
+        QLabel* title;
+        CallGroupModel* model;
+    };
+    std::vector<GroupTable> groupTables_; // tables, requests, hours, sections, staff
+    QLabel* silentTitle_;
+    QLabel* silentList_;
     bool shown_ = false;
     Subscription localeSubscription_;
     // Last, so they end first: a job under way is dropped before the widgets it reports to.

@@ -60,6 +60,8 @@ public:
     QComboBox* soundList() const { return builtList("sound"); }
     /** The list the page built for the declared setting of `column`; none when there is none. */
     QComboBox* builtList(const char* column) const;
+    /** The switch the page built for the declared on/off setting of `column`. */
+    ToggleSwitch* builtSwitch(const char* column) const;
     QComboBox* languageList() const { return languageList_; }
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* importButton() const { return importButton_; }

@@ -95,3 +95,10 @@ QComboBox* SettingsPage::builtList(const char* column) const {
             return built.list;
     return nullptr;
 }
+
+ToggleSwitch* SettingsPage::builtSwitch(const char* column) const {
+    for (const BuiltSetting& built : built_)
+        if (std::strcmp(built.column, column) == 0)
+            return built.toggle;
+    return nullptr;
+}

@@ -18,10 +18,11 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
     case MonitoringPosition:
         break;
     case ReportsPosition:
-        return new ReportsPage(
-            ReportsPage::Context{services.translator, context.page, services.calls.clock(),
-                                 services.database.databasePath(), services.dialogs},
-            parent);
+        return new ReportsPage(ReportsPage::Context{services.translator, context.page,
+                                                    services.calls.clock(),
+                                                    services.database.databasePath(),
+                                                    services.dialogs, services.settings},
+                               parent);
     case AddButtonPosition:
         return new ButtonAddPage(context, parent);
     case ButtonListPosition:

@@ -20,10 +20,19 @@ int RowListTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant RowListTableModel::cellData(int row, const TableColumn& column, int role) const {
+    if (column.kind == ColumnKind::PageText)
+        return pageCell_ ? pageCell_(rows_[std::size_t(row)], column, role) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
     const QString text = rows_[std::size_t(row)].value(QLatin1String(column.key)).toString();
     return column.kind == ColumnKind::KeyPattern ? keyText(translator(), text) : text;
+}
+
+void RowListTableModel::refreshPageCells() {
+    for (std::size_t i = 0; i < columns().size(); ++i) {
+        if (columns()[i].kind == ColumnKind::PageText && rowCount() > 0)
+            emit dataChanged(index(0, int(i)), index(rowCount() - 1, int(i)));
+    }
 }
 
 QVariant RowListTableModel::rowId(int row) const {

@@ -5,6 +5,7 @@
 #include "records/row.h"
 #include "ui/table/table_model.h"
 
+#include <functional>
 #include <vector>
 
 /**
@@ -23,6 +24,12 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     const Row& rowAt(int row) const { return rows_.at(std::size_t(row)); }
 
+    /** What a PageText cell holds for a role (DisplayRole, ForegroundRole), made of its row. */
+    using PageCell = std::function<QVariant(const Row& row, const TableColumn& column, int role)>;
+    void setPageCell(PageCell cell) { pageCell_ = std::move(cell); }
+    /** Tells the view that every PageText cell may read otherwise (the time moved on). */
+    void refreshPageCells();
+
 protected:
     QVariant cellData(int row, const TableColumn& column, int role) const override;
     QVariant rowId(int row) const override;
@@ -32,5 +39,6 @@ private:
 
     ObservableList<Row>& list_;
     std::vector<Row> rows_;
+    PageCell pageCell_;
     Subscription listSubscription_;
 };

@@ -4,9 +4,10 @@
 /**
  * What a table column holds: a text from the row; a key pattern from the row shown as the key's
  * name; a key's meaning or a call's request as stored, shown in the language on screen
- * (shownMeaning); or one of the row's buttons.
+ * (shownMeaning); a text the page makes of the row (PageText: when a transmitter was last
+ * heard); or one of the row's buttons.
  */
-enum class ColumnKind { Text, KeyPattern, StoredMeaning, EditButton, DeleteButton };
+enum class ColumnKind { Text, KeyPattern, StoredMeaning, PageText, EditButton, DeleteButton };
 
 /** The columns whose cell is a button. */
 constexpr bool isButtonColumn(ColumnKind kind) {
@@ -28,3 +29,5 @@ struct TableColumn {
 inline constexpr int actionsColumnWidth = 100;
 /** The column of each row's edit button, beside the actions. */
 inline constexpr int editColumnWidth = 72;
+/** The column of when a transmitter was last heard: a date, a time and its days. */
+inline constexpr int lastHeardColumnWidth = 250;

@@ -21,6 +21,7 @@ const TablePageLayout& tablePageLayout(TablePage page) {
           {"button_b", trKey("button_b"), 0, ColumnKind::StoredMeaning},
           {"button_c", trKey("button_c"), 0, ColumnKind::StoredMeaning},
           {"button_d", trKey("button_d"), 0, ColumnKind::StoredMeaning},
+          {"last_heard", trKey("last_heard"), lastHeardColumnWidth, ColumnKind::PageText},
           {"edit", trKey("edit"), editColumnWidth, ColumnKind::EditButton},
           actions()},
          theme::greyRowsE6,
