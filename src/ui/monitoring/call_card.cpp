@@ -24,10 +24,11 @@ QString accessibleText(const CallCardData& card) {
         parts << card.lateText;
     if (!card.takenText.isEmpty())
         parts << card.takenText;
-    if (!card.owner.isEmpty())
-        parts << card.owner;
+    // The console that holds it stays last, where a screen reader's user finds it.
     if (!card.alert.isEmpty())
         parts << card.alert;
+    if (!card.owner.isEmpty())
+        parts << card.owner;
     return parts.join(QStringLiteral(", "));
 }
 
