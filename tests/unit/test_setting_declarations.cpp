@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // One value of every column that differs from its default.
-const Settings everyColumnSet{"AA:BB", 300s, 60s, 7200s, "3", true, 120s, 600s, 30, true};
+const Settings everyColumnSet{"AA:BB", 300s, 60s, 7200s, "3", true, 30s, 600s, 30, true};
 
 QString stationFile(const QTemporaryDir& folder) {
     QFile file(folder.filePath("station.ini"));

@@ -24,7 +24,7 @@ QString accessibleText(const CallCardData& card) {
         parts << card.lateText;
     if (!card.takenText.isEmpty())
         parts << card.takenText;
-    // The console that holds it stays last, where a screen reader's user finds it.
+    // The console that holds the call comes last, as on every screen that reads it aloud.
     if (!card.alert.isEmpty())
         parts << card.alert;
     if (!card.owner.isEmpty())
