@@ -137,7 +137,7 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
     if (!stack.error().isEmpty())
         return out << "bench-phone: not measured: " << stack.error() << "\n", 1;
-    PhoneView& phones = stack.graph->startPhones(stack.translator, station);
+    PhoneView& phones = stack.startPeer<PhoneView>(station);
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-phone: not measured: " << error << "\n", 1;
     HeadlessBrowser browser;

@@ -114,7 +114,7 @@ int run(int presses, double rate, QTextStream& out) {
     ConsoleStack stack({QStringLiteral("en-US"), &Clock::system(), true, true});
     if (!stack.error().isEmpty())
         return out << "bench-routing: not measured: " << stack.error() << "\n", 1;
-    PhoneView& phones = stack.graph->startPhones(stack.translator, station);
+    PhoneView& phones = stack.startPeer<PhoneView>(station);
     BenchStaff staff;
     phones.setStaff(&staff);
     if (QString error = prepareConsole(stack); !error.isEmpty())

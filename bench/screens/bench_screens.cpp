@@ -255,8 +255,8 @@ int run(int presses, double rate, int openCalls, QTextStream& out) {
     if (!stack.error().isEmpty())
         return out << "bench-screens: not measured: " << stack.error() << "\n", 1;
     VenueLink& link =
-        stack.graph->startVenueLink(station, venueSettingsOf(broker, QStringLiteral("second")));
-    PhoneView& phones = stack.graph->startPhones(stack.translator, station);
+        stack.startPeer<VenueLink>(station, venueSettingsOf(broker, QStringLiteral("second")));
+    PhoneView& phones = stack.startPeer<PhoneView>(station);
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return out << "bench-screens: not measured: " << error << "\n", 1;
     ConsoleApp wall(stack.services(), true);

@@ -48,7 +48,7 @@ QString measure(MosquittoBroker& broker, int presses, double rate, LatencyRun& h
     if (!stack.error().isEmpty())
         return stack.error();
     VenueLink& link =
-        stack.graph->startVenueLink(station, venueSettingsOf(broker, QStringLiteral("here")));
+        stack.startPeer<VenueLink>(station, venueSettingsOf(broker, QStringLiteral("here")));
     if (QString error = prepareConsole(stack); !error.isEmpty())
         return error;
     if (!waitFor([&] { return link.status().state == BrokerStatus::State::Connected; }, 10000))

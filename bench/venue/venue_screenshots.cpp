@@ -106,6 +106,17 @@ void shootLinkStates(Scene& scene, VenueLink& link) {
     if (link.apply(wrong) ||
         !waitFor([&] { return link.status().state == BrokerStatus::State::Refused; }, 10000))
         scene.shots.fail(QStringLiteral("the broker did not refuse the wrong password"));
+    {
+        ConsoleApp app(stack.services());
+        app.window().resize(1280, 800);
+        app.show();
+        app.window().shell()->select(SettingsPosition);
+        auto* section = app.window().findChild<OtherConsolesSection*>();
+        if (auto* scroll = app.window().findChild<QScrollArea*>(QStringLiteral("SettingsScroll")))
+            if (section)
+                scroll->ensureWidgetVisible(section->applyButton(), 0, 200);
+        scene.shoot(app.window(), QStringLiteral("49-venue-settings-refused"));
+    }
     scene.choosePort(false);
     ConsoleApp wall(stack.services(), true);
     wall.show();
@@ -116,7 +127,7 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
     ConsoleStack& stack = scene.stack;
     if (!barSettings(scene.broker).save(station).ok())
         return 1;
-    VenueLink& link = stack.graph->startVenueLink(station);
+    VenueLink& link = stack.startPeer<VenueLink>(station);
     scene.choosePort(true);
     stack.settings->updateSelectedGecikme(std::chrono::seconds(300));
     BrokerPeer upstairs(scene.broker, "upstairs", users.value("upstairs"));
@@ -165,6 +176,16 @@ int run(Scene& scene, StationSettings& station, bool turkish) {
         ConsoleApp wall(stack.services(), true);
         wall.show();
         scene.shoot(wall.window(), QStringLiteral("42-wall-display"));
+    }
+    {
+        // Upstairs never cleared the call it was asked to close: the card says so.
+        scene.clock.advanceMs(CallBoard::confirmWaitMs + 1000);
+        stack.calls->board.checkAsks();
+        scene.choosePort(true);
+        ConsoleApp app(stack.services());
+        app.window().resize(1280, 800);
+        app.show();
+        scene.shoot(app.window(), QStringLiteral("48-venue-close-not-confirmed"));
     }
     shootLinkStates(scene, link);
     return scene.shots.failures();

@@ -51,10 +51,11 @@ ConsoleStack::ConsoleStack(const Options& options) {
 }
 
 ConsoleServices ConsoleStack::services() {
-    return ConsoleServices{
-        translator,       graph->database, graph->navigator, *port,
-        *settings,        *calls,          *graph->dialogs,  *graph->soundPreview,
-        graph->backups(), graph->phones(), graph->venue()};
+    return ConsoleServices{translator,       graph->database,
+                           graph->navigator, *port,
+                           *settings,        *calls,
+                           *graph->dialogs,  *graph->soundPreview,
+                           graph->backups(), graph->shownPeers()};
 }
 
 ConsoleStack::~ConsoleStack() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/console_graph.h"
+#include "app/console_peers.h"
 #include "core/clock.h"
 #include "i18n/translator.h"
 #include "ui/page/console_services.h"
@@ -39,6 +40,12 @@ public:
     const QString& error() const { return error_; }
     /** What the window is given: the graph's, with the phones and other consoles once started. */
     ConsoleServices services();
+    /** Starts the network peer that is a `P`, alone, on `station` (and the command line's). */
+    template <typename P>
+    P& startPeer(StationSettings& station, std::optional<VenueSettings> venueGiven = {}) {
+        return graph->startPeer<P>(consolePeers(),
+                                   PeerStart{translator, station, std::move(venueGiven)});
+    }
     /** Creates the window (ConsoleApp) and shows it. */
     ConsoleApp& showWindow();
     ConsoleApp& app() { return *app_; }

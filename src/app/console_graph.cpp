@@ -34,14 +34,25 @@ ConsoleGraph::ConsoleGraph(DatabaseHelper& databaseHelper, ConsoleSeams seams)
 
 ConsoleGraph::~ConsoleGraph() = default;
 
-VenueLink& ConsoleGraph::startVenueLink(StationSettings& station,
-                                        std::optional<VenueSettings> given) {
-    venue_ =
-        std::make_unique<Running<VenueLink>>(calls, station, std::move(given), clock);
-    return *venue_;
+PeerList::~PeerList() {
+    while (!peers_.empty())
+        peers_.pop_back();
 }
 
-PhoneView& ConsoleGraph::startPhones(Translator& translator, StationSettings& station) {
-    phones_ = std::make_unique<Running<PhoneView>>(calls, settings, translator, station, clock);
-    return *phones_;
+void ConsoleGraph::startPeers(const std::vector<PeerKind>& kinds, const PeerStart& start) {
+    for (const PeerKind& kind : kinds)
+        startOne(kind, start);
+}
+
+NetworkPeer& ConsoleGraph::startOne(const PeerKind& kind, const PeerStart& start) {
+    const PeerContext context{calls, settings, start.translator, start.station, clock};
+    peers_.add(StartedPeer{kind.start(context, start), &kind});
+    return *peers_.all().back().peer;
+}
+
+std::vector<ShownPeer> ConsoleGraph::shownPeers() const {
+    std::vector<ShownPeer> shown;
+    for (const StartedPeer& started : peers_.all())
+        shown.push_back(ShownPeer{started.peer.get(), started.kind->section});
+    return shown;
 }

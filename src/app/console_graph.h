@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/peer_kind.h"
 #include "app/receiver_links.h"
 #include "backup/backup_controller.h"
 #include "calls/call_controller.h"
@@ -9,14 +10,12 @@
 #include "core/file_dialogs.h"
 #include "core/navigator.h"
 #include "core/running.h"
-#include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "venue/venue_link.h"
-#include "venue/venue_settings.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DatabaseHelper;
 class StationSettings;
@@ -32,13 +31,35 @@ struct ConsoleSeams {
     std::optional<BackupOptions> backups;       // none: no daily copies
 };
 
+/** A network peer the graph started, and its kind. */
+struct StartedPeer {
+    std::unique_ptr<NetworkPeer> peer;
+    const PeerKind* kind = nullptr;
+};
+
+/** The started peers: they close, and go, in the reverse of the order they started. */
+class PeerList {
+public:
+    PeerList() = default;
+    ~PeerList();
+    PeerList(const PeerList&) = delete;
+    PeerList& operator=(const PeerList&) = delete;
+
+    void add(StartedPeer started) { peers_.push_back(std::move(started)); }
+    const std::vector<StartedPeer>& all() const { return peers_; }
+
+private:
+    std::vector<StartedPeer> peers_;
+};
+
 /**
  * ConsoleGraph: owns the console's long-lived objects, each a member handed its collaborators:
- * the link state, the settings, the call engine, the daily copies, the link to the venue's
- * other consoles and the phones' page (once started), and the receiver link that follows the
- * settings' Bluetooth switch. Members start in the order they are declared (each its onInit
- * as it is built), and close and go in the reverse one with the graph: the receiver link
- * first, the link state last. The database must be open; it, the languages and the station
+ * the link state, the settings, the call engine, the daily copies, the network peers (once
+ * started: the phones' page, the link to the venue's other consoles), and the receiver link
+ * that follows the settings' Bluetooth switch. Members start in the order they are declared
+ * (each its onInit as it is built), the peers in the order of their list, and close and go in
+ * the reverse one with the graph, each its onClose once: the receiver link first, then the
+ * peers, the link state last. The database must be open; it, the languages and the station
  * file outlive the graph.
  */
 class ConsoleGraph {
@@ -49,17 +70,19 @@ public:
     ConsoleGraph& operator=(const ConsoleGraph&) = delete;
 
     /**
-     * Starts the link to the venue's other consoles on `station`'s settings; `given` (the
-     * command line's) wins over them for this run. Once, after the engine and before the
-     * receiver link.
+     * Builds and starts every peer of `kinds` (consolePeers()), in its order, on the graph's
+     * engine and `start`. Once, after the engine and before the receiver link.
      */
-    VenueLink& startVenueLink(StationSettings& station, std::optional<VenueSettings> given = {});
-    /** Starts the phones' page on `station`'s settings, in `translator`'s language. Once. */
-    PhoneView& startPhones(Translator& translator, StationSettings& station);
-
-    /** The peers once started; null before (and in a graph that never starts them). */
-    VenueLink* venue() const { return venue_.get(); }
-    PhoneView* phones() const { return phones_.get(); }
+    void startPeers(const std::vector<PeerKind>& kinds, const PeerStart& start);
+    /** Starts the one peer of `kinds` that is a `P` (a test's or a benchmark's console). */
+    template <typename P> P& startPeer(const std::vector<PeerKind>& kinds, const PeerStart& start) {
+        for (const PeerKind& kind : kinds)
+            if (kind.type == typeid(P))
+                return static_cast<P&>(startOne(kind, start));
+        qFatal("no such network peer");
+    }
+    /** The peers started, each with the section the settings page shows of it. */
+    std::vector<ShownPeer> shownPeers() const;
     BackupController* backups() const { return backups_.get(); }
 
     DatabaseHelper& database;
@@ -73,9 +96,10 @@ public:
     Running<CallController> calls;
 
 private:
+    NetworkPeer& startOne(const PeerKind& kind, const PeerStart& start);
+
     const std::unique_ptr<Running<BackupController>> backups_;
-    std::unique_ptr<Running<VenueLink>> venue_;
-    std::unique_ptr<Running<PhoneView>> phones_;
+    PeerList peers_;
 
 public:
     ReceiverLinks links; // last: it closes first, before what its link hands presses to

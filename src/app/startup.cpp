@@ -3,18 +3,17 @@
 
 #include "app/broker_options.h"
 #include "app/console_graph.h"
+#include "app/console_peers.h"
 #include "calls/call_controller.h"
 #include "core/assets.h"
 #include "core/console_log.h"
 #include "core/station_settings.h"
-#include "phone/phone_view.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
 #include "storage/database_helper.h"
 #include "ui/page/console_services.h"
 #include "ui/shell/console_app.h"
 #include "ui/widgets/platform_file_dialogs.h"
-#include "venue/venue_link.h"
 
 #include <QDir>
 
@@ -29,9 +28,8 @@ bool Startup::run() {
     buildGraph();
     // One station file for what is this console's own, beside the database.
     station_ = std::make_unique<StationSettings>(DatabaseHelper::instance().documentsDir());
-    if (!startVenueLink())
+    if (!startPeers())
         return false;
-    graph_->startPhones(translator_, *station_);
     // The settings are still loading here, so this is the serial link; the stored choice
     // swaps it once it arrives.
     graph_->links.startCurrent();
@@ -67,8 +65,8 @@ void Startup::buildGraph() {
     graph_->settings.loadSettings();
 }
 
-bool Startup::startVenueLink() {
-    std::optional<VenueSettings> given;
+bool Startup::startPeers() {
+    PeerStart start{translator_, *station_};
     if (commandLine_.broker) {
         Result<VenueSettings> settings =
             withCommandLine(VenueSettings::load(*station_), *commandLine_.broker);
@@ -76,17 +74,17 @@ bool Startup::startVenueLink() {
             consolelog::line(QStringLiteral("Aracı parolası okunamadı: ") + settings.error());
             return false;
         }
-        given = std::move(settings).value();
+        start.venueGiven = std::move(settings).value();
     }
-    graph_->startVenueLink(*station_, std::move(given));
+    graph_->startPeers(consolePeers(), start);
     return true;
 }
 
 void Startup::showWindow() {
-    const ConsoleServices services{translator_,      graph_->database,      graph_->navigator,
-                                   graph_->ports,    graph_->settings,      graph_->calls,
-                                   *graph_->dialogs, *graph_->soundPreview, graph_->backups(),
-                                   graph_->phones(), graph_->venue()};
+    const ConsoleServices services{translator_,         graph_->database,      graph_->navigator,
+                                   graph_->ports,       graph_->settings,      graph_->calls,
+                                   *graph_->dialogs,    *graph_->soundPreview, graph_->backups(),
+                                   graph_->shownPeers()};
     app_ = std::make_unique<ConsoleApp>(services, commandLine_.wall);
     app_->show();
 }

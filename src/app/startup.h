@@ -12,8 +12,8 @@ class StationSettings;
 
 /**
  * Startup: the fixed order in which the console comes up: languages, the database, the
- * controllers (port state, settings, calls, the link to the venue's other consoles, the
- * phones' page, then one receiver link), then the window.
+ * controllers (port state, settings, calls, the network peers of consolePeers(), then one
+ * receiver link), then the window.
  * run() returns false, after a console line saying why, when the console cannot start.
  */
 class Startup {
@@ -27,7 +27,7 @@ private:
     bool loadLanguages();
     bool openDatabase();
     void buildGraph();
-    bool startVenueLink();
+    bool startPeers();
     void showWindow();
 
     CommandLine commandLine_;

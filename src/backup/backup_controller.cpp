@@ -36,9 +36,7 @@ BackupController::BackupController(DatabaseHelper& database, const Clock& clock,
     QObject::connect(stepTimer_.get(), &QTimer::timeout, stepTimer_.get(), [this] { step(); });
 }
 
-BackupController::~BackupController() {
-    onClose();
-}
+BackupController::~BackupController() = default;
 
 void BackupController::onInit() {
     const BackupFolder backups = BackupFolder::besideDatabase(database_.databasePath());

@@ -107,8 +107,23 @@ bool CallBoard::ask(int at, BoardCall row) {
         return false;
     row.closePending = false;
     row.state = BoardState::ClosingAsked;
+    row.askedAtMs = clock_->now().toMSecsSinceEpoch();
     calls_.replace(at, std::move(row));
     return true;
+}
+
+void CallBoard::checkAsks() {
+    const qint64 nowMs = clock_->now().toMSecsSinceEpoch();
+    for (int at = 0; at < int(calls().size()); ++at) {
+        const BoardCall& asked = calls()[std::size_t(at)];
+        if (asked.state != BoardState::ClosingAsked || nowMs - asked.askedAtMs < confirmWaitMs)
+            continue;
+        BoardCall row = asked;
+        row.state = BoardState::NotConfirmed;
+        consolelog::line(QStringLiteral("Kapatma isteğini %1 onaylamadı, çağrı açık kalıyor: %2")
+                             .arg(row.owner, row.id));
+        calls_.replace(at, std::move(row));
+    }
 }
 
 void CallBoard::setOwnName(const QString& name) {
@@ -205,6 +220,7 @@ void CallBoard::putOther(const QString& owner, const CagriPtr& call, int lateSec
     if (const BoardCall* before = find(row.key())) {
         row.state = before->state;
         row.closePending = before->closePending;
+        row.askedAtMs = before->askedAtMs;
         row.pendingCloser = before->pendingCloser;
     }
     if (away_.contains(owner))
@@ -246,6 +262,10 @@ void CallBoard::setOwnerAway(const QString& owner, bool away) {
         BoardCall row = calls()[std::size_t(at)];
         if (row.own || row.owner != owner)
             continue;
+        // A close it was asked for and never confirmed is kept, and asked again on its return.
+        if (away &&
+            (row.state == BoardState::ClosingAsked || row.state == BoardState::NotConfirmed))
+            row.closePending = true;
         row.state = away ? BoardState::OwnerAway : BoardState::Open;
         calls_.replace(at, std::move(row));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/clock.h"
 #include "core/observable.h"
 #include "records/cagri.h"
 #include "routing/call_alert.h"
@@ -16,6 +17,7 @@
 enum class BoardState {
     Open,
     ClosingAsked, // a close went to its owner and has not landed yet
+    NotConfirmed, // its owner was asked to close it and did not, within confirmWaitMs
     OwnerAway,    // its owner is offline: a close is kept until it returns
 };
 
@@ -29,6 +31,7 @@ struct BoardCall {
     bool closePending = false; // a close waits for the owner (or the venue link) to return
     QString pendingCloser;     // the person whose close waits; empty: the staff
     int lateSeconds = 0;       // the owner's delay setting; 0 is off
+    qint64 askedAtMs = 0;      // when its owner was last asked to close it
     CallAlert alert;           // how far its alert has gone on this console
 
     /** The name screens and phones know the call by, unique on the board. */
@@ -37,7 +40,7 @@ struct BoardCall {
         return owner == other.owner && id == other.id && *call == *other.call && own == other.own &&
                state == other.state && closePending == other.closePending &&
                pendingCloser == other.pendingCloser && lateSeconds == other.lateSeconds &&
-               alert == other.alert;
+               askedAtMs == other.askedAtMs && alert == other.alert;
     }
 };
 
@@ -83,9 +86,16 @@ struct TakeAnswer {
  *
  * One typed feed: each change names its rows (inserted, removed, replaced) or is a reset, told
  * after the list shows it. close() returns what became of the close.
+ *
+ * A close sent to another console waits for that console to clear the call; one it has not
+ * cleared within `confirmWaitMs` (looked at by checkAsks(), once a second from the engine's
+ * timer) is marked not confirmed and the call stays on the board; a console that goes away
+ * meanwhile turns it into a kept close, sent again when it is back.
  */
 class CallBoard {
 public:
+    static constexpr qint64 confirmWaitMs = 10000;
+
     /** `closer`: the signed-in person closing it; empty: the staff at a screen. */
     using OwnCloser = std::function<bool(const Cagri& call, const QString& closer)>;
     using OwnerAsker =
@@ -123,6 +133,10 @@ public:
     void setOwnerAsker(OwnerAsker asker) { ownerAsker_ = std::move(asker); }
     void setOwnTaker(OwnTaker taker) { ownTaker_ = std::move(taker); }
     void setTakeAsker(TakeAsker asker) { takeAsker_ = std::move(asker); }
+    /** Where the time of an ask comes from (the engine's clock). */
+    void setClock(const Clock& clock) { clock_ = &clock; }
+    /** The closes sent longer than confirmWaitMs ago that nothing came of: not confirmed. */
+    void checkAsks();
     /** A wall display: every close is refused. */
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
@@ -165,6 +179,7 @@ private:
     QHash<QString, CagriPtr> byKey_;  // every row's call, by the row's key
     std::vector<CagriPtr> ownMirror_; // the engine's list, item for item, to name removed rows
     QSet<QString> away_;
+    const Clock* clock_ = &Clock::system();
     QHash<QString, CallAlert> alerts_; // the raised alerts, by key; a row (re)made takes its own
     OwnCloser ownCloser_;
     OwnerAsker ownerAsker_;

@@ -44,6 +44,7 @@ CallController::CallController(DatabaseHelper& database, const SettingsControlle
     board.setOwnTaker([this](const Cagri& call, const QString& taker) {
         return takeCall(call.butonkodu(), call.tus(), taker);
     });
+    board.setClock(clock_);
 }
 
 CallController::~CallController() = default;
@@ -58,6 +59,7 @@ void CallController::onInit() {
     expiryTimer_.setInterval(1000);
     QObject::connect(&expiryTimer_, &QTimer::timeout, &expiryTimer_, [this] {
         checkAndCloseExpiredCalls();
+        board.checkAsks();
         escalation.tick();
     });
     expiryTimer_.start();

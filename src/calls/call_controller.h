@@ -37,7 +37,8 @@ struct TransmitterKey;
  * them, are written to the console log, and leave the lists as their operation describes.
  *
  * Automatic completion, the reminder and the escalation of untaken calls run on the engine's
- * own one-second timer from onInit to onClose, whichever page (or none, or a wall) is on screen.
+ * own one-second timer from onInit to onClose, whichever page (or none, or a wall) is on screen;
+ * so does the board's look at the closes sent to other consoles that were never confirmed.
  */
 class CallController : public Controller, public PressSink {
 public:

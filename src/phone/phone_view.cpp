@@ -56,16 +56,15 @@ QString lanAddress() {
     return fallback.isEmpty() ? QStringLiteral("127.0.0.1") : fallback;
 }
 
-PhoneView::PhoneView(CallController& calls, SettingsController& settings, Translator& translator,
-                     StationSettings& station, const Clock& clock)
-    : calls_(calls)
-    , settingsController_(settings)
-    , translator_(translator)
-    , station_(station)
-    , clock_(clock)
-    , settings_(PhoneSettings::load(station))
-    , access_(station, clock)
-    , refusals_(new RefusalLog(clock, this)) {
+PhoneView::PhoneView(const PeerContext& context)
+    : calls_(context.calls)
+    , settingsController_(context.settings)
+    , translator_(context.translator)
+    , station_(context.station)
+    , clock_(context.clock)
+    , settings_(PhoneSettings::load(station_))
+    , access_(station_, clock_)
+    , refusals_(new RefusalLog(clock_, this)) {
     tick_.setInterval(tickMs);
     connect(&tick_, &QTimer::timeout, this, [this] {
         closeEndedSessions();
@@ -73,9 +72,7 @@ PhoneView::PhoneView(CallController& calls, SettingsController& settings, Transl
     });
 }
 
-PhoneView::~PhoneView() {
-    stop();
-}
+PhoneView::~PhoneView() = default;
 
 void PhoneView::onInit() {
     for (const BoardCall& row : calls_.board.calls())

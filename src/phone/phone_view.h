@@ -3,8 +3,8 @@
 
 #include "calls/call_board.h"
 #include "core/clock.h"
-#include "core/controller.h"
 #include "core/observable.h"
+#include "peers/network_peer.h"
 #include "phone/phone_access.h"
 #include "phone/phone_messages.h"
 #include "phone/phone_server.h"
@@ -61,22 +61,21 @@ struct PhoneEntry {
  * and its person is not reachable. The calls' escalation (CallController::escalation) is told
  * which phones were alerted and which have each call, and its raised alerts ring more phones.
  */
-class PhoneView : public QObject, public Controller {
+class PhoneView : public QObject, public PeerOf<PhoneSettings, PhoneStatus> {
     Q_OBJECT
 public:
     static constexpr qint64 maxPendingBytes = 512 * 1024;
     static constexpr int tickMs = 15000;
 
-    PhoneView(CallController& calls, SettingsController& settings, Translator& translator,
-              StationSettings& station, const Clock& clock = Clock::system());
+    explicit PhoneView(const PeerContext& context);
     ~PhoneView() override;
 
     void onInit() override;
     void onClose() override;
 
-    const PhoneSettings& settings() const { return settings_; }
-    /** Stores `settings` and follows them; a reason (a translation key) when it cannot. */
-    std::optional<const char*> apply(const PhoneSettings& settings);
+    const PhoneSettings& settings() const override { return settings_; }
+    /** The listening address is kept from the file: the page never sets it. */
+    std::optional<const char*> apply(const PhoneSettings& settings) override;
     /** Ends every phone's session, closes their pages and makes a new pairing code. */
     Status signOutAll();
     /** The address a phone on the venue's network opens, with the pairing code in it. */
@@ -94,7 +93,6 @@ public:
     /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
     void setPeople(const PhonePeople* people) { people_ = people; }
 
-    Observable<PhoneStatus> status;
     /** How many pages are connected now. */
     Observable<int> pages{0};
 
@@ -108,9 +106,9 @@ private:
         int heardInWindow = 0;
     };
 
-    void start();
+    void start() override;
     bool setUpTls();
-    void stop();
+    void stop() override;
     void addPage(std::unique_ptr<QWebSocket> socket, const QByteArray& session);
     void dropPage(QWebSocket* socket);
     void removeDropped();

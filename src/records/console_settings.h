@@ -54,7 +54,8 @@ inline SettingShown escalationChoice(const char* title, const char* explanation)
  * a row exists and how the settings page shows it. The load assigns them in this order (the
  * Bluetooth switch last: it may start a link that reads the port); the save, the defaults,
  * the settings in memory with their change notices, and the page's built sections follow
- * from it. A new column is also a step of the schema, for the files that lack it.
+ * from it. A new column names the schema version that adds it (`since`, one past the last):
+ * that version's step adds it, with its default, to the files that lack it.
  */
 inline const auto& settingsRow() {
     using namespace std::chrono_literals;
@@ -114,6 +115,10 @@ struct SettingsColumn {
     QVariant defaultValue;
     std::function<QVariant(const Settings&)> stored;
     std::function<bool(Settings&, const QVariant&)> take;
+    /** The schema version whose step adds the column (0: not added from its declaration). */
+    int since = 0;
+    /** The column as ALTER TABLE ... ADD COLUMN takes it: name, type and default. */
+    QString definition = {};
 };
 
 /** The columns of settingsRow(), in its order; the load, the save and the defaults read it. */

@@ -17,6 +17,7 @@
 template <typename T> struct ColumnCodec;
 
 template <> struct ColumnCodec<QString> {
+    static constexpr const char* sqlType = "TEXT";
     static QVariant stored(const QString& value) { return value; }
     static std::optional<QString> taken(const QVariant& value) {
         if (value.typeId() != QMetaType::QString)
@@ -28,6 +29,7 @@ template <> struct ColumnCodec<QString> {
 };
 
 template <> struct ColumnCodec<qint64> {
+    static constexpr const char* sqlType = "INTEGER";
     static QVariant stored(qint64 value) { return QVariant::fromValue(value); }
     static std::optional<qint64> taken(const QVariant& value) {
         if (value.typeId() != QMetaType::LongLong)
@@ -45,6 +47,7 @@ template <> struct ColumnCodec<qint64> {
 /** Whole seconds, stored as an INTEGER. */
 template <> struct ColumnCodec<std::chrono::seconds> {
     using Whole = ColumnCodec<qint64>;
+    static constexpr const char* sqlType = Whole::sqlType;
     static QVariant stored(std::chrono::seconds value) { return Whole::stored(value.count()); }
     static std::optional<std::chrono::seconds> taken(const QVariant& value) {
         const std::optional<qint64> whole = Whole::taken(value);
@@ -59,6 +62,7 @@ template <> struct ColumnCodec<std::chrono::seconds> {
 
 /** Stored as the INTEGER 1 or 0; on only for the integer 1, any other value (NULL too) is off. */
 template <> struct ColumnCodec<bool> {
+    static constexpr const char* sqlType = "INTEGER";
     static QVariant stored(bool on) { return QVariant::fromValue<qint64>(on ? 1 : 0); }
     static std::optional<bool> taken(const QVariant& value) {
         return value.typeId() == QMetaType::LongLong && value.toLongLong() == 1;
@@ -72,6 +76,8 @@ template <> struct ColumnCodec<bool> {
  * its column, where its value sits in `Row` (the plain values), the value before any row was
  * stored, and how the page shows it. `given`: the value in effect is held by another object
  * (the chosen port is the receiver link's) and handed to the settings at their construction.
+ * `since`: the schema version that adds the column, with the default (0: the column is in the
+ * original table or an earlier step of the schema adds it).
  */
 template <typename Row, typename T> struct SettingsColumnOf {
     using Value = T;
@@ -81,4 +87,5 @@ template <typename Row, typename T> struct SettingsColumnOf {
     T defaultValue;
     SettingShown shown = {};
     bool given = false;
+    int since = 0;
 };

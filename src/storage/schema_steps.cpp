@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "storage/schema_steps.h"
 
+#include "records/console_settings.h"
 #include "storage/schema.h"
 #include "storage/sqlite_db.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,7 +87,43 @@ Status staffAndTaking(SqliteDb& db) {
     return addTakingColumns(db);
 }
 
+// A settings table made by some other program is left as it is, as by the steps above.
+Status addColumns(SqliteDb& db, const QStringList& definitions) {
+    if (!checkOriginalColumns(db, QStringLiteral("settings")).ok())
+        return {};
+    for (const QString& definition : definitions) {
+        if (Status done = db.exec(QStringLiteral("ALTER TABLE settings ADD COLUMN ") + definition);
+            !done.ok())
+            return done;
+    }
+    return {};
+}
+
 } // namespace
+
+std::vector<SchemaStep> withDeclaredColumns(std::vector<SchemaStep> steps,
+                                            const std::vector<SettingsColumn>& columns) {
+    std::size_t last = steps.size();
+    for (const SettingsColumn& column : columns)
+        last = std::max(last, std::size_t(std::max(column.since, 0)));
+    steps.resize(last, SchemaStep{[](SqliteDb&) { return Status(); }});
+    for (std::size_t version = 1; version <= last; ++version) {
+        QStringList added;
+        for (const SettingsColumn& column : columns)
+            if (column.since == int(version))
+                added << column.definition;
+        if (added.isEmpty())
+            continue;
+        SchemaStep& step = steps[version - 1];
+        step.apply = [own = std::move(step.apply), added](SqliteDb& db) {
+            if (Status done = own(db); !done.ok())
+                return done;
+            return addColumns(db, added);
+        };
+        step.lineWhenSkipped.clear();
+    }
+    return steps;
+}
 
 SchemaStep sqlStep(QStringList statements, QString lineWhenSkipped) {
     return {[statements = std::move(statements)](SqliteDb& db) {
@@ -98,12 +137,14 @@ SchemaStep sqlStep(QStringList statements, QString lineWhenSkipped) {
 }
 
 const std::vector<SchemaStep>& schemaSteps() {
-    static const std::vector<SchemaStep> steps{
-        // 1
-        {createIndexes, QStringLiteral("Veritabanı dizinleri oluşturulamadı: ")},
-        // 2
-        {staffAndTaking},
-    };
+    static const std::vector<SchemaStep> steps = withDeclaredColumns(
+        {
+            // 1
+            {createIndexes, QStringLiteral("Veritabanı dizinleri oluşturulamadı: ")},
+            // 2
+            {staffAndTaking},
+        },
+        settingsColumns());
     return steps;
 }
 

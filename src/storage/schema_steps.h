@@ -37,3 +37,13 @@ const std::vector<SchemaStep>& schemaSteps();
 
 /** This console's schema version: the number of its steps. */
 int schemaVersion();
+
+struct SettingsColumn;
+
+/**
+ * `steps` with the columns of the settings row that name a version (`since`) added by that
+ * version's step, after what the step does itself; a version no step has yet gets one. Such a
+ * step cannot be done without.
+ */
+std::vector<SchemaStep> withDeclaredColumns(std::vector<SchemaStep> steps,
+                                            const std::vector<SettingsColumn>& columns);

@@ -77,13 +77,12 @@ QString clientIdOf(const VenueSettings& settings) {
 
 } // namespace
 
-VenueLink::VenueLink(CallController& calls, StationSettings& station,
-                     std::optional<VenueSettings> commandLine, const Clock& clock)
-    : calls_(calls)
-    , station_(station)
-    , clock_(clock)
-    , settings_(commandLine ? *commandLine : VenueSettings::load(station))
-    , timings_(VenueTimings::load(station))
+VenueLink::VenueLink(const PeerContext& context, std::optional<VenueSettings> commandLine)
+    : calls_(context.calls)
+    , station_(context.station)
+    , clock_(context.clock)
+    , settings_(commandLine ? *commandLine : VenueSettings::load(station_))
+    , timings_(VenueTimings::load(station_))
     , fromCommandLine_(commandLine.has_value())
     // This run's presses are told apart from another run's, and another console's, by this.
     , pressPrefix_(QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-') +
@@ -101,9 +100,7 @@ VenueLink::VenueLink(CallController& calls, StationSettings& station,
     connect(&beatTimer_, &QTimer::timeout, this, &VenueLink::beat);
 }
 
-VenueLink::~VenueLink() {
-    onClose();
-}
+VenueLink::~VenueLink() = default;
 
 void VenueLink::onInit() {
     // The board is what this link tells the venue: its own rows, each with its late threshold.

@@ -3,9 +3,9 @@
 
 #include "calls/call_board.h"
 #include "core/clock.h"
-#include "core/controller.h"
 #include "core/observable.h"
 #include "core/refusal_log.h"
+#include "peers/network_peer.h"
 #include "records/call_change.h"
 #include "records/other_consoles.h"
 #include "venue/handed_presses.h"
@@ -79,26 +79,23 @@ struct BrokerStatus {
  * reach the console through RefusalLog (a line per reason and sender every 10 s, with a count).
  * Without a broker the console works alone; the password never reaches the console log.
  */
-class VenueLink : public QObject, public Controller, public OtherConsoles {
+class VenueLink : public QObject, public PeerOf<VenueSettings, BrokerStatus>, public OtherConsoles {
     Q_OBJECT
 public:
     /** `commandLine`: settings given for this run, which win over the stored ones. */
-    VenueLink(CallController& calls, StationSettings& station,
-              std::optional<VenueSettings> commandLine, const Clock& clock = Clock::system());
+    VenueLink(const PeerContext& context, std::optional<VenueSettings> commandLine);
     ~VenueLink() override;
 
     void onInit() override;
     void onClose() override;
 
-    const VenueSettings& settings() const { return settings_; }
+    const VenueSettings& settings() const override { return settings_; }
     bool fromCommandLine() const { return fromCommandLine_; }
     /**
      * Stores `settings` and follows them at once. When they cannot be used, nothing changes
      * and the reason comes back as a translation key; a file that cannot be written too.
      */
-    std::optional<const char*> apply(const VenueSettings& settings);
-
-    Observable<BrokerStatus> status;
+    std::optional<const char*> apply(const VenueSettings& settings) override;
 
     const OtherCalls& others() const { return others_; }
     /** This console's name in the venue; empty while the link is off. */
@@ -121,8 +118,8 @@ public:
 
 private:
     // connection (venue_link.cpp)
-    void start();
-    void stop();
+    void start() override;
+    void stop() override;
     void followState(BrokerStatus next);
     void onConnected();
     void finishResync();

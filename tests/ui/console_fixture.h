@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/console_graph.h"
+#include "app/console_peers.h"
 #include "calls/call_controller.h"
 #include "core/clock.h"
 #include "i18n/translator.h"
@@ -99,6 +100,12 @@ struct ConsoleFixture {
         if (QFile::exists(from) && !QFile::copy(from, to))
             qFatal("cannot copy %s", qPrintable(from));
     }
+    /** Starts the network peer that is a `P`, alone, on `station` (and the command line's). */
+    template <typename P>
+    P& startPeer(StationSettings& station, std::optional<VenueSettings> venueGiven = {}) {
+        return graph.startPeer<P>(consolePeers(),
+                                  PeerStart{translator, station, std::move(venueGiven)});
+    }
     void restart(const QString& from) {
         DatabaseHelper::instance().close();
         for (const QString& file : keptFiles())
@@ -107,22 +114,13 @@ struct ConsoleFixture {
             qFatal("cannot restart on the kept files");
     }
 
-    /**
-     * What start-up hands the window: the graph's, with the peers the test started there, or
-     * `phones` and `venue` when the test holds them itself.
-     */
-    ConsoleServices services(PhoneView* phones = nullptr, VenueLink* venue = nullptr) {
-        return ConsoleServices{translator,
-                               DatabaseHelper::instance(),
-                               graph.navigator,
-                               port,
-                               settings,
-                               calls,
-                               *graph.dialogs,
-                               *graph.soundPreview,
-                               graph.backups(),
-                               phones ? phones : graph.phones(),
-                               venue ? venue : graph.venue()};
+    /** What start-up hands the window: the graph's, with the peers the test started there. */
+    ConsoleServices services() {
+        return ConsoleServices{translator,      DatabaseHelper::instance(),
+                               graph.navigator, port,
+                               settings,        calls,
+                               *graph.dialogs,  *graph.soundPreview,
+                               graph.backups(), graph.shownPeers()};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */

@@ -50,7 +50,7 @@ class TestLinkStateLine : public QObject {
     std::unique_ptr<QTemporaryDir> stationDir;
     std::unique_ptr<StationSettings> station;
     std::unique_ptr<ConsoleFixture> console;
-    std::unique_ptr<VenueLink> link;
+    VenueLink* link = nullptr; // the console's
     std::unique_ptr<ConsoleApp> app;
 
     MonitoringScreen& screen() {
@@ -61,8 +61,8 @@ class TestLinkStateLine : public QObject {
         station = std::make_unique<StationSettings>(stationDir->path());
         console = std::make_unique<ConsoleFixture>();
         QVERIFY(console->translator.load(locale));
-        link = std::make_unique<VenueLink>(console->calls, *station, std::nullopt, console->clock);
-        app = std::make_unique<ConsoleApp>(console->services(nullptr, link.get()), wall);
+        link = &console->startPeer<VenueLink>(*station);
+        app = std::make_unique<ConsoleApp>(console->services(), wall);
         app->window().resize(1000, 700);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
@@ -76,7 +76,6 @@ class TestLinkStateLine : public QObject {
 private slots:
     void cleanup() {
         app.reset();
-        link.reset();
         console.reset();
         station.reset();
         stationDir.reset();

@@ -44,7 +44,7 @@ private slots:
         QVERIFY(station->set("phones/listen", "127.0.0.1").ok()); // never the machine's network
         log = std::make_unique<ConsoleCapture>();
         console = std::make_unique<ConsoleFixture>();
-        phones = &console->graph.startPhones(console->translator, *station);
+        phones = &console->startPeer<PhoneView>(*station);
         app = std::make_unique<ConsoleApp>(console->services(), false);
         app->window().resize(1200, 800);
         app->show();

@@ -62,7 +62,7 @@ class TestVenueScreen : public QObject {
         station = std::make_unique<StationSettings>(stationDir->path());
         log = std::make_unique<ConsoleCapture>();
         console = std::make_unique<ConsoleFixture>();
-        link = &console->graph.startVenueLink(*station, given);
+        link = &console->startPeer<VenueLink>(*station, given);
         upstairs = std::make_unique<BrokerPeer>(*broker, "upstairs", users["upstairs"],
                                                 QStringList{"bistro/close/#"});
         if (!upstairs->waitConnected())
@@ -150,6 +150,9 @@ private slots:
         // The card stays until its owner has closed it, and says so.
         QCOMPARE(grid().cards().size(), 1u);
         QTRY_COMPARE(cardsShown(), QStringList{"Salon @Waiting for upstairs"});
+        // Its owner says nothing for long: the card says so, and the call stays.
+        console->clock.advanceMs(CallBoard::confirmWaitMs);
+        QTRY_COMPARE(cardsShown(), QStringList{"Salon @Not confirmed by upstairs"});
         upstairs->publish("bistro/calls/upstairs/" + id, {}, true);
         QTRY_COMPARE(grid().cards().size(), 0u);
     }
@@ -199,7 +202,7 @@ private slots:
         home().select(SettingsPosition);
         auto* section = home().currentPage()->findChild<OtherConsolesSection*>();
         QVERIFY(section);
-        QCOMPARE(section->statusLine()->text(), "Off");
+        QCOMPARE(section->statusLine()->text(), "Venue: off");
         section->enabledSwitch()->setChecked(true);
         section->hostField()->setText("127.0.0.1");
         section->portField()->setValue(broker->port());
@@ -213,10 +216,11 @@ private slots:
         section->venueField()->setText("bistro");
         section->applyButton()->click();
         QVERIFY(section->problemText()->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(section->statusLine()->text().startsWith("Refused"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(section->statusLine()->text(),
+                                  "Venue: refused, wrong user name or password", 10000);
         section->passwordField()->setText(users["bar"]);
         section->applyButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(section->statusLine()->text().startsWith("Connected"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(section->statusLine()->text(), "Venue: connected", 10000);
         QVERIFY(section->passwordField()->text().isEmpty());
         QCOMPARE(station->value("broker/password").toString(), users["bar"]);
         QCOMPARE(QFile(station->filePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),

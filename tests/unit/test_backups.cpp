@@ -29,10 +29,16 @@ Cagri press(int n) {
                  "Servis", "", "", 1);
 }
 
-/** A fresh database, a manual clock and the controller under test, not yet initialised. */
+/**
+ * A fresh database, a manual clock and the controller under test, not yet initialised; as its
+ * owner, the fixture closes it.
+ */
 struct Backups {
     explicit Backups(BackupController::Options options = {14, 64, std::chrono::milliseconds(0)})
         : controller(DatabaseHelper::instance(), clock, options) {}
+    ~Backups() { controller.onClose(); }
+    Backups(const Backups&) = delete;
+    Backups& operator=(const Backups&) = delete;
 
     QString folder() const { return controller.folder(); }
     QStringList copies() const { return BackupFolder(folder()).copies(); }

@@ -84,6 +84,7 @@ QString stateOf(const CallBoard& board, const QString& key) {
         return QStringLiteral("gone");
     QString text = row->state == BoardState::Open           ? QStringLiteral("open")
                    : row->state == BoardState::ClosingAsked ? QStringLiteral("closing asked")
+                   : row->state == BoardState::NotConfirmed ? QStringLiteral("not confirmed")
                                                             : QStringLiteral("away");
     if (row->closePending)
         text += QStringLiteral(", close kept");
@@ -279,6 +280,56 @@ private slots:
         // The owner's clearing of the call lands: the card goes, whatever was asked.
         fed.board.removeOther(QStringLiteral("upstairs"), callId(*callOf("Salon", 20)));
         QVERIFY(!fed.board.find(QStringLiteral("upstairs/") + callId(*callOf("Salon", 20))));
+    }
+
+    // A close sent to its owner waits for it a while, then says it was not confirmed and keeps
+    // the call; an owner that goes away meanwhile gets the close again when it is back.
+    void aCloseTheOwnerNeverConfirms_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("confirmed in time: it goes")
+            << QStringList{"wait 9", "cleared"} << QStringList{"closing asked", "gone"} << 1;
+        QTest::newRow("silent for 10 s: not confirmed, kept; a tap asks again")
+            << QStringList{"wait 9", "wait 1", "close", "wait 9"}
+            << QStringList{"closing asked", "not confirmed", "closing asked", "closing asked"} << 2;
+        QTest::newRow("a renewal meanwhile keeps the wait's start")
+            << QStringList{"wait 6", "renewed", "wait 4"}
+            << QStringList{"closing asked", "closing asked", "not confirmed"} << 1;
+        QTest::newRow("the owner goes away: kept, and sent when it returns")
+            << QStringList{"wait 10", "away", "back"}
+            << QStringList{"not confirmed", "away, close kept", "closing asked"} << 2;
+    }
+    void aCloseTheOwnerNeverConfirms() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, states);
+        QFETCH(int, asked);
+        ManualClock clock(base);
+        FedBoard fed;
+        fed.board.setClock(clock);
+        fed.apply("upstairs Salon 20");
+        int sent = 0;
+        fed.board.setOwnerAsker(
+            [&](const QString&, const QString&, const QString&) { return ++sent > 0; });
+        const QString key = QStringLiteral("upstairs/") + callId(*callOf("Salon", 20));
+        QCOMPARE(fed.board.close(key), CloseOutcome::SentToOwner);
+        QStringList seen;
+        for (const QString& step : steps) {
+            if (step.startsWith("wait"))
+                clock.advanceSecs(step.mid(5).toInt());
+            else if (step == "cleared")
+                fed.board.removeOther(QStringLiteral("upstairs"), callId(*callOf("Salon", 20)));
+            else if (step == "close")
+                QCOMPARE(fed.board.close(key), CloseOutcome::SentToOwner);
+            else if (step == "renewed")
+                fed.apply("upstairs Salon 20 2");
+            else
+                fed.board.setOwnerAway(QStringLiteral("upstairs"), step == "away");
+            fed.board.checkAsks();
+            seen << stateOf(fed.board, key);
+        }
+        QCOMPARE(seen, states);
+        QCOMPARE(sent, asked);
     }
 
     void everyTakeOutcome_data() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The phones' page fed by the call engine: what a connected page hears, a close from a phone
 // being the console's own close, a page that stops reading, and signing every phone out.
+#include "core/running.h"
 #include "core/station_settings.h"
 #include "phone/phone_view.h"
 #include "records/console_settings.h"
@@ -87,7 +88,7 @@ class TestPhoneView : public QObject {
     std::unique_ptr<EngineFixture> f_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<StationSettings> station_;
-    std::unique_ptr<PhoneView> view_;
+    std::unique_ptr<Running<PhoneView>> view_;
     quint16 port_ = 0;
 
     QByteArray closeBody(const QString& id) {
@@ -104,9 +105,8 @@ private slots:
         port_ = freePort();
         QVERIFY(enablePhones(folder_->path(), port_, code).isEmpty());
         station_ = std::make_unique<StationSettings>(folder_->path());
-        view_ = std::make_unique<PhoneView>(f_->engine(), f_->settings(), f_->translator, *station_,
-                                            f_->clock);
-        view_->onInit();
+        view_ = std::make_unique<Running<PhoneView>>(
+            PeerContext{f_->engine(), f_->settings(), f_->translator, *station_, f_->clock});
         QCOMPARE(view_->status().state, PhoneStatus::State::Listening);
         QCOMPARE(view_->pairingAddress(),
                  QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(port_).arg(code));

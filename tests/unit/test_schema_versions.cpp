@@ -160,6 +160,33 @@ private slots:
         QCOMPARE(statements, QStringList{"PRAGMA user_version"});
     }
 
+    void aDeclaredColumnIsAddedByTheStepOfItsVersion() {
+        const auto column = [](int since, const char* definition) {
+            SettingsColumn declared;
+            declared.since = since;
+            declared.definition = QString::fromLatin1(definition);
+            return declared;
+        };
+        // One with a step of its version, one past the last step; version 3 stays as it was.
+        const std::vector<SchemaStep> ladder = withDeclaredColumns(
+            tracedLadder(), {column(0, "eski INTEGER"), column(2, "sira INTEGER DEFAULT 5"),
+                             column(4, "ad TEXT DEFAULT 'it''s'")});
+        QCOMPARE(ladder.size(), 4u);
+        SqliteDb db;
+        QVERIFY(db.open(QStringLiteral(":memory:")).ok());
+        for (const QString& sql : schemafixture::originalTables() + schemafixture::rows())
+            run(db, sql);
+        const Result<SchemaUpgrade> upgraded = upgradeSchema(db, ladder);
+        QVERIFY2(upgraded.ok(), qPrintable(upgraded.error()));
+        QCOMPARE(*readSchemaVersion(db), 4);
+        const Row settings = db.query(QStringLiteral("SELECT * FROM settings")).value().first();
+        QCOMPARE(settings.value("deneme").toLongLong(), 7); // the step's own, before its column
+        QCOMPARE(settings.value("sira").toLongLong(), 5);
+        QCOMPARE(settings.value("ad").toString(), "it's");
+        QVERIFY(!settings.contains("eski"));
+        QCOMPARE(db.query(QStringLiteral("SELECT step FROM ran")).value().size(), 3);
+    }
+
     void aFailingStepUndoesTheWholeUpgrade() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app_data.db"));

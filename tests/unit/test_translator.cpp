@@ -345,8 +345,8 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 385); // with the 4 names of the caption buttons, 34 of phones,
-                                         // 2 of a newer console's database, 5 of the board's
+        QCOMPARE(catalogue.size(), 381); // with the 4 names of the caption buttons, 34 of phones,
+                                         // 2 of a newer console's database, 6 of the board's
                                          // closes, 13 of taking calls, 34 of silent transmitters
                                          // and times to take, 17 of routing
         for (const QString locale : {"en-US", "tr-TR"}) {
@@ -422,6 +422,7 @@ private slots:
                 {"last_press_is_call_button", {"{key}", "{name}"}},
                 {"last_press_is_bulk_cancel", {"{key}", "{name}"}},
                 {"close_waiting_for", {"{name}"}},
+                {"close_not_confirmed_by", {"{name}"}},
                 {"banner_close_owner_away", {"{name}"}},
                 {"phones_asleep_since", {"{time}"}}};
             const QStringList expected = withPlaceholders.value(key);

@@ -2,6 +2,7 @@
 // The link to the venue's other consoles against a real mosquitto: this console's calls out,
 // another console's (played by a peer client) in, closes and presses for the owner, one press
 // heard twice, two consoles with one call, faults and the resync after a reconnection.
+#include "core/running.h"
 #include "core/station_settings.h"
 #include "records/call_change.h"
 #include "support/broker_peer.h"
@@ -37,7 +38,9 @@ struct VenueFixture {
     EngineFixture f;
     QTemporaryDir stationDir;
     StationSettings station{stationDir.path()};
-    std::unique_ptr<VenueLink> link;
+    std::unique_ptr<Running<VenueLink>> link;
+
+    PeerContext context() { return {f.engine(), f.settings(), f.translator, station, f.clock}; }
     std::unique_ptr<BrokerPeer> upstairs;
 
     QString start(std::optional<VenueSettings> settings = {}) {
@@ -45,9 +48,8 @@ struct VenueFixture {
             return error;
         f.addButton("1", "Bahçe", "Servis", "Hesap");
         f.start();
-        link = std::make_unique<VenueLink>(f.engine(), station,
-                                           settings.value_or(settingsOf(broker, "bar")), f.clock);
-        link->onInit();
+        link = std::make_unique<Running<VenueLink>>(context(),
+                                                    settings.value_or(settingsOf(broker, "bar")));
         upstairs = std::make_unique<BrokerPeer>(broker, "upstairs", users.value("upstairs"),
                                                 QStringList{"bistro/#"});
         if (!upstairs->waitConnected())
@@ -250,9 +252,7 @@ private slots:
                             venuemsg::encodeClose("upstairs"));
         QTest::qWait(200);
         QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
-        v.link = std::make_unique<VenueLink>(v.f.engine(), v.station, settingsOf(v.broker, "bar"),
-                                             v.f.clock);
-        v.link->onInit();
+        v.link = std::make_unique<Running<VenueLink>>(v.context(), settingsOf(v.broker, "bar"));
         QTRY_COMPARE(v.rows(), QStringList{"1000 1 x1"});
     }
 
@@ -460,8 +460,7 @@ private slots:
             settings.caFile = tls == "ca" ? v.broker.caFile() : QString();
         }
         v.f.start();
-        VenueLink link(v.f.engine(), v.station, settings, v.f.clock);
-        link.onInit();
+        Running<VenueLink> link(v.context(), settings);
         QTRY_COMPARE_WITH_TIMEOUT(link.status().state, state, 10000);
         QCOMPARE(link.status().refusal, refusal);
         // Never up since it started: nothing is known of the other consoles.

@@ -363,7 +363,9 @@ function card(call) {
   if (escalation) button.insertBefore(part("escalation", escalation), times);
   // Where the venue has several consoles: which one holds it, or that a close waits for it.
   const owner = call.console && (call.waiting
-    ? text("close_waiting_for").replace("{name}", call.console) : call.console);
+    ? text("close_waiting_for").replace("{name}", call.console)
+    : call.unconfirmed ? text("close_not_confirmed_by").replace("{name}", call.console)
+    : call.console);
   if (owner) button.insertBefore(part("console", owner), times);
   let taken = "";
   if (call.takenBy) {

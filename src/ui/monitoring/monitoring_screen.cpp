@@ -11,9 +11,9 @@
 #include "settings/settings_controller.h"
 #include "ui/monitoring/call_card.h"
 #include "ui/monitoring/call_grid.h"
-#include "ui/monitoring/link_state_text.h"
 #include "ui/widgets/banner_host.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/link_state_text.h"
 #include "ui/widgets/sizing.h"
 #include "venue/venue_link.h"
 
@@ -31,7 +31,7 @@ MonitoringScreen::MonitoringScreen(const PageContext& context, QWidget* parent)
     , callController_(context.services.calls)
     , portManager_(context.services.ports)
     , settings_(context.services.settings)
-    , venue_(context.services.venue)
+    , venue_(context.services.peer<VenueLink>())
     , takers_(context.services.takers)
     , page_(context.page)
     , closing_(context.wall ? Closing::Off : Closing::On)
@@ -272,6 +272,9 @@ QString MonitoringScreen::ownerText(const BoardCall& row) const {
     // the card says when it was last seen as it is.
     if (!row.own && venue_ && venue_->status().isDown())
         return lastKnownOwnerText(translator_, row.owner, venue_->status());
+    // Asked, and it never cleared the call: the card says so, and a tap asks again.
+    if (row.state == BoardState::NotConfirmed)
+        return translator_.text(QStringLiteral("close_not_confirmed_by"), name);
     if (row.state == BoardState::OwnerAway)
         return translator_.text(QStringLiteral("console_offline"), name);
     return row.owner;

@@ -1,18 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+#include <vector>
+
 class AudioPlayer;
 class BackupController;
 class CallController;
 class DatabaseHelper;
 class FileDialogs;
 class Navigator;
-class PhoneView;
+class NetworkPeer;
+class PeerSection;
 class PortManagerController;
+class QWidget;
 class SettingsController;
 class TakerNames;
 class Translator;
-class VenueLink;
+
+/** Builds a network peer's section of the settings page, a child of `parent`. */
+using SectionBuilder =
+    std::function<PeerSection*(NetworkPeer& peer, Translator&, FileDialogs&, QWidget* parent)>;
+
+/** A network peer that runs, and how the settings page shows its settings. */
+struct ShownPeer {
+    NetworkPeer* peer = nullptr;
+    SectionBuilder section;
+};
 
 /**
  * ConsoleServices: what start-up hands the window, and the window every page: the language
@@ -29,7 +43,15 @@ struct ConsoleServices {
     FileDialogs& dialogs;
     AudioPlayer& soundPreview; // the settings page's preview of the alert sounds
     BackupController* backups = nullptr;
-    PhoneView* phones = nullptr;
-    VenueLink* venue = nullptr;
+    /** The network peers that run, in the graph's order: the settings page shows them so. */
+    std::vector<ShownPeer> peers = {};
+
+    /** The running peer that is a `P`; none when it does not run. */
+    template <typename P> P* peer() const {
+        for (const ShownPeer& shown : peers)
+            if (auto* found = dynamic_cast<P*>(shown.peer))
+                return found;
+        return nullptr;
+    }
     TakerNames* takers = nullptr; // whom a take at the console is made for; none: the console
 };

@@ -4,6 +4,7 @@
 #include "core/file_dialogs.h"
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
+#include "ui/widgets/link_state_text.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -16,22 +17,6 @@
 namespace {
 
 constexpr int fieldWidth = SectionForm::fieldWidth;
-
-const char* statusKey(BrokerStatus::State state) {
-    switch (state) {
-    case BrokerStatus::State::Off:
-        return trKey("broker_off");
-    case BrokerStatus::State::Connecting:
-        return trKey("broker_connecting");
-    case BrokerStatus::State::Connected:
-        return trKey("broker_connected");
-    case BrokerStatus::State::Refused:
-        return trKey("broker_refused");
-    case BrokerStatus::State::Unreachable:
-        break;
-    }
-    return trKey("broker_unreachable");
-}
 
 const char* statusLook(BrokerStatus::State state) {
     switch (state) {
@@ -49,7 +34,7 @@ const char* statusLook(BrokerStatus::State state) {
 
 OtherConsolesSection::OtherConsolesSection(Translator& translator, VenueLink& venue,
                                            FileDialogs& dialogs, QWidget* parent)
-    : QWidget(parent)
+    : PeerSection(parent)
     , translator_(translator)
     , venue_(venue)
     , dialogs_(dialogs)
@@ -144,8 +129,9 @@ void OtherConsolesSection::chooseCaFile() {
 }
 
 void OtherConsolesSection::showStatus(const BrokerStatus& status) {
-    QString text = translator_.text(QLatin1String(statusKey(status.state)));
-    if (!status.detail.isEmpty())
+    // The monitoring screen's words; a broker out of reach adds what the library said of it.
+    QString text = venueLinkLine(translator_, status).text;
+    if (status.state == BrokerStatus::State::Unreachable && !status.detail.isEmpty())
         text += QStringLiteral(" (") + status.detail + QLatin1Char(')');
     form_.showStatus(text, statusLook(status.state));
 }

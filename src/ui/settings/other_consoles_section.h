@@ -3,10 +3,9 @@
 
 #include "core/observable.h"
 #include "ui/settings/declared_fields.h"
+#include "ui/settings/peer_section.h"
 #include "ui/settings/section_form.h"
 #include "venue/venue_link.h"
-
-#include <QWidget>
 
 class FileDialogs;
 class QCheckBox;
@@ -27,7 +26,7 @@ class Translator;
  * the stored one; the field never shows it. When the command line set the link for this run,
  * the section shows those settings and cannot change them.
  */
-class OtherConsolesSection : public QWidget {
+class OtherConsolesSection : public PeerSection {
     Q_OBJECT
 public:
     OtherConsolesSection(Translator& translator, VenueLink& venue, FileDialogs& dialogs,
@@ -46,9 +45,8 @@ public:
     QLabel* statusLine() const { return form_.status(); }
     QLabel* problemText() const { return form_.problem(); }
     QLabel* pendingText() const { return form_.pending(); }
-    /** Whether the fields differ from the settings the link runs with. */
-    bool hasUnappliedChanges() const { return form_.hasUnappliedChanges(); }
-    QString title() const { return form_.title(); }
+    bool hasUnappliedChanges() const override { return form_.hasUnappliedChanges(); }
+    QString title() const override { return form_.title(); }
 
 private:
     void build();

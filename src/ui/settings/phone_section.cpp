@@ -42,7 +42,7 @@ QPixmap qrPixmap(const QString& text, int module) {
 
 PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialogs& dialogs,
                            QWidget* parent)
-    : QWidget(parent)
+    : PeerSection(parent)
     , translator_(translator)
     , phones_(phones)
     , dialogs_(dialogs)

@@ -4,9 +4,8 @@
 #include "core/observable.h"
 #include "phone/phone_view.h"
 #include "ui/settings/declared_fields.h"
+#include "ui/settings/peer_section.h"
 #include "ui/settings/section_form.h"
-
-#include <QWidget>
 
 class FileDialogs;
 class QLabel;
@@ -23,7 +22,7 @@ class Translator;
  * effect before Apply, which stores the settings beside the database (not in it); until then
  * the section says that its changes are not applied.
  */
-class PhoneSection : public QWidget {
+class PhoneSection : public PeerSection {
     Q_OBJECT
 public:
     PhoneSection(Translator& translator, PhoneView& phones, FileDialogs& dialogs,
@@ -40,9 +39,8 @@ public:
     QLabel* statusLine() const { return form_.status(); }
     QLabel* problemText() const { return form_.problem(); }
     QLabel* pendingText() const { return form_.pending(); }
-    /** Whether the fields differ from the settings the server runs with. */
-    bool hasUnappliedChanges() const { return form_.hasUnappliedChanges(); }
-    QString title() const { return form_.title(); }
+    bool hasUnappliedChanges() const override { return form_.hasUnappliedChanges(); }
+    QString title() const override { return form_.title(); }
 
 private:
     void build();

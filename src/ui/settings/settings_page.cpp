@@ -8,8 +8,7 @@
 #include "i18n/translator.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
-#include "ui/settings/other_consoles_section.h"
-#include "ui/settings/phone_section.h"
+#include "ui/settings/peer_section.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/labelled_combo_box.h"
 #include "ui/widgets/page_header.h"
@@ -100,25 +99,24 @@ QWidget* SettingsPage::buildColumn() {
     column->addWidget(languageList_);
     titleLanguageList->setBuddy(languageList_);
 
-    // Where the phones' page runs (not in this page's own tests).
-    if (PhoneView* phones = services_.phones) {
-        column->addSpacing(14);
-        phoneSection_ = new PhoneSection(translator_, *phones, services_.dialogs, content);
-        column->addWidget(phoneSection_);
-    }
-
-    // Where a link to the venue's other consoles runs (not in this page's own tests).
-    if (VenueLink* venue = services_.venue) {
-        column->addSpacing(14);
-        venueSection_ = new OtherConsolesSection(translator_, *venue, services_.dialogs, content);
-        column->addWidget(venueSection_);
-    }
+    buildPeerSections(column);
 
     addTitle(column, "database_operations");
     column->addWidget(buildDatabaseButtons());
     column->addWidget(buildBackupRow());
     column->addStretch(1);
     return content;
+}
+
+void SettingsPage::buildPeerSections(QVBoxLayout* column) {
+    // The peers that run (none in this page's own tests), in the graph's order.
+    for (const ShownPeer& shown : services_.peers) {
+        column->addSpacing(14);
+        PeerSection* section =
+            shown.section(*shown.peer, translator_, services_.dialogs, column->parentWidget());
+        column->addWidget(section);
+        peerSections_.push_back(section);
+    }
 }
 
 QLabel* SettingsPage::addTitle(QVBoxLayout* column, const char* key) {
@@ -197,10 +195,9 @@ void SettingsPage::showStored(const Status& stored) {
 
 QStringList SettingsPage::unappliedChanges() const {
     QStringList unapplied;
-    if (phoneSection_ && phoneSection_->hasUnappliedChanges())
-        unapplied << phoneSection_->title();
-    if (venueSection_ && venueSection_->hasUnappliedChanges())
-        unapplied << venueSection_->title();
+    for (const PeerSection* section : peerSections_)
+        if (section->hasUnappliedChanges())
+            unapplied << section->title();
     return unapplied;
 }
 

@@ -18,8 +18,7 @@
 class BackupController;
 class CallController;
 class LabelledComboBox;
-class OtherConsolesSection;
-class PhoneSection;
+class PeerSection;
 class PortManagerController;
 class QComboBox;
 class QLabel;
@@ -65,8 +64,8 @@ public:
     QComboBox* languageList() const { return languageList_; }
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* importButton() const { return importButton_; }
-    PhoneSection* phoneSection() const { return phoneSection_; }
-    OtherConsolesSection* otherConsolesSection() const { return venueSection_; }
+    /** The network peers' sections, in the graph's order. */
+    const std::vector<PeerSection*>& peerSections() const { return peerSections_; }
     QLabel* lastBackupLabel() const { return lastBackup_; }
     QPushButton* openBackupsButton() const { return openBackupsButton_; }
 
@@ -84,6 +83,7 @@ private:
     void buildDeclaredSections(QVBoxLayout* column);
     void showDeclared();
     void retranslateDeclared();
+    void buildPeerSections(QVBoxLayout* column);
     QWidget* buildDatabaseButtons();
     QWidget* buildBackupRow();
     void connectControls();
@@ -132,8 +132,7 @@ private:
     QComboBox* languageList_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
-    PhoneSection* phoneSection_ = nullptr;
-    OtherConsolesSection* venueSection_ = nullptr;
+    std::vector<PeerSection*> peerSections_;
     QLabel* lastBackup_ = nullptr;
     QPushButton* openBackupsButton_ = nullptr;
 

@@ -7,6 +7,11 @@
 
 class Translator;
 
+/**
+ * The words for the state of a screen's links, written here alone: the monitoring screen's
+ * line and the settings page's venue status say the same thing the same way.
+ */
+
 /** What the monitoring screen knows of its two links: this console's receiver and the venue. */
 struct LinkFacts {
     bool portChosen = false;        // a receiver port or device is chosen here
@@ -34,6 +39,9 @@ struct LinkLine {
 };
 
 LinkLine linkLineOf(const Translator& translator, const LinkFacts& facts);
+
+/** The venue link's part of that line alone (connected; connecting; refused, and why; ...). */
+LinkLine venueLinkLine(const Translator& translator, const BrokerStatus& venue);
 
 /**
  * What the screen says while it shows no call. "No active calls" only while it can know: a

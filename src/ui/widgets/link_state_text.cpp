@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/monitoring/link_state_text.h"
+#include "ui/widgets/link_state_text.h"
 
 #include "i18n/translator.h"
 
@@ -84,6 +84,11 @@ LinkLine linkLineOf(const Translator& translator, const LinkFacts& facts) {
         if (!part.text.isEmpty())
             texts << part.text;
     return {texts.join(QStringLiteral(" · ")), std::max(receiver.look, venue.look)};
+}
+
+LinkLine venueLinkLine(const Translator& translator, const BrokerStatus& venue) {
+    const Part part = venuePart(translator, venue);
+    return {part.text, part.look};
 }
 
 QString noCallsText(const Translator& translator, const LinkFacts& facts) {
