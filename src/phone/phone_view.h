@@ -118,6 +118,7 @@ private:
     void followBoard(const ListChange& change);
     void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
+    QStringList buttonNames() const;
     PhoneClose close(const QString& id, const QByteArray& session);
     PhoneTake take(const QString& id, const QByteArray& session);
     /** The signed-in person of `session`; empty when nobody is. */
@@ -165,6 +166,7 @@ private:
     Subscription delaySetting_;
     Subscription language_;
     Subscription tables_;
+    QStringList tableNames_; // the buttons' names, as the pages were last told them
     const StaffView* staffView_ = nullptr;
     PhonePresence presence_;
     QHash<QByteArray, PhoneId> phoneIds_; // by session; bounded by the sessions PhoneAccess keeps
