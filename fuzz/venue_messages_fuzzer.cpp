@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: what another console sends through the venue's broker. The first byte
-// chooses what the rest is: the payload of one of the four topics, an oversized payload, or a
+// chooses what the rest is: the payload of one of the six topics, an oversized payload, or a
 // topic name. Besides not failing, a reader keeps these rules: a payload over the size limit
 // is refused; what it takes, written again and read again, is the same; a call it takes has
 // an id that the topics accept; a topic it takes is the one built from its parts.
@@ -57,13 +57,30 @@ void presence(const QByteArray& payload) {
     require(reread.ok() && *reread == *online, "a presence taken reads otherwise again");
 }
 
+void member(const QByteArray& payload) {
+    const Result<StaffMember> row = venuemsg::decodeMember(payload);
+    if (!row.ok())
+        return;
+    const Result<StaffMember> reread = venuemsg::decodeMember(venuemsg::encodeMember(*row));
+    require(reread.ok() && *reread == *row, "a staff row taken reads otherwise again");
+}
+
+void section(const QByteArray& payload) {
+    const Result<Section> row = venuemsg::decodeSection(payload);
+    if (!row.ok())
+        return;
+    const Result<Section> reread = venuemsg::decodeSection(venuemsg::encodeSection(*row));
+    require(reread.ok() && *reread == *row, "a section row taken reads otherwise again");
+}
+
 // A payload over the limit, whatever it holds, is refused before it is parsed.
 void oversized(const QByteArray& payload) {
     QByteArray big = payload.isEmpty() ? QByteArray("{") : payload;
     while (big.size() <= venuemsg::maxMessageBytes)
         big += big;
     require(!venuemsg::decodeCallState(big).ok() && !venuemsg::decodeClose(big).ok() &&
-                !venuemsg::decodeRenew(big).ok() && !venuemsg::decodePresence(big).ok(),
+                !venuemsg::decodeRenew(big).ok() && !venuemsg::decodePresence(big).ok() &&
+                !venuemsg::decodeMember(big).ok() && !venuemsg::decodeSection(big).ok(),
             "an oversized payload taken");
 }
 
@@ -74,6 +91,15 @@ void topic(const QString& name) {
         return;
     using Kind = VenueTopics::Topic::Kind;
     const QStringList levels = name.split(QLatin1Char('/'));
+    if (parsed->kind == Kind::Member || parsed->kind == Kind::Section) {
+        // A row's topic names the row, then its sender.
+        const VenueTopics sender(QStringLiteral("venue"), parsed->sender);
+        require(isTopicName(parsed->sender) &&
+                    name == (parsed->kind == Kind::Member ? sender.member(parsed->uid)
+                                                          : sender.section(parsed->uid)),
+                "a staff or section topic taken is not the one it names");
+        return;
+    }
     require(levels.size() >= 3 && levels[0] == QLatin1String("venue") &&
                 levels[2] == parsed->console && isTopicName(parsed->console),
             "a topic taken that names another venue or console");
@@ -97,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzinput::Reader input(data, size);
     const std::uint8_t kind = input.byte();
     const QByteArray rest = input.rest();
-    switch (kind % 6) {
+    switch (kind % 8) {
     case 0:
         callState(rest);
         break;
@@ -112,6 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 4:
         oversized(rest);
+        break;
+    case 6:
+        member(rest);
+        break;
+    case 7:
+        section(rest);
         break;
     default:
         topic(QString::fromUtf8(rest));

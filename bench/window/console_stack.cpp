@@ -55,7 +55,8 @@ ConsoleServices ConsoleStack::services() {
                            graph->navigator, *port,
                            *settings,        *calls,
                            *graph->dialogs,  *graph->soundPreview,
-                           graph->backups(), graph->shownPeers()};
+                           graph->backups(), graph->shownPeers(),
+                           &graph->staff,    &graph->staffPeople};
 }
 
 ConsoleStack::~ConsoleStack() {

@@ -10,6 +10,7 @@
 #include "calls/call_controller.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_directory.h"
 #include "storage/database_helper.h"
 #include "storage/schema_steps.h"
 #include "storage/sqlite_db.h"
@@ -143,6 +144,8 @@ public:
         showReports();
         shoot("15-reports");
         reportTablesScenes();
+        staffScene();
+        shoot("19-staff");
         exportCallsScene();
         showBluetoothDevices(); // the link it starts stays
         showReadOnly();         // last: nothing is saved after it
@@ -150,6 +153,37 @@ public:
     }
 
 private:
+    // Four people and two sections of the tables defined, one member with a PIN.
+    void staffScene() {
+        StaffDirectory& staff = stack_.graph->staff;
+        const bool turkish = language_.tag == QStringLiteral("tr");
+        const auto member = [&](const char* name, StaffRole role, bool pin) {
+            StaffMember added;
+            added.name = QString::fromUtf8(name);
+            added.role = role;
+            return staff.putMember(pin ? withPin(added, QStringLiteral("2468")) : added).value();
+        };
+        const QString a = member(turkish ? "Ayşe" : "Anna", StaffRole::Waiter, true);
+        const QString b = member(turkish ? "Burak" : "Ben", StaffRole::Waiter, false);
+        const QString c = member(turkish ? "Cem" : "Chloe", StaffRole::Waiter, false);
+        const QString d = member(turkish ? "Deniz" : "David", StaffRole::Manager, true);
+        Section inside;
+        inside.name = turkish ? QStringLiteral("İç salon") : QStringLiteral("Inside");
+        inside.tables = QStringList{"1", "2", "3", "6"};
+        inside.cover = QStringList{a, b};
+        inside.backupUid = d;
+        Section outside;
+        outside.name =
+            turkish ? QStringLiteral("Bahçe ve teras") : QStringLiteral("Garden and terrace");
+        outside.tables = QStringList{"4", "5"};
+        outside.cover = QStringList{c};
+        outside.backupUid = a;
+        if (!staff.putSection(inside).ok() || !staff.putSection(outside).ok())
+            fail(QStringLiteral("cannot store the sections"));
+        window_->shell()->select(StaffPosition);
+        settle(400);
+    }
+
     void defineButtons() {
         const QStringList& m = language_.meanings;
         for (const Table& table : language_.tables) {

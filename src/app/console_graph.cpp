@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/console_graph.h"
 
+#include "core/console_log.h"
 #include "storage/database_helper.h"
 
 namespace {
@@ -27,8 +28,11 @@ ConsoleGraph::ConsoleGraph(DatabaseHelper& databaseHelper, ConsoleSeams seams)
     , ports()
     , settings(database, ports.selectedPort)
     , calls(database, settings, navigator, clock, std::move(seams.alertSound))
+    , staff(database, clock)
     , backups_(backupsIf(database, clock, seams.backups, navigator))
     , links(ports, calls, settings, std::move(seams.bleClients)) {
+    if (Status loaded = staff.load(); !loaded.ok())
+        consolelog::line(QStringLiteral("Çalışanlar ve bölümler okunamadı: ") + loaded.error());
     links.follow();
 }
 
@@ -45,7 +49,7 @@ void ConsoleGraph::startPeers(const std::vector<PeerKind>& kinds, const PeerStar
 }
 
 NetworkPeer& ConsoleGraph::startOne(const PeerKind& kind, const PeerStart& start) {
-    const PeerContext context{calls, settings, start.translator, start.station, clock};
+    const PeerContext context{calls, settings, start.translator, start.station, clock, &staff};
     peers_.add(StartedPeer{kind.start(context, start), &kind});
     return *peers_.all().back().peer;
 }

@@ -10,8 +10,10 @@
 #include "core/file_dialogs.h"
 #include "core/navigator.h"
 #include "core/running.h"
+#include "phone/staff_answers.h"
 #include "receiver/port_manager_controller.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_directory.h"
 
 #include <memory>
 #include <optional>
@@ -54,9 +56,9 @@ private:
 
 /**
  * ConsoleGraph: owns the console's long-lived objects, each a member handed its collaborators:
- * the link state, the settings, the call engine, the daily copies, the network peers (once
- * started: the phones' page, the link to the venue's other consoles), and the receiver link
- * that follows the settings' Bluetooth switch. Members start in the order they are declared
+ * the link state, the settings, the call engine, the staff directory, the daily copies, the network
+ * peers (once started: the phones' page, the link to the venue's other consoles), and the receiver
+ * link that follows the settings' Bluetooth switch. Members start in the order they are declared
  * (each its onInit as it is built), the peers in the order of their list, and close and go in
  * the reverse one with the graph, each its onClose once: the receiver link first, then the
  * peers, the link state last. The database must be open; it, the languages and the station
@@ -94,6 +96,10 @@ public:
     Running<PortManagerController> ports;
     Running<SettingsController> settings;
     Running<CallController> calls;
+    /** The venue's staff and sections, read at start; the venue link shares them. */
+    StaffDirectory staff;
+    /** The directory as a take at the console reads it: whom it may be made for. */
+    StaffPeople staffPeople{staff};
 
 private:
     NetworkPeer& startOne(const PeerKind& kind, const PeerStart& start);

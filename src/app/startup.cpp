@@ -81,10 +81,10 @@ bool Startup::startPeers() {
 }
 
 void Startup::showWindow() {
-    const ConsoleServices services{translator_,         graph_->database,      graph_->navigator,
-                                   graph_->ports,       graph_->settings,      graph_->calls,
-                                   *graph_->dialogs,    *graph_->soundPreview, graph_->backups(),
-                                   graph_->shownPeers()};
+    const ConsoleServices services{
+        translator_,       graph_->database,     graph_->navigator, graph_->ports,
+        graph_->settings,  graph_->calls,        *graph_->dialogs,  *graph_->soundPreview,
+        graph_->backups(), graph_->shownPeers(), &graph_->staff,    &graph_->staffPeople};
     app_ = std::make_unique<ConsoleApp>(services, commandLine_.wall);
     app_->show();
 }

@@ -9,6 +9,7 @@
 class CallController;
 class Clock;
 class SettingsController;
+class StaffDirectory;
 class StationSettings;
 class Translator;
 
@@ -24,6 +25,8 @@ struct PeerContext {
     Translator& translator;
     StationSettings& station;
     const Clock& clock;
+    /** The venue's staff and sections; none in a console (or a test) built without them. */
+    StaffDirectory* staff = nullptr;
 };
 
 /**

@@ -13,7 +13,6 @@ namespace {
 
 const QString codeKey = QStringLiteral("phones/code");
 const QString sessionsKey = QStringLiteral("phones/sessions");
-constexpr qint64 minuteMs = 60 * 1000;
 constexpr int codeBytes = 16;    // 128 bits
 constexpr int sessionBytes = 32; // 256 bits
 
@@ -26,11 +25,6 @@ bool isHex(const QString& text, int length) {
                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
                       (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
            });
-}
-
-void dropOlder(std::deque<qint64>& times, qint64 sinceMs) {
-    while (!times.empty() && times.front() <= sinceMs)
-        times.pop_front();
 }
 
 } // namespace
@@ -81,10 +75,10 @@ Status PhoneAccess::renewPairingCode() {
 
 PhoneAccess::Pairing PhoneAccess::pair(const QString& code, const QString& peer) {
     const qint64 nowMs = clock_.now().toMSecsSinceEpoch();
-    if (tooManyFailures(peer, nowMs))
+    if (failures_.exhausted(peer, nowMs))
         return {Refusal::TooMany, {}};
     if (!sameBytes(digestOf(code.toLatin1()), digestOf(pairingCode().toLatin1()))) {
-        noteFailure(peer, nowMs);
+        failures_.noteFailure(peer, nowMs);
         return {Refusal::WrongCode, {}};
     }
     const QByteArray secret = randomHex(sessionBytes);
@@ -144,29 +138,4 @@ bool PhoneAccess::expired(const Session& session) const {
     const qint64 nowSecs = clock_.now().toSecsSinceEpoch();
     return nowSecs - session.createdSecs > qint64(sessionDays) * 24 * 3600 ||
            session.createdSecs > nowSecs + 24 * 3600;
-}
-
-bool PhoneAccess::tooManyFailures(const QString& peer, qint64 nowMs) {
-    dropOlder(allFailures_, nowMs - minuteMs);
-    if (int(allFailures_.size()) >= maxFailuresTotal)
-        return true;
-    auto it = failures_.find(peer);
-    if (it == failures_.end())
-        return false;
-    dropOlder(*it, nowMs - minuteMs);
-    if (it->empty()) {
-        failures_.erase(it);
-        return false;
-    }
-    return int(it->size()) >= maxFailures;
-}
-
-// The total budget bounds the addresses with a failure in the last minute, so forgetting the
-// quiet ones keeps the map small without ever forgetting a refused one.
-void PhoneAccess::noteFailure(const QString& peer, qint64 nowMs) {
-    if (!failures_.contains(peer) && failures_.size() >= 2 * maxFailuresTotal)
-        for (auto it = failures_.begin(); it != failures_.end();)
-            it = (it->empty() || it->back() <= nowMs - minuteMs) ? failures_.erase(it) : ++it;
-    failures_[peer].push_back(nowMs);
-    allFailures_.push_back(nowMs);
 }

@@ -3,12 +3,12 @@
 
 #include "core/clock.h"
 #include "core/result.h"
+#include "phone/failure_budget.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -65,8 +65,6 @@ private:
     };
     void loadSessions();
     Status storeSessions();
-    bool tooManyFailures(const QString& peer, qint64 nowMs);
-    void noteFailure(const QString& peer, qint64 nowMs);
     bool expired(const Session& session) const;
 
     StationSettings& station_;
@@ -74,8 +72,7 @@ private:
     QString code_;
     std::vector<Session> sessions_;
     QHash<QByteArray, QByteArray> closeTokens_; // digest -> token, this run only
-    QHash<QString, std::deque<qint64>> failures_;
-    std::deque<qint64> allFailures_; // every address's, for the total budget
+    FailureBudget failures_{maxFailures, maxFailuresTotal};
 };
 
 /** Compares two byte strings without returning early at the first difference. */

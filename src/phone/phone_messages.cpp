@@ -48,6 +48,20 @@ QJsonObject textsJson(const QHash<QString, QString>& texts) {
     return object;
 }
 
+QJsonObject peopleJson(const phonemsg::PeopleState& people) {
+    QJsonArray staff;
+    for (const auto& member : people.staff)
+        staff.append(QJsonObject{{QStringLiteral("uid"), member.uid},
+                                 {QStringLiteral("name"), member.name},
+                                 {QStringLiteral("pin"), member.pin}});
+    return {{QStringLiteral("staff"), staff},
+            {QStringLiteral("person"),
+             people.personUid.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                        : QJsonObject{{QStringLiteral("uid"), people.personUid},
+                                                      {QStringLiteral("name"), people.personName}}},
+            {QStringLiteral("myTables"), QJsonArray::fromStringList(people.myTables)}};
+}
+
 QJsonArray alertsJson(const std::vector<std::pair<QString, AlertLevel>>& alerts) {
     QJsonArray list;
     for (const auto& [id, level] : alerts)
@@ -72,7 +86,8 @@ QByteArray snapshot(const std::vector<BoardCall>& calls, bool namesOwners, const
                    {QStringLiteral("locale"), state.locale},
                    {QStringLiteral("texts"), textsJson(state.texts)},
                    {QStringLiteral("token"), QString::fromLatin1(state.closeToken)},
-                   {QStringLiteral("alerts"), alertsJson(state.alerts)}});
+                   {QStringLiteral("alerts"), alertsJson(state.alerts)},
+                   {QStringLiteral("people"), peopleJson(state.people)}});
 }
 
 QByteArray call(const BoardCall& call, int at, bool namesOwners, qint64 nowMs) {
@@ -97,6 +112,11 @@ QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qi
 
 QByteArray tick(qint64 nowMs) {
     return encode(QStringLiteral("tick"), nowMs);
+}
+
+QByteArray people(const PeopleState& people, qint64 nowMs) {
+    return encode(QStringLiteral("people"), nowMs,
+                  {{QStringLiteral("people"), peopleJson(people)}});
 }
 
 QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs) {
@@ -166,6 +186,14 @@ const QStringList& pageTextKeys() {
         trKey("phone_for_managers"),
         trKey("card_no_phone"),
         trKey("card_everyone_alerted"),
+        trKey("phone_who"),
+        trKey("phone_pin"),
+        trKey("phone_sign_in"),
+        trKey("phone_sign_out"),
+        trKey("phone_pin_wrong"),
+        trKey("phone_pin_too_many"),
+        trKey("phone_my_sections"),
+        trKey("cancel"),
     };
     return keys;
 }

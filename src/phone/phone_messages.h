@@ -20,10 +20,28 @@
  *   "closed": the id of a call that left;
  * - "late": the delay setting changed; "texts": the language changed; "tick": still here;
  * - "alert": this phone is to ring for a call (its section's, everyone's, or the managers').
+ * - "people": the staff, who is signed in on this session, and that person's tables.
  * Every message carries the console's clock ("now", ms since the epoch), so a phone whose own
  * clock is off still counts the waiting time right.
  */
 namespace phonemsg {
+
+/**
+ * Who may use the page and who does: the live staff (a name, and whether a PIN is asked; never
+ * the PIN's hash), the member signed in on this session and the tables (by name) of the
+ * sections that member covers or backs up.
+ */
+struct PeopleState {
+    struct Member {
+        QString uid;
+        QString name;
+        bool pin = false;
+    };
+    std::vector<Member> staff;
+    QString personUid; // empty: nobody signed in
+    QString personName;
+    QStringList myTables;
+};
 
 struct PageState {
     qint64 lateSeconds = 0;
@@ -31,6 +49,7 @@ struct PageState {
     QString locale;
     QHash<QString, QString> texts;
     QByteArray closeToken;
+    PeopleState people;
     std::vector<std::pair<QString, AlertLevel>> alerts; // the calls this page rang for as its own
 };
 
@@ -46,6 +65,8 @@ QByteArray closed(const QString& id, qint64 nowMs);
 QByteArray late(qint64 lateSeconds, qint64 nowMs);
 QByteArray texts(const QString& locale, const QHash<QString, QString>& texts, qint64 nowMs);
 QByteArray tick(qint64 nowMs);
+/** "people": the staff or this session's person changed. */
+QByteArray people(const PeopleState& people, qint64 nowMs);
 /** `spread`: a section's alert that went to every phone because none of its own is reachable
  *  (level "all": the page rings, but does not mark the call as its own). */
 QByteArray alert(const QString& id, AlertLevel level, bool spread, qint64 nowMs);

@@ -9,7 +9,8 @@ constexpr PhoneAsset assets[] = {
     {"/app.css", ":/phone/app.css", "text/css; charset=utf-8"},
     {"/icon.svg", ":/phone/icon.svg", "image/svg+xml"},
 };
-constexpr const char* otherRoutes[] = {"/pair", "/api/close", "/api/take", "/ws"};
+constexpr const char* otherRoutes[] = {"/pair",       "/api/close",   "/api/take",
+                                       "/api/signin", "/api/signout", "/ws"};
 
 } // namespace
 

@@ -134,9 +134,13 @@ void PhoneServer::route(PhoneConnection& connection, const HttpRequest& request)
     const std::optional<QByteArray> session = sessionOf(request.value("cookie"));
     if (!session)
         return refuse(connection, request, 401, QStringLiteral("oturum yok"));
-    if (path == "/api/close") {
+    if (path == "/api/close" || path == "/api/signin" || path == "/api/signout") {
         if (request.method != HttpRequest::Method::Post)
             return refuse(connection, request, 405, QStringLiteral("yöntem yanlış"));
+        if (path == "/api/signin")
+            return signIn(connection, request, *session);
+        if (path == "/api/signout")
+            return signOut(connection, request, *session);
         return close(connection, request, *session);
     }
     if (path == "/api/take") {
@@ -157,7 +161,17 @@ void PhoneServer::upgrade(PhoneConnection& connection, const HttpRequest& reques
         return refuse(connection, request, 401, QStringLiteral("WebSocket oturum yok"));
     if (request.value("origin") != own)
         return refuse(connection, request, 403, QStringLiteral("WebSocket başka bir kaynaktan"));
-    webSockets_.handleConnection(connection.handOver());
+    const QString peer = connection.peer();
+    QTcpSocket* socket = connection.handOver();
+    // The WebSocket side answers every ping by itself, unasked: a page that pings and never
+    // reads would pile its pongs up here without end. Its next bytes are not read then.
+    connect(socket, &QIODevice::readyRead, this, [this, socket, peer] {
+        if (socket->bytesToWrite() <= maxPageUnsent)
+            return;
+        noteRefusal(*refusals_, 0, QStringLiteral("WebSocket okumadan gönderiyor"), peer, {});
+        socket->abort();
+    });
+    webSockets_.handleConnection(socket);
 }
 
 void PhoneServer::pair(PhoneConnection& connection, const HttpRequest& request) {
@@ -264,13 +278,48 @@ void PhoneServer::close(PhoneConnection& connection, const HttpRequest& request,
     send(connection, request, 500, "application/json", jsonError("not stored"));
 }
 
+// The closing token stands for the page: another site's form cannot sign a phone in or out.
+void PhoneServer::signIn(PhoneConnection& connection, const HttpRequest& request,
+                         const QByteArray& session) {
+    if (!access_.checkCloseToken(session, request.value("x-close-token")))
+        return refuse(connection, request, 403, QStringLiteral("kapatma anahtarı yok"));
+    QJsonParseError error{};
+    const QJsonDocument body = QJsonDocument::fromJson(request.body, &error);
+    const QJsonValue uid = body.object().value(QStringLiteral("uid"));
+    const QJsonValue pin = body.object().value(QStringLiteral("pin"));
+    if (error.error != QJsonParseError::NoError || !body.isObject() || !uid.isString() ||
+        !(pin.isString() || pin.isUndefined()) || !handlers_.signIn)
+        return refuse(connection, request, 400, QStringLiteral("bozuk JSON"));
+    switch (handlers_.signIn(session, uid.toString(), pin.toString(), connection.peer())) {
+    case PhoneSignIn::SignedIn:
+        return send(connection, request, 200, "application/json", "{\"signedIn\":true}");
+    case PhoneSignIn::WrongPin:
+        return refuse(connection, request, 401, QStringLiteral("PIN yanlış"), "pin");
+    case PhoneSignIn::TooMany:
+        return refuse(connection, request, 429, QStringLiteral("bir dakikada çok fazla yanlış PIN"),
+                      "pin");
+    case PhoneSignIn::Unknown:
+        break;
+    }
+    refuse(connection, request, 404, QStringLiteral("böyle bir çalışan yok"));
+}
+
+void PhoneServer::signOut(PhoneConnection& connection, const HttpRequest& request,
+                          const QByteArray& session) {
+    if (!access_.checkCloseToken(session, request.value("x-close-token")))
+        return refuse(connection, request, 403, QStringLiteral("kapatma anahtarı yok"));
+    if (handlers_.signOut)
+        handlers_.signOut(session);
+    send(connection, request, 200, "application/json", "{\"signedOut\":true}");
+}
+
 void PhoneServer::refuse(PhoneConnection& connection, const HttpRequest& request, int status,
-                         const QString& why) {
+                         const QString& why, const char* error) {
     noteRefusal(*refusals_, status, why, connection.peer(), requestSummary(request));
     const bool page = request.isRead() && !request.path.startsWith("/api/");
     if (status == 401 && page && !request.upgrade)
         return send(connection, request, status, "text/html; charset=utf-8", handlers_.hint());
-    send(connection, request, status, "application/json", jsonError("refused"));
+    send(connection, request, status, "application/json", jsonError(error));
 }
 
 // Refused before the request was whole: the rest of it is never read, so the connection ends.

@@ -39,6 +39,9 @@ struct PhoneTake {
     QString by;                         // who holds it, when it was already taken
 };
 
+/** What became of a phone's sign-in: signed in; a wrong PIN; too many wrong; nobody of that id. */
+enum class PhoneSignIn { SignedIn, WrongPin, TooMany, Unknown };
+
 /**
  * PhoneServer: the phones' HTTP side, HTTP/1.1 of its own on the GUI thread's event loop, so
  * that every limit holds while a request is read (PhoneListener caps the connections,
@@ -50,14 +53,18 @@ struct PhoneTake {
  * call's id as JSON and the session's closing token in `X-Close-Token`; "I'm on it" is
  * `POST /api/take`, alike. The WebSocket upgrade
  * (`/ws`) goes to the WebSocket side only with a live session and an Origin that is the
- * page's own; others get 401 or 403 instead. Refusals reach the console through RefusalLog,
- * never with a code, cookie, token or query in them.
+ * page's own; others get 401 or 403 instead. Signing in is `POST /api/signin` with the
+ * member's uid and PIN as JSON and the closing token (401 for a wrong PIN, 429 past the
+ * budget), signing out `POST /api/signout`. Refusals reach the console through RefusalLog,
+ * never with a code, cookie, token, PIN or query in them.
  */
 class PhoneServer : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype maxBody = RequestReader::maxBody;
     static constexpr const char* cookieName = "cc_session";
+    /** A page with more than this waiting to be sent to it is dropped when it sends again. */
+    static constexpr qint64 maxPageUnsent = 512 * 1024;
 
     struct Handlers {
         std::function<PhoneClose(const QString& id, const QByteArray& session)> close;
@@ -67,6 +74,11 @@ public:
         std::function<QByteArray()> hint;
         /** A phone paired: a session may have been ended to make room for it. */
         std::function<void()> paired;
+        /** A member signs in on a session; `peer` is the address the guesses are counted for. */
+        std::function<PhoneSignIn(const QByteArray& session, const QString& uid, const QString& pin,
+                                  const QString& peer)>
+            signIn = {};
+        std::function<void(const QByteArray& session)> signOut = {};
     };
 
     PhoneServer(PhoneAccess& access, Handlers handlers, bool secure, QObject* parent = nullptr);
@@ -91,8 +103,12 @@ private:
     /** The call's id of a phone's close or take, checked with its token; empty: refused. */
     QString askedId(PhoneConnection& connection, const HttpRequest& request,
                     const QByteArray& session);
+    void signIn(PhoneConnection& connection, const HttpRequest& request, const QByteArray& session);
+    void signOut(PhoneConnection& connection, const HttpRequest& request,
+                 const QByteArray& session);
+    /** `error`: the JSON answer's word for the page, when a page tells refusals apart. */
     void refuse(PhoneConnection& connection, const HttpRequest& request, int status,
-                const QString& why);
+                const QString& why, const char* error = "refused");
     void refuseUnread(PhoneConnection& connection, int status);
     void send(PhoneConnection& connection, const HttpRequest& request, int status,
               const QByteArray& type, const QByteArray& body, const Headers& extra = {});

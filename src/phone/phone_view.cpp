@@ -10,6 +10,7 @@
 #include "phone/phone_messages.h"
 #include "phone/phone_people.h"
 #include "settings/settings_controller.h"
+#include "staff/staff_directory.h"
 
 #include <QFile>
 #include <QNetworkInterface>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr std::size_t closedKept = 1000;
+const QString signInsKey = QStringLiteral("phones/people");
 
 bool isPrivate(const QHostAddress& address) {
     return address.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
@@ -62,9 +64,16 @@ PhoneView::PhoneView(const PeerContext& context)
     , translator_(context.translator)
     , station_(context.station)
     , clock_(context.clock)
+    , staff_(context.staff)
     , settings_(PhoneSettings::load(station_))
     , access_(station_, clock_)
     , refusals_(new RefusalLog(clock_, this)) {
+    if (staff_) {
+        staffRouting_ = std::make_unique<StaffRouting>(*staff_);
+        staffPeople_ = std::make_unique<StaffPeople>(*staff_);
+        setStaff(staffRouting_.get());
+        setPeople(staffPeople_.get());
+    }
     tick_.setInterval(tickMs);
     connect(&tick_, &QTimer::timeout, this, [this] {
         closeEndedSessions();
@@ -95,6 +104,11 @@ void PhoneView::onInit() {
         for (Page& page : pages_)
             sendTo(page, snapshotFor(page.session));
     });
+    if (staff_) {
+        restoreSignIns();
+        staffFeed_ =
+            staff_->changes.subscribe([this](const StaffChange& change) { followStaff(change); });
+    }
     // Who is asleep is looked at on the engine's one-second timer, after its escalation.
     presenceTick_ =
         connect(&calls_.expiryTimer(), &QTimer::timeout, this, [this] { tickPresence(); });
@@ -111,6 +125,7 @@ void PhoneView::onClose() {
     delaySetting_.reset();
     language_.reset();
     tables_.reset();
+    staffFeed_.reset();
 }
 
 std::optional<const char*> PhoneView::apply(const PhoneSettings& settings) {
@@ -142,6 +157,8 @@ void PhoneView::closeEndedSessions() {
     const auto ended = [this](Page& page) {
         if (access_.isLive(page.session))
             return false;
+        if (staff_)
+            staff_->signOut(page.session);
         page.socket->disconnect(this);
         page.socket->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("signed out"));
         page.socket.release()->deleteLater();
@@ -180,6 +197,9 @@ void PhoneView::start() {
         },
         [this] { return hintPage(); },
         [this] { closeEndedSessions(); },
+        [this](const QByteArray& session, const QString& uid, const QString& pin,
+               const QString& peer) { return signIn(session, uid, pin, peer); },
+        [this](const QByteArray& session) { signOut(session); },
     };
     server_ = std::make_unique<PhoneServer>(access_, std::move(handlers), settings_.tls());
     if (settings_.tls() && !setUpTls()) {
@@ -370,6 +390,7 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
     state.locale = translator_.currentLocale();
     state.texts = pageTexts();
     state.closeToken = access_.closeToken(session);
+    state.people = peopleFor(session);
     state.alerts = alertsFor(phoneOf(session));
     return phonemsg::snapshot(calls_.board.calls(), calls_.board.namesOwners(), state, nowMs());
 }
@@ -437,4 +458,80 @@ qint64 PhoneView::lateSeconds() const {
 
 qint64 PhoneView::nowMs() const {
     return clock_.now().toMSecsSinceEpoch();
+}
+
+PhoneSignIn PhoneView::signIn(const QByteArray& session, const QString& uid, const QString& pin,
+                              const QString& peer) {
+    const std::optional<StaffMember> member = staff_ ? staff_->member(uid) : std::nullopt;
+    if (!member)
+        return PhoneSignIn::Unknown;
+    // The budget first: a guess past it costs no hash.
+    if (pinFailures_.exhausted(peer, nowMs()))
+        return PhoneSignIn::TooMany;
+    if (!staff_->checkPin(uid, pin)) {
+        pinFailures_.noteFailure(peer, nowMs());
+        return PhoneSignIn::WrongPin;
+    }
+    staff_->signIn(session, uid);
+    consolelog::line(
+        QStringLiteral("Telefonda oturum açıldı: %1 (%2)").arg(member->name.left(60), peer));
+    return PhoneSignIn::SignedIn;
+}
+
+void PhoneView::signOut(const QByteArray& session) {
+    if (!staff_)
+        return;
+    if (const std::optional<StaffMember> person = staff_->personOf(session))
+        consolelog::line(QStringLiteral("Telefonda oturum kapatıldı: ") + person->name.left(60));
+    staff_->signOut(session);
+}
+
+// The tables by the names the page shows; a code no button has any more is left out.
+phonemsg::PeopleState PhoneView::peopleFor(const QByteArray& session) const {
+    phonemsg::PeopleState people;
+    if (!staff_)
+        return people;
+    for (const StaffMember& member : staff_->members())
+        people.staff.push_back({member.uid, member.name, member.hasPin()});
+    const std::optional<StaffMember> person = staff_->personOf(session);
+    if (!person)
+        return people;
+    people.personUid = person->uid;
+    people.personName = person->name;
+    QSet<QString> codes;
+    for (const Section& section : staff_->sections())
+        if (section.cover.contains(person->uid) || section.backupUid == person->uid)
+            for (const QString& code : section.tables)
+                codes.insert(code);
+    for (const Row& button : calls_.buttonList())
+        if (codes.contains(button.value(QStringLiteral("btncode")).toString()))
+            people.myTables << button.value(QStringLiteral("btnadi")).toString();
+    people.myTables.removeDuplicates();
+    return people;
+}
+
+void PhoneView::followStaff(const StaffChange& change) {
+    for (Page& page : pages_)
+        sendTo(page, phonemsg::people(peopleFor(page.session), nowMs()));
+    phoneListChanged.notify();
+    if (change.kind != StaffChange::Kind::SignIn)
+        return;
+    // Kept beside the sessions' digests, so that a restart signs nobody out.
+    QStringList entries;
+    for (auto it = staff_->signIns().constBegin(); it != staff_->signIns().constEnd(); ++it)
+        entries << QString::fromLatin1(it.key().toHex()) + QLatin1Char(':') + it.value();
+    if (Status stored = station_.set(signInsKey, entries); !stored.ok())
+        consolelog::line(QStringLiteral("Telefonlarda kimin oturum açtığı kaydedilemedi: ") +
+                         stored.error());
+}
+
+// Only a session still live, of a member still on the staff.
+void PhoneView::restoreSignIns() {
+    for (const QString& entry : station_.value(signInsKey).toStringList()) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        const QByteArray digest = QByteArray::fromHex(entry.left(colon).toLatin1());
+        const QString uid = entry.mid(colon + 1);
+        if (colon > 0 && access_.isLive(digest) && staff_->member(uid))
+            staff_->signIn(digest, uid);
+    }
 }

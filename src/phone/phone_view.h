@@ -5,10 +5,12 @@
 #include "core/clock.h"
 #include "core/observable.h"
 #include "peers/network_peer.h"
+#include "phone/failure_budget.h"
 #include "phone/phone_access.h"
 #include "phone/phone_messages.h"
 #include "phone/phone_server.h"
 #include "phone/phone_settings.h"
+#include "phone/staff_answers.h"
 #include "routing/phone_presence.h"
 #include "routing/staff_view.h"
 
@@ -24,6 +26,8 @@
 class CallController;
 class PhonePeople;
 class SettingsController;
+class StaffDirectory;
+struct StaffChange;
 class StationSettings;
 class Translator;
 class QWebSocket;
@@ -55,6 +59,12 @@ struct PhoneEntry {
  * for it, so it never holds up a press or grows the console's memory; the page reconnects and gets
  * the calls afresh. Off until it is turned on.
  *
+ * With a staff directory, a paired phone is asked who uses it: the staff list, and the PIN of
+ * a member who has one. Wrong PINs are budgeted like wrong pairing codes (per address and in
+ * all, a minute at a time), checked before the PIN is looked at. A signed-in page hears its
+ * person and the tables of the sections that person covers; nothing of a PIN leaves the
+ * directory, and no console line holds one.
+ *
  * Routing: a new call rings the phones of the staff who cover its table (every phone when none
  * of them is reachable); the others show it silently. Each page confirms the calls it shows and
  * beats while it is in front; a page that stops (locked, in the background, frozen) is asleep
@@ -66,6 +76,9 @@ class PhoneView : public QObject, public PeerOf<PhoneSettings, PhoneStatus> {
 public:
     static constexpr qint64 maxPendingBytes = 512 * 1024;
     static constexpr int tickMs = 15000;
+
+    static constexpr int maxPinFailures = 5;
+    static constexpr int maxPinFailuresTotal = 30;
 
     explicit PhoneView(const PeerContext& context);
     ~PhoneView() override;
@@ -87,7 +100,8 @@ public:
     void setStaff(const StaffView* staff) { staffView_ = staff; }
     /** The connected phones, in the order they connected. */
     std::vector<PhoneEntry> phoneList() const;
-    /** The phone list changed: a phone came, went, fell asleep or woke up. */
+    /** The phone list changed: a phone came, went, fell asleep or woke up, or someone signed in
+     *  or out. */
     Subscribers<> phoneListChanged;
 
     /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
@@ -124,6 +138,12 @@ private:
     /** The signed-in person of `session`; empty when nobody is. */
     QString personOf(const QByteArray& session) const;
     bool wasShown(const QString& id) const;
+    PhoneSignIn signIn(const QByteArray& session, const QString& uid, const QString& pin,
+                       const QString& peer);
+    void signOut(const QByteArray& session);
+    phonemsg::PeopleState peopleFor(const QByteArray& session) const;
+    void followStaff(const StaffChange& change);
+    void restoreSignIns();
     QByteArray hintPage() const;
     QHash<QString, QString> pageTexts() const;
     qint64 lateSeconds() const;
@@ -154,9 +174,14 @@ private:
     Translator& translator_;
     StationSettings& station_;
     const Clock& clock_;
+    StaffDirectory* staff_;
     const PhonePeople* people_ = nullptr;
     PhoneSettings settings_;
     PhoneAccess access_;
+    FailureBudget pinFailures_{maxPinFailures, maxPinFailuresTotal};
+    // The staff directory as routing and taking a call read it, when there is one.
+    std::unique_ptr<StaffRouting> staffRouting_;
+    std::unique_ptr<StaffPeople> staffPeople_;
     std::unique_ptr<PhoneServer> server_;
     std::vector<Page> pages_;
     QTimer tick_;
@@ -167,6 +192,7 @@ private:
     Subscription language_;
     Subscription tables_;
     QStringList tableNames_; // the buttons' names, as the pages were last told them
+    Subscription staffFeed_;
     const StaffView* staffView_ = nullptr;
     PhonePresence presence_;
     QHash<QByteArray, PhoneId> phoneIds_; // by session; bounded by the sessions PhoneAccess keeps

@@ -7,6 +7,7 @@
 #include "records/console_settings.h"
 #include "records/history_filter.h"
 #include "records/row.h"
+#include "records/staff_rows.h"
 #include "storage/background_task.h"
 #include "storage/insert_outcome.h"
 #include "storage/open_call_rows.h"
@@ -139,6 +140,13 @@ public:
         bool unknown = false;
     };
     HistoryChanges takeHistoryChanges();
+
+    // staff and sections (database_staff.cpp): every row, removed ones too, kept whole
+    Result<std::vector<StaffMember>> getStaff();
+    Result<std::vector<Section>> getSections();
+    /** Writes the member's row whole, by its uid: inserted the first time, replaced after. */
+    Status saveStaffMember(const StaffMember& member);
+    Status saveSection(const Section& section);
 
     // bulk-cancel log
     Result<Rows> getBulkCancelLogs();

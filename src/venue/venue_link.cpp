@@ -6,6 +6,7 @@
 #include "core/console_log.h"
 #include "core/station_settings.h"
 #include "i18n/translation_keys.h"
+#include "staff/staff_directory.h"
 #include "venue/mqtt_client.h"
 #include "venue/venue_messages.h"
 #include "venue/venue_topics.h"
@@ -81,6 +82,7 @@ VenueLink::VenueLink(const PeerContext& context, std::optional<VenueSettings> co
     : calls_(context.calls)
     , station_(context.station)
     , clock_(context.clock)
+    , staff_(context.staff)
     , settings_(commandLine ? *commandLine : VenueSettings::load(station_))
     , timings_(VenueTimings::load(station_))
     , fromCommandLine_(commandLine.has_value())
@@ -108,6 +110,9 @@ void VenueLink::onInit() {
     boardFeed_ =
         calls_.board.subscribeChanges([this](const ListChange& change) { followBoard(change); });
     calls_.setOtherConsoles(this);
+    if (staff_)
+        staffFeed_ =
+            staff_->changes.subscribe([this](const StaffChange& change) { followStaff(change); });
     joinBoard();
     start();
 }
@@ -117,6 +122,7 @@ void VenueLink::onClose() {
     if (boardFeed_.active())
         calls_.setOtherConsoles(nullptr);
     boardFeed_.reset();
+    staffFeed_.reset();
     stop();
     leaveBoard();
 }
@@ -154,6 +160,8 @@ void VenueLink::start() {
         return;
     }
     topics_ = std::make_unique<VenueTopics>(settings_.venue, settings_.consoleName);
+    if (staff_)
+        staff_->setConsoleName(settings_.consoleName);
     warnOfPlainPassword(settings_);
     MqttClient::Options options;
     options.host = settings_.host;
@@ -236,6 +244,7 @@ void VenueLink::onConnected() {
     retainedOwn_.clear();
     // Comes back to us after the retained state of our subscriptions: the end of the resync.
     client_->publish(topics_->presence(), venuemsg::encodePresence(true, timings_.beatMs), true);
+    publishAllStaff();
     resyncTimeout_.start();
     // Everyone's silence is counted from now: the broker was away, not they.
     const qint64 nowMs = clock_.now().toMSecsSinceEpoch();

@@ -27,8 +27,10 @@
 
 class CallController;
 class MqttClient;
+class StaffDirectory;
 class StationSettings;
 class VenueTopics;
+struct StaffChange;
 
 /**
  * Where the link to the venue's broker stands, for the screens' status lines. A refusal says
@@ -78,6 +80,10 @@ struct BrokerStatus {
  * Messages that are malformed, too large or of another version change nothing; refusals
  * reach the console through RefusalLog (a line per reason and sender every 10 s, with a count).
  * Without a broker the console works alone; the password never reaches the console log.
+ *
+ * With a staff directory, it also shares the venue's staff and sections: every row this
+ * console holds, retained under its own name, when it connects and as each is edited here; a
+ * row from another console is checked and merged by the directory's rule (newest edit wins).
  */
 class VenueLink : public QObject, public PeerOf<VenueSettings, BrokerStatus>, public OtherConsoles {
     Q_OBJECT
@@ -157,6 +163,12 @@ private:
     CagriPtr ownOpenCall(const QString& id) const;
     CagriPtr ownOpenCall(const QString& code, const QString& tus) const;
 
+    // the venue's staff and sections (venue_link_staff.cpp)
+    void followStaff(const StaffChange& change);
+    void publishAllStaff();
+    void receiveStaffRow(const QString& topic, bool member, const QString& sender,
+                         const QString& uid, const QByteArray& payload, bool retained);
+
     // presence and beats (venue_link_presence.cpp)
     void receivePresence(const QString& topic, const QString& console, const QByteArray& payload,
                          bool retained);
@@ -179,6 +191,7 @@ private:
     CallController& calls_;
     StationSettings& station_;
     const Clock& clock_;
+    StaffDirectory* staff_;
     VenueSettings settings_;
     VenueTimings timings_;
     bool fromCommandLine_ = false;
@@ -236,4 +249,5 @@ private:
     Subscription boardFeed_;
     Subscription othersFeed_;
     QTimer mirrorSoon_; // the board takes a burst of the others' news at once
+    Subscription staffFeed_;
 };

@@ -49,6 +49,10 @@ void VenueLink::receive(const QString& topic, const QByteArray& payload, bool re
         return receiveRenew(topic, parsed->sender, parsed->callId, payload);
     case VenueTopics::Topic::Kind::Take:
         return receiveTake(topic, parsed->sender, parsed->callId, payload);
+    case VenueTopics::Topic::Kind::Member:
+    case VenueTopics::Topic::Kind::Section:
+        return receiveStaffRow(topic, parsed->kind == VenueTopics::Topic::Kind::Member,
+                               parsed->sender, parsed->uid, payload, retained);
     }
 }
 
@@ -108,7 +112,10 @@ void VenueLink::receiveCall(const QString& topic, const QString& owner, const QS
     if (newPress && pressedJustNow(state->pressedAt, nowMs)) {
         consolelog::line(
             QStringLiteral("Diğer konsolun çağrısı: %1 %2 (%3)").arg(owner, id).arg(call.count()));
-        ledger_.mark(pairOf(call), state->heardBy, nowMs);
+        // Whose receiver heard it is the message's word; who sent it is the broker's. A call
+        // naming this console, or a third, as the hearer would make their own presses of the
+        // table look heard twice, and so never counted.
+        ledger_.mark(pairOf(call), owner, nowMs);
         // The alert follows every call on screen; a press heard here was heard already.
         if (state->heardBy != topics_->me())
             calls_.playSound();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "venue/venue_messages.h"
 
+#include "staff/staff_rules.h"
 #include "venue/venue_settings.h"
 
 #include <QJsonArray>
@@ -119,6 +120,33 @@ const QRegularExpression& countedForm() {
     static const QRegularExpression form(
         QStringLiteral("^[A-Za-z0-9_.-]{0,64}/[A-Za-z0-9-]{1,64}$"));
     return form;
+}
+
+const QRegularExpression& uidForm() {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}$"));
+    return form;
+}
+
+const QRegularExpression& anyText() {
+    static const QRegularExpression form(QStringLiteral("^.{0,200}$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return form;
+}
+
+QJsonObject stampFields(const QString& uid, const QString& name, const RowStamp& stamp) {
+    return {{QStringLiteral("uid"), uid},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("at"), stamp.changedAt},
+            {QStringLiteral("by"), stamp.changedBy},
+            {QStringLiteral("removed"), stamp.removed}};
+}
+
+RowStamp readStamp(Fields& fields) {
+    RowStamp stamp;
+    stamp.changedAt = fields.text("at");
+    stamp.changedBy = fields.text("by");
+    stamp.removed = fields.flag("removed");
+    return stamp;
 }
 
 } // namespace
@@ -257,6 +285,55 @@ Result<bool> decodePresence(const QByteArray& payload) {
     if (!presence.ok())
         return Result<bool>::failure(presence.error());
     return presence->online;
+}
+
+QByteArray encodeMember(const StaffMember& member) {
+    QJsonObject object = stampFields(member.uid, member.name, member.stamp);
+    object.insert(QStringLiteral("role"), roleWord(member.role));
+    object.insert(QStringLiteral("salt"), member.pinSalt);
+    object.insert(QStringLiteral("hash"), member.pinHash);
+    return write(object);
+}
+
+// The fields' own forms are checked here; what a row may hold (names, times, the PIN hash's
+// form, counts) is the staff directory's to check, for a row from anywhere.
+Result<StaffMember> decodeMember(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<StaffMember>::failure(object.error());
+    Fields fields(*object);
+    StaffMember member;
+    member.uid = fields.text("uid", uidForm());
+    member.name = fields.text("name");
+    if (const QString role = fields.text("role"); !readRole(role, member.role))
+        return Result<StaffMember>::failure(QStringLiteral("alan uygun değil: role"));
+    member.pinSalt = fields.text("salt");
+    member.pinHash = fields.text("hash");
+    member.stamp = readStamp(fields);
+    return fields.result(member);
+}
+
+QByteArray encodeSection(const Section& section) {
+    QJsonObject object = stampFields(section.uid, section.name, section.stamp);
+    object.insert(QStringLiteral("tables"), QJsonArray::fromStringList(section.tables));
+    object.insert(QStringLiteral("cover"), QJsonArray::fromStringList(section.cover));
+    object.insert(QStringLiteral("backup"), section.backupUid);
+    return write(object);
+}
+
+Result<Section> decodeSection(const QByteArray& payload) {
+    const Result<QJsonObject> object = open(payload);
+    if (!object.ok())
+        return Result<Section>::failure(object.error());
+    Fields fields(*object);
+    Section section;
+    section.uid = fields.text("uid", uidForm());
+    section.name = fields.text("name");
+    section.tables = fields.texts("tables", staffrules::maxTables, anyText());
+    section.cover = fields.texts("cover", staffrules::maxCover, uidForm());
+    section.backupUid = fields.text("backup");
+    section.stamp = readStamp(fields);
+    return fields.result(section);
 }
 
 } // namespace venuemsg

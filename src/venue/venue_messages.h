@@ -3,6 +3,7 @@
 
 #include "core/result.h"
 #include "records/cagri.h"
+#include "records/staff_rows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -91,5 +92,16 @@ QByteArray encodePresence(bool online, int beatMs = 0);
 Result<Presence> decodePresenceState(const QByteArray& payload);
 /** Online or offline alone, as decodePresenceState() reads it. */
 Result<bool> decodePresence(const QByteArray& payload);
+
+/**
+ * A row of the venue's staff, under staff/<uid>/<sender>, and of its sections, under
+ * sections/<uid>/<sender>, retained: each console tells every row it holds as it holds it, and
+ * every console keeps the newest (staff/staff_rules.h). The uid in the message must be the
+ * topic's. A member's PIN travels only as its salt and hash.
+ */
+QByteArray encodeMember(const StaffMember& member);
+Result<StaffMember> decodeMember(const QByteArray& payload);
+QByteArray encodeSection(const Section& section);
+Result<Section> decodeSection(const QByteArray& payload);
 
 } // namespace venuemsg

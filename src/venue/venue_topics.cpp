@@ -12,6 +12,13 @@ const QString closes = QStringLiteral("close");
 const QString renews = QStringLiteral("renew");
 const QString takes = QStringLiteral("take");
 const QString consoles = QStringLiteral("consoles");
+const QString staff = QStringLiteral("staff");
+const QString sections = QStringLiteral("sections");
+
+bool isRowUid(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}$"));
+    return form.match(text).hasMatch();
+}
 
 } // namespace
 
@@ -39,10 +46,20 @@ QString VenueTopics::presence() const {
     return QStringList{venue_, consoles, me_}.join(QLatin1Char('/'));
 }
 
+QString VenueTopics::member(const QString& uid) const {
+    return QStringList{venue_, staff, uid, me_}.join(QLatin1Char('/'));
+}
+
+QString VenueTopics::section(const QString& uid) const {
+    return QStringList{venue_, sections, uid, me_}.join(QLatin1Char('/'));
+}
+
 QList<std::pair<QString, int>> VenueTopics::subscriptions() const {
     const QString root = venue_ + QLatin1Char('/');
     return {{root + calls + QStringLiteral("/+/+"), 0},
             {root + consoles + QStringLiteral("/+"), 0},
+            {root + staff + QStringLiteral("/+/+"), 1},
+            {root + sections + QStringLiteral("/+/+"), 1},
             {root + closes + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
             {root + renews + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
             {root + takes + QLatin1Char('/') + me_ + QStringLiteral("/+/+"), 1},
@@ -56,6 +73,15 @@ std::optional<VenueTopics::Topic> VenueTopics::parse(const QString& topic) const
     if (levels.size() < 3 || levels[0] != venue_ || !isTopicName(levels[2]))
         return std::nullopt;
     const QString& kind = levels[1];
+    if (kind == staff || kind == sections) {
+        if (levels.size() != 4 || !isRowUid(levels[2]) || !isTopicName(levels[3]))
+            return std::nullopt;
+        return Topic{kind == staff ? Topic::Kind::Member : Topic::Kind::Section,
+                     levels[3],
+                     {},
+                     levels[3],
+                     levels[2]};
+    }
     if (kind == consoles)
         return levels.size() == 3 ? std::optional<Topic>({Topic::Kind::Presence, levels[2], {}, {}})
                                   : std::nullopt;

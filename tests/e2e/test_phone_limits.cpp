@@ -27,6 +27,8 @@ namespace {
 const QString code = QStringLiteral("0123456789abcdef0123456789abcdef");
 // The oldest of a full set of sessions: the next phone to pair takes its place.
 const QByteArray oldestCookie(64, 'c');
+// The newest of them, still live when the last rows run.
+const QByteArray liveCookie = QByteArray::number(499).repeated(8);
 constexpr int onTimeMs = 1000;
 // A fresh console's first few hundred connections take their room in the allocator once
 // (about 20 MB, kept by it when they end); each attack then costs nothing more.
@@ -41,6 +43,7 @@ enum class Attack {
     CodeInPath,
     EvictedSession,
     RotatingAddresses,
+    PingsUnread,
 };
 
 QStringList definitions() {
@@ -117,6 +120,16 @@ PeerFlood::Plan planFor(Attack attack) {
         return {1, 1, 16, {pairingRequest("/pair?code=" + code.toLatin1())}, {}, true};
     case Attack::RotatingAddresses:
         return {250, 250, 17, {pairingRequest("/pair?code=" + QByteArray(32, '0'))}, {}, true};
+    case Attack::PingsUnread: {
+        // A paired page's upgrade, then masked pings (key 0) without end, never reading a pong.
+        const QByteArray upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: "
+                                   "http://127.0.0.1\r\nUpgrade: websocket\r\nConnection: "
+                                   "Upgrade\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: "
+                                   "dGhlIHNhbXBsZSBub25jZQ==\r\nCookie: cc_session=" +
+                                   liveCookie + "\r\n\r\n";
+        QByteArray ping("\x89\xfd\0\0\0\0", 6);
+        return {16, 1, 18, {upgrade}, (ping + QByteArray(125, 'p')).repeated(256), true, false};
+    }
     }
     return {};
 }
@@ -248,6 +261,10 @@ class TestPhoneLimits : public QObject {
         case Attack::CodeInPath:
             QVERIFY(flood.answers().value(401) > 0); // no session: refused before the path
             return;
+        case Attack::PingsUnread:
+            QTRY_VERIFY_WITH_TIMEOUT(
+                session.console.log().join('\n').contains("WebSocket okumadan gönderiyor"), 5000);
+            return;
         case Attack::EvictedSession:
         case Attack::RotatingAddresses:
             return;
@@ -289,6 +306,7 @@ private slots:
         QTest::newRow("a session made room for loses its open page") << Attack::EvictedSession;
         QTest::newRow("rotating addresses gain no guesses and no log lines")
             << Attack::RotatingAddresses;
+        QTest::newRow("a paired page that pings and never reads is dropped") << Attack::PingsUnread;
         QTest::newRow("silent TLS connections hold up no HTTPS request") << Attack::SilentTls;
     }
     void attacksLeaveThePressesOnTime() {
@@ -322,6 +340,11 @@ private slots:
         if (page)
             QTRY_VERIFY_WITH_TIMEOUT(page->state() == QAbstractSocket::UnconnectedState, 5000);
         const qint64 memoryDuring = residentKb(pid());
+        if (attack == Attack::PingsUnread) // what waits for a peer is bounded while it floods
+            QVERIFY2(memoryDuring <= memoryBefore + memorySlackKb,
+                     qPrintable(QStringLiteral("%1 kB before, %2 kB during")
+                                    .arg(memoryBefore)
+                                    .arg(memoryDuring)));
         flood.stop();
         const QHash<int, int> answers = flood.answers();
         if (attack == Attack::RotatingAddresses) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The phones' page in a real browser (headless chromium) against the real console binary on
 // the serial rig: pairing by the QR's address, presses becoming cards, closes both ways, a
-// restart of the console, "I'm on it", and the page's look on a phone in both languages.
+// restart of the console, "I'm on it", the page's look on a phone in both languages, and signing
+// in as one of the staff.
 #include "headless_browser.h"
 #include "records/cagri.h"
 #include "rig_session.h"
+#include "staff/pin_hash.h"
 #include "storage/sqlite_db.h"
 #include "support/phone_client.h"
 
@@ -315,6 +317,116 @@ private slots:
         QVERIFY(browser.waitFor("document.querySelector('#pick').open", 2000));
         shoot("51-phone-my-tables-tr.png");
         browser.evaluate("document.querySelector('#pick-all').click()");
+    }
+
+    // Last: the staff are stored while the console is away, and the page asks who uses it.
+    void signingInAsksWhoTakesThePinAndFollowsThePersonsSections() {
+        session.console.stop();
+        SqliteDb db;
+        QVERIFY(db.open(session.console.databasePath()).ok());
+        const QString ayse = QStringLiteral("a0000000000000000000000000000001");
+        const PinHash pin = hashPin(QStringLiteral("2468"));
+        const QString at = QStringLiteral("2026-01-01T12:00:00.000Z");
+        QVERIFY(db.exec("INSERT INTO staff (uid, name, role, pin_salt, pin_hash, changed_at) "
+                        "VALUES (?, 'Ayşe', 'waiter', ?, ?, ?), "
+                        "('b0000000000000000000000000000002', 'Burak', 'waiter', '', '', ?)",
+                        {ayse, pin.salt, pin.hash, at, at})
+                    .ok());
+        QVERIFY(db.exec("INSERT INTO sections (uid, name, tables_json, cover_json, changed_at) "
+                        "VALUES ('c0000000000000000000000000000003', 'Teras', '[\"6\"]', ?, ?)",
+                        {"[\"" + ayse + "\"]", at})
+                    .ok());
+        db.close();
+        qputenv("LC_ALL", "en_US.UTF-8");
+        const int from = session.console.log().size();
+        const QString started = session.console.start();
+        qunsetenv("LC_ALL");
+        QVERIFY(started.isEmpty());
+        QVERIFY(waitForPhonesOn(from));
+        QVERIFY2(browser.waitFor("document.querySelector('#who').open && "
+                                 "document.querySelector('#title').textContent === 'Open calls'",
+                                 15000),
+                 qPrintable(browser.lastError()));
+        QCOMPARE(browser
+                     .evaluate("[...document.querySelectorAll('#who-list button')]"
+                               ".map(b => b.textContent).join(', ')")
+                     .toString(),
+                 QStringLiteral("Ayşe, Burak"));
+        const QString chooseAyse = "[...document.querySelectorAll('#who-list button')]"
+                                   ".find(b => b.textContent === 'Ayşe').click()";
+        const auto tryPin = [&](const char* typed) {
+            browser.evaluate(QStringLiteral("document.querySelector('#pin').value = '%1'; "
+                                            "document.querySelector('#who-go').click()")
+                                 .arg(QLatin1String(typed)));
+        };
+        browser.evaluate(chooseAyse);
+        QVERIFY(browser.waitFor("!document.querySelector('#who-pin').hidden", 2000));
+        tryPin("1357");
+        QVERIFY2(browser.waitFor("document.querySelector('#who-error').textContent === "
+                                 "'Wrong PIN.'",
+                                 3000),
+                 qPrintable(browser.lastError()));
+
+        tryPin("2468");
+        QVERIFY2(browser.waitFor("!document.querySelector('#who').open && "
+                                 "document.querySelector('#person').textContent === 'Ayşe' && "
+                                 "!document.querySelector('#signout').hidden",
+                                 3000),
+                 qPrintable(browser.lastError()));
+        // "My tables" are now her section's: Teras 6 alone.
+        QVERIFY2(browser.waitFor(cardsOf("Teras 6") + ".length === 1 && " + cardsOf("Masa 5") +
+                                     ".length === 0 && document.querySelector('#mine')"
+                                     ".textContent === 'My sections (1)'",
+                                 3000),
+                 qPrintable(shownCards()));
+        shoot("53-phone-signed-in-en.png");
+        QVERIFY(session.console.waitForLine("Telefonda oturum açıldı: Ayşe (127.0.0.1)", 3000,
+                                            from) >= 0);
+
+        // A restart of the console signs nobody out.
+        session.console.stop();
+        const int restarted = session.console.log().size();
+        qputenv("LC_ALL", "en_US.UTF-8");
+        const QString again = session.console.start();
+        qunsetenv("LC_ALL");
+        QVERIFY(again.isEmpty());
+        QVERIFY(waitForPhonesOn(restarted));
+        QVERIFY2(browser.waitFor("document.querySelector('#offline').hidden && "
+                                 "document.querySelector('#person').textContent === 'Ayşe' && "
+                                 "!document.querySelector('#who').open",
+                                 15000),
+                 qPrintable(browser.lastError()));
+
+        browser.evaluate("document.querySelector('#signout').click()");
+        QVERIFY2(browser.waitFor("document.querySelector('#person').hidden && "
+                                 "document.querySelector('#who').open",
+                                 3000),
+                 qPrintable(browser.lastError()));
+        // Five wrong PINs in the minute (since the restart): then even the right one is refused.
+        browser.evaluate(chooseAyse);
+        for (const char* wrong : {"0000", "1111", "2222", "3333", "4444"}) {
+            tryPin(wrong);
+            QTest::qWait(150);
+        }
+        tryPin("2468");
+        QVERIFY2(
+            browser.waitFor("document.querySelector('#who-error').textContent.startsWith("
+                            "'Too many wrong PINs')",
+                            3000),
+            qPrintable(
+                browser.evaluate("document.querySelector('#who-error').textContent").toString()));
+        QVERIFY(
+            !browser.evaluate("document.querySelector('#person').textContent === 'Ayşe'").toBool());
+        // Refused on the console too, and no PIN in any of its lines.
+        const QStringList lines = session.console.log().mid(from);
+        QVERIFY2(lines.join('\n').contains("(401, 127.0.0.1): POST /api/signin: PIN yanlış"),
+                 qPrintable(lines.filter("Telefon").join('\n')));
+        QVERIFY(lines.join('\n').contains("(429, 127.0.0.1): POST /api/signin: "));
+        for (const QString& line : lines)
+            for (const QString& secret : {QStringLiteral("2468"), QStringLiteral("1357"),
+                                          QStringLiteral("0000"), QStringLiteral("4444"), pin.hash})
+                QVERIFY2(!line.contains(secret), qPrintable(line));
+        shoot("54-phone-pin-refused-en.png");
     }
 
 private:

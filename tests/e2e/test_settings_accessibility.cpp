@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The settings page's closed lists as a screen reader on Linux meets them: the real console on
-// a virtual X server, read over AT-SPI's bus as Orca reads it, in English and in Turkish. Each
-// list is named by the text it shows, its section's title is its label by relation, and its
-// items are the texts of the language.
+// The settings page's closed lists, and the staff page, as a screen reader on Linux meets them:
+// the real console on a virtual X server, read over AT-SPI's bus as Orca reads it, in English
+// and in Turkish. Each list is named by the text it shows, its section's title is its label by
+// relation, and its items are the texts of the language; the staff page's tables and buttons
+// are named, and its member dialog's fields too.
 #include "atspi_desktop.h"
 #include "console_process.h"
 
@@ -46,13 +47,7 @@ private slots:
         const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
         QVERIFY2(app, qPrintable("the console never reached the accessibility bus: " +
                                  console.errors()));
-        std::optional<AtspiObject> settings;
-        // The pane's entries are checkable buttons: AT-SPI calls them check boxes.
-        for (const AtspiObject& button : desktop.findAll(*app, QStringLiteral("check box")))
-            if (desktop.name(button) == text("settings"))
-                settings = button;
-        QVERIFY2(settings, "no button named as the settings page");
-        QVERIFY(desktop.act(*settings, QStringLiteral("Toggle")));
+        QVERIFY2(openPage(desktop, *app, text("settings")), "no button named as the settings page");
 
         std::vector<AtspiObject> lists;
         const QDeadlineTimer deadline(10000);
@@ -89,6 +84,86 @@ private slots:
         for (const QString& value : timeValues())
             offered << timeLabel(texts, TimeSetting::Delay, value);
         QCOMPARE(items, offered);
+    }
+
+    void theStaffPageReachesAScreenReader() {
+        Translator texts;
+        QVERIFY(texts.load(QStringLiteral("tr-TR")));
+        const auto text = [&](const char* key) { return texts.text(QString::fromLatin1(key)); };
+        AtspiDesktop desktop;
+        const QString failed = desktop.start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        for (const QString& variable : desktop.environment()) {
+            const auto split = variable.indexOf('=');
+            qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
+        }
+        qputenv("LC_ALL", "tr_TR.UTF-8");
+        qputenv("LANG", "tr_TR.UTF-8");
+        ConsoleProcess console;
+        QCOMPARE(console.seed({QStringLiteral(
+                     "INSERT INTO staff (uid, name, role, changed_at, changed_by) VALUES "
+                     "('0123456789abcdef0123456789abcdef', 'Ayşe', 'waiter', "
+                     "'2026-05-01T18:00:00.000Z', 'bar')")}),
+                 QString());
+        const QString started = console.start(QStringLiteral("xcb"));
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
+        QVERIFY2(app, qPrintable("the console never reached the accessibility bus: " +
+                                 console.errors()));
+        QVERIFY2(openPage(desktop, *app, text("staff")), "no button named as the staff page");
+
+        QStringList tables;
+        const QDeadlineTimer deadline(10000);
+        while (tables.size() < 2 && !deadline.hasExpired()) {
+            QThread::msleep(100);
+            tables.clear();
+            for (const AtspiObject& table : desktop.findAll(*app, QStringLiteral("table")))
+                tables << desktop.name(table);
+        }
+        QCOMPARE(tables, QStringList({text("staff_members"), text("staff_sections")}));
+        QStringList cells;
+        for (const AtspiObject& table : desktop.findAll(*app, QStringLiteral("table")))
+            for (const AtspiObject& cell : desktop.findAll(table, QStringLiteral("cell")))
+                cells << desktop.name(cell);
+        QVERIFY2(cells.contains(QStringLiteral("Ayşe")) && cells.contains(text("staff_waiter")) &&
+                     cells.contains(text("staff_pin_none")),
+                 qPrintable(cells.join(", ")));
+        std::optional<AtspiObject> add;
+        QStringList buttons;
+        for (const AtspiObject& button : desktop.findAll(*app, QStringLiteral("push button"))) {
+            buttons << desktop.name(button);
+            if (buttons.back() == text("staff_add_member"))
+                add = button;
+        }
+        for (const char* key : {"staff_add_member", "staff_add_section", "edit", "staff_remove"})
+            QVERIFY2(buttons.contains(text(key)), key);
+        QVERIFY(add && desktop.act(*add, QStringLiteral("Press")));
+
+        // The member dialog: each field named by its label, a list labelled by it (a list is
+        // named by the choice it shows).
+        QStringList fields;
+        const QDeadlineTimer opened(10000);
+        while (!fields.contains(text("staff_name")) && !opened.hasExpired()) {
+            QThread::msleep(100);
+            fields.clear();
+            for (const QString& role : {QStringLiteral("text"), QStringLiteral("password text")})
+                for (const AtspiObject& field : desktop.findAll(*app, role))
+                    fields << desktop.name(field);
+            for (const AtspiObject& list : desktop.findAll(*app, QStringLiteral("combo box")))
+                for (const AtspiObject& label : desktop.related(list, AtspiDesktop::labelledBy))
+                    fields << desktop.name(label);
+        }
+        for (const char* key : {"staff_name", "staff_role", "staff_pin", "staff_pin_new"})
+            QVERIFY2(fields.contains(text(key)), qPrintable(fields.join(", ")));
+    }
+
+private:
+    // The pane's entries are checkable buttons: AT-SPI calls them check boxes.
+    static bool openPage(AtspiDesktop& desktop, const AtspiObject& app, const QString& name) {
+        for (const AtspiObject& button : desktop.findAll(app, QStringLiteral("check box")))
+            if (desktop.name(button) == name)
+                return desktop.act(button, QStringLiteral("Toggle"));
+        return false;
     }
 };
 

@@ -144,7 +144,8 @@ class TestVenueConsoles : public QObject {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (QString error = console.start("xcb", arguments); !error.isEmpty())
                 return error;
-            if (desktop.application(console.pid(), 10000))
+            // A loaded machine (CI's two cores, the sanitizers) can take many seconds to start one.
+            if (desktop.application(console.pid(), 25000))
                 return {};
             qWarning("a console missed the accessibility bus; started again");
             console.stop();
@@ -321,6 +322,75 @@ class TestVenueConsoles : public QObject {
         QCOMPARE(closed.front().value("onaylayan").toString(), QStringLiteral("YourName"));
         QVERIFY2(browser.waitFor(card + " === undefined", 5000),
                  qPrintable(browser.evaluate(pageCards).toString()));
+    }
+
+    /** Runs `action` on the first object of `role` named `name` on the console's screen. */
+    bool actOn(ConsoleProcess& console, const QString& role, const QString& name,
+               const QString& action) {
+        const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
+        for (const QDeadlineTimer deadline(10000); app && !deadline.hasExpired();
+             QThread::msleep(200))
+            for (const AtspiObject& object : desktop.findAll(*app, role))
+                if (desktop.name(object) == name)
+                    return action.isEmpty() || desktop.act(object, action);
+        return false;
+    }
+    std::optional<AtspiObject> findOn(ConsoleProcess& console, const QString& role,
+                                      const QString& name) {
+        const std::optional<AtspiObject> app = desktop.application(console.pid(), 20000);
+        for (const QDeadlineTimer deadline(10000); app && !deadline.hasExpired();
+             QThread::msleep(200))
+            for (const AtspiObject& object : desktop.findAll(*app, role))
+                if (desktop.name(object) == name)
+                    return object;
+        return std::nullopt;
+    }
+
+    void aMemberAddedOnTheSecondShowsOnTheFirstAndItsPhones() {
+        const int barFrom = bar.console.log().size();
+        QVERIFY(actOn(upstairs, "check box", text("staff"), "Toggle"));
+        QVERIFY(actOn(upstairs, "push button", text("staff_add_member"), "Press"));
+        const std::optional<AtspiObject> name = findOn(upstairs, "text", text("staff_name"));
+        QVERIFY(name && desktop.setText(*name, "Zeynep"));
+        QVERIFY(actOn(upstairs, "push button", text("edit_save"), "Press"));
+        QVERIFY2(hasLine(bar.console,
+                         "^Çalışan kaydı başka konsoldan geldi: Zeynep \\(upstairs\\)$", barFrom),
+                 qPrintable(bar.console.log().mid(barFrom).join('\n')));
+        const Rows rows = bar.console.query("SELECT name, changed_by FROM staff WHERE removed = 0");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().value("changed_by").toString(), QStringLiteral("upstairs"));
+        QVERIFY(actOn(upstairs, "check box", text("monitoring"), "Toggle")); // as it was
+        // The bar's phones are asked who uses them, Zeynep among the staff.
+        QVERIFY(browser.open(
+            QStringLiteral("http://127.0.0.1:%1/pair?code=%2").arg(barPhones).arg(pairingCode)));
+        QVERIFY2(browser.waitFor("document.querySelector('#who').open && [...document."
+                                 "querySelectorAll('#who-list button')].some(b => "
+                                 "b.textContent === 'Zeynep')",
+                                 5000),
+                 qPrintable(browser.lastError()));
+
+        // Rows another login forges change nothing: under bar's name the ACL drops them; under
+        // its own, one dated ahead (it would win every later edit) or naming another row is
+        // refused.
+        BrokerPeer intruder(broker, "intruder", users["intruder"]);
+        QVERIFY(intruder.waitConnected());
+        const QString uid = QStringLiteral("0123456789abcdef0123456789abcdef");
+        StaffMember forged;
+        forged.uid = uid;
+        forged.name = QStringLiteral("Forged");
+        forged.stamp = {QStringLiteral("2099-01-01T00:00:00.000Z"), QStringLiteral("bar"), false};
+        intruder.publish("bistro/staff/" + uid + "/bar", venuemsg::encodeMember(forged), true);
+        intruder.publish("bistro/staff/" + uid + "/intruder", venuemsg::encodeMember(forged), true);
+        intruder.publish("bistro/staff/" + QString(32, 'f') + "/intruder",
+                         venuemsg::encodeMember(forged), true);
+        QVERIFY(hasLine(bar.console, "^Aracıdan gelen ileti yok sayıldı.*değişiklik zamanı ileride",
+                        barFrom));
+        QVERIFY(hasLine(bar.console, "^Aracıdan gelen ileti yok sayıldı.*kimlik konuyla uyuşmuyor",
+                        barFrom));
+        QCOMPARE(bar.console.query("SELECT * FROM staff").size(), 1);
+        // Cleared again, so that no later start hears them.
+        intruder.publish("bistro/staff/" + uid + "/intruder", {}, true);
+        intruder.publish("bistro/staff/" + QString(32, 'f') + "/intruder", {}, true);
     }
 
     void afterARestartOfTheBarEveryScreenListsTheSameCallsInOneOrder() {
@@ -502,6 +572,8 @@ private slots:
             << &TestVenueConsoles::aWrongPasswordGivesTheRefusedStatus;
         QTest::newRow("a wall whose login is refused says so, never that there are no calls")
             << &TestVenueConsoles::aWallWhoseLoginIsRefusedSaysSoAndNeverThatThereAreNoCalls;
+        QTest::newRow("a member added on the second console shows on the first and its phones")
+            << &TestVenueConsoles::aMemberAddedOnTheSecondShowsOnTheFirstAndItsPhones;
         // Last: the broker stays down.
         QTest::newRow("the broker stopped: the others' cards stay as last known, not offline")
             << &TestVenueConsoles::theBrokerStoppedTheOthersCardsStayAsLastKnownNotOffline;

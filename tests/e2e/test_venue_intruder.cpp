@@ -442,6 +442,35 @@ class TestVenueIntruder : public QObject {
         QTRY_COMPARE(rowsOf(terrace.console, pairIs(6, "1000")), QStringList{"6/1000 0 x6"});
     }
 
+    // 12: a call of the intruder's own that names the bar as the receiver that heard it makes
+    // no press the terrace hands to the bar look heard twice.
+    void aCallNamingAnotherHearerDropsNoPress() {
+        // Counted at the bar, or stored at the terrace when nobody confirms it: never lost.
+        const auto total = [&] {
+            return storedPresses(bar.console, 7, "1000") +
+                   storedPresses(terrace.console, 7, "1000");
+        };
+        const int before = total();
+        QVERIFY(bar.send(pressLine(7, "1000")));
+        QTRY_COMPARE(total(), before + 1);
+        QVERIFY(!openCallId(bar.console, 7, "1000").isEmpty());
+        QTest::qWait(3100); // past the time within which the bar's press could be heard again
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString time = isoDateTimeText(now);
+        const QByteArray claim = venuemsg::encodeCallState(
+            Cagri("7", "Masa", time, Durum::Active, "1000", "Servis", "", "", 1), 0, "bar",
+            isoDateTimeText(now));
+        const int from = terrace.console.log().size();
+        intruder->publish(fakeCallTopic(7, "1000", time), claim);
+        QVERIFY(hasLine(terrace.console, "^Diğer konsolun çağrısı: intruder 7-1000-", from));
+        const int barFrom = bar.console.log().size();
+        QVERIFY(terrace.send(pressLine(7, "1000")));
+        QTRY_COMPARE_WITH_TIMEOUT(total(), before + 2, confirmMs + 3000);
+        QTest::qWait(confirmMs + 300);
+        QCOMPARE(total(), before + 2);
+        QVERIFY(bar.console.log().mid(barFrom).filter("Aynı basış").isEmpty());
+    }
+
 private slots:
     void cleanup() {
         if (QTest::currentTestFailed() && qEnvironmentVariableIsSet("SHOW_LOGS"))
@@ -483,6 +512,8 @@ private slots:
             << &TestVenueIntruder::aDeadOwnersTablesAreTakenAndMergedBack;
         QTest::newRow("11 a silent owner's tables are taken, and merged back")
             << &TestVenueIntruder::aSilentOwnersTablesAreTakenAndMergedBack;
+        QTest::newRow("12 a call naming another hearer drops no press")
+            << &TestVenueIntruder::aCallNamingAnotherHearerDropsNoPress;
     }
     void findings() {
         QFETCH(Step, step);

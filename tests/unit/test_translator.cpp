@@ -345,10 +345,11 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 381); // with the 4 names of the caption buttons, 34 of phones,
+        QCOMPARE(catalogue.size(), 419); // with the 4 names of the caption buttons, 34 of phones,
                                          // 2 of a newer console's database, 6 of the board's
                                          // closes, 13 of taking calls, 34 of silent transmitters
-                                         // and times to take, 17 of routing
+                                         // and times to take, 17 of routing, 38 of the staff
+                                         // page and the phones' sign-in
         for (const QString locale : {"en-US", "tr-TR"}) {
             const QStringList keys = keysOfFile(locale);
             const QSet<QString> actual(keys.begin(), keys.end());
@@ -385,6 +386,7 @@ private slots:
                 {"heard_days_ago", {"{days}", "{time}"}},
                 {"heard_silent", {"{days}"}},
                 {"console_offline", {"{name}"}},
+                {"staff_remove_confirm", {"{name}"}},
                 {"console_last_known", {"{name}", "{time}"}},
                 {"no_active_call_last_known", {"{time}"}},
                 {"venue_link_refused", {"{detail}"}},

@@ -10,6 +10,9 @@ const state = {
   tables: [],
   offset: 0,          // the console's clock minus this phone's
   mine: loadMine(),   // table names this phone follows; empty: all
+  people: { staff: [], person: null, myTables: [] },
+  bySections: localStorage.getItem("cc-by-sections") !== "0", // signed in: follow my sections
+  choosing: null,     // the member whose PIN is asked
   socket: null,
   retryMs: 500,
   lastHeard: 0,
@@ -48,7 +51,18 @@ function saveMine() {
   localStorage.setItem("cc-my-tables", JSON.stringify(state.mine));
 }
 
+function saveBySections() {
+  localStorage.setItem("cc-by-sections", state.bySections ? "1" : "0");
+}
+
+// Signed in, "My tables" are the tables of the sections the person covers, unless the phone
+// chose its own.
+function sectionsFollowed() {
+  return state.bySections && state.people.person !== null && state.people.myTables.length > 0;
+}
+
 function followed(call) {
+  if (sectionsFollowed()) return state.people.myTables.includes(call.table);
   return state.mine.length === 0 || state.mine.includes(call.table);
 }
 
@@ -142,6 +156,7 @@ function hear(message) {
     case "late": state.late = message.late; return render();
     case "texts": state.texts = message.texts; return retranslate(message.locale);
     case "alert": return takeAlert(message.id, message.level);
+    case "people": return takePeople(message.people);
     default: return undefined;
   }
 }
@@ -155,7 +170,104 @@ function takeSnapshot(message) {
   state.calls = message.calls;
   state.alerts = new Map((message.alerts || []).map((a) => [a.id, a.level]));
   retranslate(message.locale);
+  takePeople(message.people);
   backInFront();
+}
+
+function takePeople(people) {
+  if (!people || !Array.isArray(people.staff)) return;
+  const before = state.people.person ? state.people.person.uid : null;
+  const after = people.person ? people.person.uid : null;
+  // Someone signing in follows their sections; the phone's own choice is one tap away.
+  if (after && after !== before) {
+    state.bySections = true;
+    saveBySections();
+  }
+  state.people = { staff: people.staff, person: people.person || null,
+                   myTables: Array.isArray(people.myTables) ? people.myTables : [] };
+  showPerson();
+  render();
+  if (state.people.person || state.people.staff.length === 0) {
+    if ($("who").open) $("who").close();
+  } else if (!$("who").open && !state.whoDismissed && !state.signedOut) {
+    askWho();
+  }
+}
+
+function showPerson() {
+  const person = state.people.person;
+  $("person").hidden = !person;
+  $("person").textContent = person ? person.name : "";
+  $("signout").hidden = !person;
+  $("signin").hidden = !!person || state.people.staff.length === 0 || state.signedOut;
+}
+
+function askWho() {
+  state.choosing = null;
+  $("who-pin").hidden = true;
+  $("who-error").hidden = true;
+  const list = $("who-list");
+  list.replaceChildren(...state.people.staff.map((member) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "member";
+    button.textContent = member.name;
+    button.addEventListener("click", () => choose(member));
+    return button;
+  }));
+  $("who").showModal();
+}
+
+function choose(member) {
+  if (!member.pin) return signIn(member, "");
+  state.choosing = member;
+  $("who-list").querySelectorAll("button.member").forEach((b) => {
+    b.setAttribute("aria-pressed", b.textContent === member.name ? "true" : "false");
+  });
+  $("who-pin").hidden = false;
+  $("who-error").hidden = true;
+  $("pin").value = "";
+  $("pin").focus();
+}
+
+async function signIn(member, pin) {
+  let answer = null;
+  try {
+    answer = await fetch("/api/signin", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Close-Token": state.token },
+      body: JSON.stringify({ uid: member.uid, pin }),
+      credentials: "same-origin",
+      cache: "no-store",
+    });
+  } catch (e) {
+    return showWhoError(text("phone_close_failed"));
+  }
+  if (answer.ok) return; // the console tells every page who is signed in ("people")
+  const body = await answer.json().catch(() => ({}));
+  if (answer.status === 429) return showWhoError(text("phone_pin_too_many"));
+  if (answer.status === 401 && body.error === "pin") return showWhoError(text("phone_pin_wrong"));
+  if (answer.status === 401) { $("who").close(); return signedOut(); }
+  showWhoError(text("phone_close_failed"));
+}
+
+function showWhoError(message) {
+  $("who-error").hidden = false;
+  $("who-error").textContent = message;
+  $("pin").value = "";
+}
+
+async function signOutPerson() {
+  try {
+    await fetch("/api/signout", {
+      method: "POST",
+      headers: { "X-Close-Token": state.token },
+      credentials: "same-origin",
+      cache: "no-store",
+    });
+  } catch (e) {
+    toast(text("phone_close_failed"));
+  }
 }
 
 // In the console's order: "at" is the call's place among all the venue's calls.
@@ -284,6 +396,13 @@ function retranslate(locale) {
   $("pick-title").textContent = text("phone_my_tables");
   $("pick-all").textContent = text("phone_all_tables");
   $("pick-done").textContent = text("phone_done");
+  $("pick-sections").textContent = text("phone_my_sections");
+  $("who-title").textContent = text("phone_who");
+  $("pin-label").textContent = text("phone_pin");
+  $("who-go").textContent = text("phone_sign_in");
+  $("who-cancel").textContent = text("cancel");
+  $("signin").textContent = text("phone_sign_in");
+  $("signout").textContent = text("phone_sign_out");
   if (!state.touched && !state.signedOut) {
     $("hint").hidden = false;
     $("hint").textContent = text("phone_tap_sound");
@@ -326,8 +445,10 @@ function summarize() {
   const others = state.calls.length - shown;
   $("others").hidden = others === 0;
   $("others").textContent = text("phone_others").replace("{count}", String(others));
-  $("mine").textContent = state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
-                                            : text("phone_all_tables");
+  $("mine").textContent = sectionsFollowed()
+      ? text("phone_my_sections") + " (" + state.people.myTables.length + ")"
+      : state.mine.length ? text("phone_my_tables") + " (" + state.mine.length + ")"
+                          : text("phone_all_tables");
   lookForUnseen();
 }
 
@@ -485,20 +606,24 @@ function asPeopleCount() {
 function pickTables() {
   const list = $("pick-list");
   const names = [...new Set([...state.tables, ...state.mine])].sort(asPeopleCount());
+  const ticked = sectionsFollowed() ? state.people.myTables : state.mine;
   list.replaceChildren(...names.map((name) => {
     const label = document.createElement("label");
     const box = document.createElement("input");
     box.type = "checkbox";
     box.value = name;
-    box.checked = state.mine.includes(name);
+    box.checked = ticked.includes(name);
     label.append(box, document.createTextNode(name));
     return label;
   }));
+  $("pick-sections").hidden = !state.people.person || state.people.myTables.length === 0;
   $("pick").showModal();
 }
 
 function takePicked(all) {
   state.mine = all ? [] : [...$("pick-list").querySelectorAll("input:checked")].map((b) => b.value);
+  state.bySections = false;
+  saveBySections();
   saveMine();
   $("pick").close();
   render();
@@ -571,6 +696,19 @@ $("ask").addEventListener("close", () => { state.asking = null; });
 $("mine").addEventListener("click", pickTables);
 $("pick-all").addEventListener("click", () => takePicked(true));
 $("pick-done").addEventListener("click", () => takePicked(false));
+$("pick-sections").addEventListener("click", () => {
+  state.bySections = true;
+  saveBySections();
+  $("pick").close();
+  render();
+});
+$("signin").addEventListener("click", () => { state.whoDismissed = false; askWho(); });
+$("signout").addEventListener("click", signOutPerson);
+$("who-cancel").addEventListener("click", () => { state.whoDismissed = true; $("who").close(); });
+$("who-pin").addEventListener("submit", (event) => {
+  event.preventDefault();
+  if (state.choosing) signIn(state.choosing, $("pin").value);
+});
 $("below").addEventListener("click", goToUnseen);
 window.addEventListener("scroll", announceUnseen, { passive: true });
 window.addEventListener("resize", announceUnseen);

@@ -16,6 +16,7 @@ class PortManagerController;
 class QWidget;
 class SettingsController;
 class TakerNames;
+class StaffDirectory;
 class Translator;
 
 /** Builds a network peer's section of the settings page, a child of `parent`. */
@@ -53,5 +54,6 @@ struct ConsoleServices {
                 return found;
         return nullptr;
     }
-    TakerNames* takers = nullptr; // whom a take at the console is made for; none: the console
+    StaffDirectory* staff = nullptr; // the Staff page is left out without it
+    TakerNames* takers = nullptr;    // whom a take at the console is made for; none: the console
 };

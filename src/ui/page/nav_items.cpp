@@ -19,6 +19,8 @@ QString navLabel(const Translator& translator, NavPosition position) {
         return translator.text(QStringLiteral("bulk_cancel_log"));
     case ReportsPosition:
         return translator.text(QStringLiteral("reports"));
+    case StaffPosition:
+        return translator.text(QStringLiteral("staff"));
     case SettingsPosition:
         break;
     }

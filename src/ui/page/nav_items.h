@@ -16,6 +16,7 @@ enum NavPosition {
     BulkCancelLogPosition,
     SettingsPosition,
     ReportsPosition, // after the others in number, shown after the bulk-cancel log
+    StaffPosition,   // shown after the reports
 };
 
 /** One entry of the navigation pane: where it stands and its icon. */
@@ -26,7 +27,7 @@ struct NavItem {
     bool inFooter;
 };
 
-inline constexpr std::array<NavItem, 8> navItems{{
+inline constexpr std::array<NavItem, 9> navItems{{
     {MonitoringPosition, 0xE80F, "home.svg", false},
     {AddButtonPosition, 0xE710, "add.svg", false},
     {ButtonListPosition, 0xF6C0, "button-list.svg", false},
@@ -34,6 +35,7 @@ inline constexpr std::array<NavItem, 8> navItems{{
     {BulkCancelPosition, 0xE894, "bulk-cancel.svg", false},
     {BulkCancelLogPosition, 0xE81C, "bulk-cancel-log.svg", false},
     {ReportsPosition, 0xE9D2, "reports.svg", false},
+    {StaffPosition, 0xE716, "staff.svg", false},
     {SettingsPosition, 0xE713, "settings.svg", true},
 }};
 

@@ -8,13 +8,16 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toggle_switch.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +61,7 @@ PhoneSection::PhoneSection(Translator& translator, PhoneView& phones, FileDialog
             [this] { choose(key_, trKey("phones_key_file")); });
     statusSubscription_ = phones_.status.subscribe([this](const PhoneStatus&) { showState(); });
     pagesSubscription_ = phones_.pages.subscribe([this](int) { showState(); });
+    phoneListSubscription_ = phones_.phoneListChanged.subscribe([this] { showPhones(); });
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
     retranslate();
 }
@@ -85,6 +89,33 @@ void PhoneSection::build() {
     plainNote_->setMaximumWidth(fieldWidth + 120);
     signOut_ = new QPushButton(this);
     column->addWidget(signOut_, 0, Qt::AlignLeft);
+    phonesTitle_ = form_.addText("SecondaryText", trKey("phones_connected"));
+    phoneRows_ = new QStringListModel(this);
+    phoneList_ = new QListView(this);
+    phoneList_->setModel(phoneRows_);
+    phoneList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    phoneList_->setMaximumWidth(fieldWidth);
+    phoneList_->setMaximumHeight(140);
+    column->addWidget(phoneList_);
+}
+
+// Each phone by its address, with who uses it, and since when it sleeps when it no longer
+// confirms what it is sent: the owner sees whose phone is which, and which would miss a call.
+void PhoneSection::showPhones() {
+    QStringList rows;
+    for (const PhoneEntry& phone : phones_.phoneList()) {
+        QString row = phone.address + QStringLiteral(" · ") +
+                      (phone.person.isEmpty() ? translator_.text(QStringLiteral("phones_no_person"))
+                                              : phone.person);
+        if (phone.asleepSince > 0)
+            row += QStringLiteral(" · ") +
+                   translator_.text(
+                       QStringLiteral("phones_asleep_since"),
+                       {{QStringLiteral("time"), QDateTime::fromMSecsSinceEpoch(phone.asleepSince)
+                                                     .toString(QStringLiteral("HH:mm"))}});
+        rows << row;
+    }
+    phoneRows_->setStringList(rows);
 }
 
 QLineEdit* PhoneSection::addFileRow(const char* labelKey, QPushButton*& choose) {
@@ -163,8 +194,11 @@ void PhoneSection::showState() {
     const QString address = on ? phones_.pairingAddress() : QString();
     address_->setText(address);
     qr_->setPixmap(on ? qrPixmap(address, 5) : QPixmap());
-    for (QWidget* shown : std::initializer_list<QWidget*>{addressTitle_, address_, qr_, signOut_})
+    for (QWidget* shown : std::initializer_list<QWidget*>{addressTitle_, address_, qr_, signOut_,
+                                                          phonesTitle_, phoneList_})
         shown->setVisible(on);
+    phoneList_->setAccessibleName(translator_.text(QStringLiteral("phones_connected")));
+    showPhones();
     plainNote_->setVisible(on && !phones_.settings().tls());
 }
 

@@ -9,6 +9,8 @@
 
 class FileDialogs;
 class QLabel;
+class QListView;
+class QStringListModel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -36,6 +38,8 @@ public:
     QPushButton* signOutButton() const { return signOut_; }
     QLabel* addressText() const { return address_; }
     QLabel* qrImage() const { return qr_; }
+    /** The connected phones, each with the person signed in on it. */
+    QListView* phoneList() const { return phoneList_; }
     QLabel* statusLine() const { return form_.status(); }
     QLabel* problemText() const { return form_.problem(); }
     QLabel* pendingText() const { return form_.pending(); }
@@ -52,6 +56,7 @@ private:
     void signOut();
     void choose(QLineEdit* field, const char* titleKey);
     void showState();
+    void showPhones();
     void retranslate();
 
     Translator& translator_;
@@ -69,10 +74,14 @@ private:
     QLabel* qr_ = nullptr;
     QLabel* plainNote_ = nullptr;
     QPushButton* signOut_ = nullptr;
+    QLabel* phonesTitle_ = nullptr;
+    QListView* phoneList_ = nullptr;
+    QStringListModel* phoneRows_ = nullptr;
     const char* problemKey_ = nullptr;
     const char* doneKey_ = nullptr;
     Subscription statusSubscription_;
     Subscription pagesSubscription_;
+    Subscription phoneListSubscription_;
     Subscription localeSubscription_;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/monitoring/monitoring_screen.h"
 #include "ui/reports/reports_page.h"
 #include "ui/settings/settings_page.h"
+#include "ui/staff/staff_page.h"
 
 QWidget* createPage(NavPosition position, const PageContext& context, QWidget* parent) {
     const ConsoleServices& services = context.services;
@@ -35,6 +36,10 @@ QWidget* createPage(NavPosition position, const PageContext& context, QWidget* p
         return new BulkCancelLogPage(context, parent);
     case SettingsPosition:
         return new SettingsPage(context, parent);
+    case StaffPosition:
+        if (services.staff)
+            return new StaffPage(context, *services.staff, parent);
+        break;
     }
     // The monitoring screen; also where a position without a page would land, though WindowShell
     // lets none through.

@@ -215,6 +215,12 @@ bool AtspiDesktop::act(const AtspiObject& object, const QString& action) {
     return done && done->toBool();
 }
 
+bool AtspiDesktop::setText(const AtspiObject& object, const QString& text) {
+    const auto done = call(object, QStringLiteral("org.a11y.atspi.EditableText"),
+                           QStringLiteral("SetTextContents"), {text});
+    return done && done->toBool();
+}
+
 std::vector<AtspiObject> AtspiDesktop::findAll(const AtspiObject& root, const QString& role) {
     std::vector<AtspiObject> found;
     std::vector<AtspiObject> waiting{root};

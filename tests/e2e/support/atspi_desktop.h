@@ -49,6 +49,8 @@ public:
     QStringList actions(const AtspiObject& object);
     /** Runs the object's action named `action`; false when it has none such. */
     bool act(const AtspiObject& object, const QString& action);
+    /** Puts `text` into an editable text field, as typing it would; false when it cannot. */
+    bool setText(const AtspiObject& object, const QString& text);
     /** Every object below `root` (itself included) with the role `roleName`, in tree order. */
     std::vector<AtspiObject> findAll(const AtspiObject& root, const QString& roleName);
 

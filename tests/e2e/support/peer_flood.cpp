@@ -57,10 +57,24 @@ void PeerFlood::connectOne(int index) {
     connect(socket, &QTcpSocket::connected, this, [this, socket, index] {
         if (!plan_.openings.isEmpty())
             socket->write(plan_.openings[index % plan_.openings.size()]);
-        feed(*socket);
+        if (plan_.reads)
+            feed(*socket);
     });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { feed(*socket); });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readAnswers(*socket); });
+    if (plan_.reads) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readAnswers(*socket); });
+    } else {
+        // The first answer (an upgrade's) is taken; after it the kernel's small window fills.
+        socket->setReadBufferSize(4096);
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        connect(
+            socket, &QTcpSocket::readyRead, this,
+            [this, socket] {
+                socket->readAll();
+                feed(*socket);
+            },
+            Qt::SingleShotConnection);
+    }
     connect(socket, &QTcpSocket::disconnected, this, [this, socket, index] {
         received_.remove(socket);
         socket->deleteLater();

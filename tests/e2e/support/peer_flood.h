@@ -16,7 +16,7 @@ class QTcpSocket;
  * venue's Wi-Fi opens them, spread over `addresses` source addresses (127.<block>.0.1 and
  * up, which Linux's loopback accepts as they are). Each connection sends its opening bytes,
  * then streams `filler` for as long as the server takes it; with `again` a connection the
- * server closed is opened anew. It counts the answers' statuses.
+ * server closed is opened anew. It counts the answers' statuses, unless it reads nothing.
  */
 class PeerFlood : public QObject {
     Q_OBJECT
@@ -28,6 +28,9 @@ public:
         QList<QByteArray> openings; // connection i sends openings[i % size]; none: silent
         QByteArray filler;
         bool again = false;
+        /** false: the filler waits for a first answer; nothing after it is read, so what the
+         *  server answers then waits on its side. */
+        bool reads = true;
     };
 
     PeerFlood(quint16 port, Plan plan);
