@@ -121,6 +121,8 @@ public:
         openCallDialog();
         shoot("04-close-call-dialog");
         answerDialogs();
+        takeTwoCalls();
+        shoot("02-monitoring-taken");
         window_->close();
         settle(200);
         shoot("05-close-window-dialog");
@@ -375,8 +377,13 @@ private:
         for (int round = 0; round < 4; ++round) {
             const int a = 1 + round, b = 6 - round;
             pressAt(a, 0);
-            clock_.advanceSecs(42 + 9 * round);
-            calls.closeCall(QString::number(a), QStringLiteral("1000"));
+            clock_.advanceSecs(20);
+            // Taken, then closed: by the console's staff, or by the one signed in who took it.
+            const QString taker = round % 2 ? QStringLiteral("Mehmet") : QStringLiteral("Ayşe");
+            calls.takeCall(QString::number(a), QStringLiteral("1000"), taker);
+            clock_.advanceSecs(22 + 9 * round);
+            calls.closeCall(QString::number(a), QStringLiteral("1000"),
+                            round % 2 ? taker : QString());
             pressAt(b, 1);
             clock_.advanceSecs(75);
             pressAt(b, 3); // its cancel key
@@ -397,6 +404,16 @@ private:
         auto* screen = qobject_cast<MonitoringScreen*>(window_->shell()->currentPage());
         screen->_showConfirmationDialog(stack_.calls->callList.value().front());
         settle(200);
+    }
+
+    /** The late call taken a while ago, another just now: "<name> on it · <since>". */
+    void takeTwoCalls() {
+        CallBoard& board = stack_.calls->board;
+        board.take(board.calls()[0].key(), QStringLiteral("Ayşe"));
+        clock_.advanceSecs(35);
+        board.take(board.calls()[2].key(), QStringLiteral("Mehmet"));
+        clock_.advanceSecs(12);
+        settle(1200);
     }
 
     void answerDialogs() {

@@ -62,11 +62,9 @@ CloseOutcome CallBoard::close(const QString& key, const QString& closer) {
         return closed ? CloseOutcome::ClosedHere : CloseOutcome::Failed;
     }
     BoardCall kept = row;
-    kept.pendingCloser = closer;
-    if (!away_.contains(row.owner) && ask(at, std::move(kept)))
+    kept.pendingCloser = closer; // sent with the close, now or when its owner returns
+    if (!away_.contains(row.owner) && ask(at, kept))
         return CloseOutcome::SentToOwner;
-    kept = calls()[std::size_t(at)];
-    kept.pendingCloser = closer;
     kept.closePending = true;
     calls_.replace(at, std::move(kept));
     consolelog::line(

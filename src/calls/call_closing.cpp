@@ -28,9 +28,12 @@ Result<CagriPtr> CallController::closeOne(const CagriPtr& call, Durum durum, con
 
 bool CallController::closeCall(const QString& butonkodu, const QString& tus,
                                const QString& closer) {
+    // The pair may be named by the very call this removes (its own fields): kept as copies.
+    const QString code = butonkodu;
+    const QString key = tus;
     const auto& calls = callList();
     const auto samePair = [&](const CagriPtr& call) {
-        return call->butonkodu() == butonkodu && call->tus() == tus;
+        return call->butonkodu() == code && call->tus() == key;
     };
     const auto found = std::find_if(calls.begin(), calls.end(), samePair);
     if (found == calls.end()) {

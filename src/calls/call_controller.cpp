@@ -125,7 +125,10 @@ void CallController::storeHeard() {
     if (heard_.isEmpty() || databaseHelper.isTransferring())
         return;
     const std::vector<std::pair<QString, QString>> heard = heard_.take();
-    if (const Status stored = databaseHelper.storeLastHeard(heard); !stored.ok())
+    // A newer console's file takes no write, as every page already says: shown, not stored.
+    if (const Status stored =
+            databaseHelper.isReadOnly() ? Status() : databaseHelper.storeLastHeard(heard);
+        !stored.ok())
         consolelog::line(QStringLiteral("Son duyulma zamanları kaydedilemedi: ") + stored.error());
     // Shown all the same: the screen tells what this console heard.
     const auto& buttons = buttonList();

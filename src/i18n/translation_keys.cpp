@@ -412,6 +412,7 @@ const QStringList& translationKeys() {
         QStringLiteral("banner_take_failed"),
         QStringLiteral("taken_by"),
         QStringLiteral("taken_at"),
+        QStringLiteral("closed_by"),
 
         // Staff page, the phones' sign-in and their list
         QStringLiteral("staff"),

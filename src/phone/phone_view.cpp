@@ -8,7 +8,6 @@
 #include "i18n/translation_keys.h"
 #include "i18n/translator.h"
 #include "phone/phone_messages.h"
-#include "phone/phone_people.h"
 #include "settings/settings_controller.h"
 #include "staff/staff_directory.h"
 
@@ -70,9 +69,7 @@ PhoneView::PhoneView(const PeerContext& context)
     , refusals_(new RefusalLog(clock_, this)) {
     if (staff_) {
         staffRouting_ = std::make_unique<StaffRouting>(*staff_);
-        staffPeople_ = std::make_unique<StaffPeople>(*staff_);
         setStaff(staffRouting_.get());
-        setPeople(staffPeople_.get());
     }
     tick_.setInterval(tickMs);
     connect(&tick_, &QTimer::timeout, this, [this] {
@@ -396,7 +393,9 @@ QByteArray PhoneView::snapshotFor(const QByteArray& session) {
 }
 
 QString PhoneView::personOf(const QByteArray& session) const {
-    return people_ ? people_->personOf(session) : QString();
+    const std::optional<PhonePerson> person =
+        staffView_ ? staffView_->personOf(session) : std::nullopt;
+    return person ? person->name : QString();
 }
 
 bool PhoneView::wasShown(const QString& id) const {

@@ -24,7 +24,6 @@
 #include <vector>
 
 class CallController;
-class PhonePeople;
 class SettingsController;
 class StaffDirectory;
 struct StaffChange;
@@ -96,7 +95,10 @@ public:
     /** The port the server listens on (0 when off); tests ask for port 0's choice. */
     quint16 listeningPort() const;
     int pageCount() const;
-    /** Who signs in on the phones and covers which tables; none: nobody, and every phone rings. */
+    /**
+     * Who signs in on the phones and covers which tables; none: nobody, every phone rings, and
+     * each takes a call in its own name.
+     */
     void setStaff(const StaffView* staff) { staffView_ = staff; }
     /** The connected phones, in the order they connected. */
     std::vector<PhoneEntry> phoneList() const;
@@ -104,9 +106,7 @@ public:
      *  or out. */
     Subscribers<> phoneListChanged;
 
-    /** Who is signed in on each phone; none: nobody, each phone takes in its own name. */
-    void setPeople(const PhonePeople* people) { people_ = people; }
-
+    Observable<PhoneStatus> status;
     /** How many pages are connected now. */
     Observable<int> pages{0};
 
@@ -175,13 +175,11 @@ private:
     StationSettings& station_;
     const Clock& clock_;
     StaffDirectory* staff_;
-    const PhonePeople* people_ = nullptr;
     PhoneSettings settings_;
     PhoneAccess access_;
     FailureBudget pinFailures_{maxPinFailures, maxPinFailuresTotal};
     // The staff directory as routing and taking a call read it, when there is one.
     std::unique_ptr<StaffRouting> staffRouting_;
-    std::unique_ptr<StaffPeople> staffPeople_;
     std::unique_ptr<PhoneServer> server_;
     std::vector<Page> pages_;
     QTimer tick_;

@@ -15,11 +15,6 @@ std::optional<PhonePerson> StaffRouting::personOf(const QByteArray& session) con
     return PhonePerson{person->uid, person->name, person->role == StaffRole::Manager};
 }
 
-QString StaffPeople::personOf(const QByteArray& session) const {
-    const std::optional<StaffMember> person = staff_.personOf(session);
-    return person ? person->name : QString();
-}
-
 QStringList StaffPeople::takerNames() const {
     QStringList names;
     for (const StaffMember& member : staff_.members())

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "calls/taker_names.h"
-#include "phone/phone_people.h"
 #include "routing/staff_view.h"
 
 class StaffDirectory;
@@ -24,15 +23,14 @@ private:
 };
 
 /**
- * The staff directory as taking a call reads it: the name of a phone session's person
- * (PhonePeople), and the live members a console's take may be made for (TakerNames).
+ * The staff directory as taking a call at the console reads it: the live members a take may be
+ * made for (TakerNames).
  */
-class StaffPeople : public PhonePeople, public TakerNames {
+class StaffPeople : public TakerNames {
 public:
     explicit StaffPeople(const StaffDirectory& staff)
         : staff_(staff) {}
 
-    QString personOf(const QByteArray& session) const override;
     QStringList takerNames() const override;
 
 private:

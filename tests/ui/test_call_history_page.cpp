@@ -77,36 +77,34 @@ private slots:
         const QString at = "2025-01-03T09:05:00.000";
         QTest::newRow("closed by the staff after 42 s")
             << 1 << at << "2025-01-03T09:05:42.000"
-            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "42s", "Console · Kasa", "", ""}
+            << QStringList{"7",       "Masa 7", "Service", "01-03 09:05", "42s",
+                           "Console", "",       "",        "Kasa"}
             << QColor(0xFF107C10);
         QTest::newRow("completed automatically at 61 s")
             << 3 << "2025-06-10T14:30:00.000"
             << "2025-06-10T14:31:01.000"
-            << QStringList{"7", "Masa 7", "Service", "06-10 14:30", "1m 1s", "Automatic", "", ""}
+            << QStringList{"7", "Masa 7", "Service", "06-10 14:30", "1m 1s", "Automatic",
+                           "",  "",       ""}
             << QColor(0xFFF7630C);
         QTest::newRow("bulk cancel shows the outcome, not the button")
             << 4 << at << "2025-01-03T10:05:00.000"
-            << QStringList{"7",       "Masa 7",      "Service", "01-03 09:05",
-                           "60+ min", "Bulk Cancel", "",        ""}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "60+ min", "Bulk Cancel",
+                           "",  "",       ""}
             << QColor(0xFF744DA9);
         QTest::newRow("cancel key")
             << 2 << at << "2025-01-03T09:06:15.000"
-            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "1m 15s", "Canceled", "", ""}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "1m 15s", "Canceled",
+                           "",  "",       ""}
             << QColor(0xFFE81123);
         QTest::newRow("a state from a file made elsewhere")
             << 7 << at << ""
-            << QStringList{"7",       "Masa 7", "Service", "01-03 09:05", "Not completed",
-                           "Unknown", "",       ""}
+            << QStringList{"7", "Masa 7", "Service", "01-03 09:05", "Not completed", "Unknown",
+                           "",  "",       ""}
             << QColor(0xFF323130);
         QTest::newRow("an unreadable closing time")
-            << 1 << at << "soon" << QStringList{"7",
-                                                "Masa 7",
-                                                "Service",
-                                                "01-03 09:05",
-                                                "Not completed",
-                                                "Console · Kasa",
-                                                "",
-                                                ""}
+            << 1 << at << "soon"
+            << QStringList{"7",       "Masa 7", "Service", "01-03 09:05", "Not completed",
+                           "Console", "",       "",        "Kasa"}
             << QColor(0xFF107C10);
     }
     void oneClosedCallAsARow() {
@@ -129,8 +127,8 @@ private slots:
         QVERIFY(!model.index(0, 0).data(Qt::FontRole).isValid());
     }
 
-    // Who took a call and when stand beside who closed it; the staff's nameless close keeps
-    // its outcome alone.
+    // Who took a call and when stand beside its outcome; the staff's nameless close names
+    // nobody as its closer.
     void whoTookAndClosedACall() {
         console->database.peek(
             "INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, completetime, "
@@ -145,6 +143,7 @@ private slots:
         QCOMPARE(model.index(0, CallHistoryModel::TakenBy).data().toString(), "Ayşe");
         QCOMPARE(model.index(0, CallHistoryModel::TakenAt).data().toString(), "01-03 09:06");
         QCOMPARE(model.index(0, CallHistoryModel::Onaylayan).data().toString(), "Console");
+        QCOMPARE(model.index(0, CallHistoryModel::ClosedBy).data().toString(), "");
     }
 
     void newestCreatedFirstOnAlternatingRows() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "calls/taker_names.h"
 #include "console_fixture.h"
 
 #include "i18n/duration_text.h"
@@ -369,6 +370,48 @@ private slots:
         QTRY_VERIFY(console->calls.callList.value().empty());
         QVERIFY(screen().showsEmptyText());
         QVERIFY(!openDialog());
+    }
+
+    // "Take" beside the close: the call stays open, its card says who took it and since when,
+    // and a taken call offers no second take. Alone and without staff the console takes it.
+    void takeAtTheConsoleKeepsTheCallOpenAndTheCardSaysWho() {
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 3"));
+        tap(0);
+        ConfirmDialog* dialog = openDialog();
+        QVERIFY(dialog && dialog->choose(QStringLiteral("Take")));
+        QCOMPARE(console->calls.callList.value().size(), 1u);
+        QCOMPARE(console->calls.callList.value().front()->takenBy(), QStringLiteral("Console"));
+        console->clock.advanceSecs(65);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&grid());
+        QTRY_COMPARE(list->child(0)->text(QAccessible::Name),
+                     QStringLiteral("Masa 3, Service, 1m 5s, Console on it · 1m 5s"));
+        tap(0);
+        dialog = openDialog();
+        QVERIFY(dialog && !dialog->choose(QStringLiteral("Take")));
+        QVERIFY(dialog->choose(QStringLiteral("Yes")));
+        QTRY_VERIFY(console->calls.callList.value().empty());
+    }
+
+    // With staff known, the one who goes is chosen; the choice is the taker.
+    void withStaffTheTakeAsksWhoGoes() {
+        struct Staff : TakerNames {
+            QStringList takerNames() const override { return {"Ayşe", "Mehmet"}; }
+        } staff;
+        closeWindow(console, app);
+        console = std::make_unique<ConsoleFixture>();
+        ConsoleServices services = console->services();
+        services.takers = &staff;
+        app = std::make_unique<ConsoleApp>(services);
+        app->window().resize(1200, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app->window()));
+        console->openCall(QStringLiteral("1001"), QStringLiteral("Masa 3"));
+        tap(0);
+        QVERIFY(openDialog()->choose(QStringLiteral("Take")));
+        QTRY_VERIFY(openDialog());
+        QVERIFY(openDialog()->message().contains(QStringLiteral("Masa 3")));
+        QVERIFY(openDialog()->choose(QStringLiteral("Mehmet")));
+        QCOMPARE(console->calls.callList.value().front()->takenBy(), QStringLiteral("Mehmet"));
     }
 
     // At a busy venue more calls are open than fit: every one must be reachable and closable.

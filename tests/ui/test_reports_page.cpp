@@ -171,6 +171,33 @@ private slots:
         }
     }
 
+    // Team figures until the owner switches staff figures on; the report shown follows at once.
+    void theStaffTableShowsOnlyOnceSwitchedOn() {
+        ConsoleFixture f;
+        const QDateTime at = f.clock.now().addSecs(-3600);
+        f.database.peek("INSERT INTO cagri (butonkodu, masaadi, zaman, durum, tus, istek, "
+                        "completetime, onaylayan, count, taken_by, taken_at) VALUES ('5', "
+                        "'Bahçe 5', ?, 1, '1000', 'Servis', ?, 'Ayşe', 1, 'Ayşe', ?)",
+                        {isoDateTimeText(at), isoDateTimeText(at.addSecs(40)),
+                         isoDateTimeText(at.addSecs(12))});
+        RecordingBannerPresenter banners;
+        const auto page = open(f, banners);
+        QCOMPARE(page->figures().value("report_median_take"), QString("12s"));
+        const auto staffTable = [&]() -> QTableView* {
+            for (QTableView* view : page->findChildren<QTableView*>())
+                if (view->model()->headerData(0, Qt::Horizontal).toString() == "Staff member")
+                    return view;
+            return nullptr;
+        };
+        QVERIFY(staffTable() && !staffTable()->isVisibleTo(page.get()));
+        QSignalSpy shown(page.get(), &ReportsPage::reportShown);
+        QVERIFY(f.settings.choose(f.settings.of(&Settings::staffFigures), true).ok());
+        QVERIFY(shown.wait(5000));
+        QVERIFY(staffTable()->isVisibleTo(page.get()));
+        QCOMPARE(staffTable()->model()->index(0, 0).data().toString(), "Ayşe");
+        QCOMPARE(staffTable()->model()->index(0, 4).data().toString(), "12s");
+    }
+
     void anExportThatCannotBeWrittenSaysSo() {
         ConsoleFixture f;
         RecordingBannerPresenter banners;

@@ -345,9 +345,9 @@ private slots:
         const QStringList& catalogue = translationKeys();
         const QSet<QString> expected(catalogue.begin(), catalogue.end());
         QCOMPARE(expected.size(), catalogue.size()); // no key listed twice
-        QCOMPARE(catalogue.size(), 419); // with the 4 names of the caption buttons, 34 of phones,
+        QCOMPARE(catalogue.size(), 420); // with the 4 names of the caption buttons, 34 of phones,
                                          // 2 of a newer console's database, 6 of the board's
-                                         // closes, 13 of taking calls, 34 of silent transmitters
+                                         // closes, 14 of taking calls, 34 of silent transmitters
                                          // and times to take, 17 of routing, 38 of the staff
                                          // page and the phones' sign-in
         for (const QString locale : {"en-US", "tr-TR"}) {

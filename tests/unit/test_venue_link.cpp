@@ -243,6 +243,35 @@ private slots:
         QTRY_VERIFY(v.upstairs->on("bistro/calls/bar/" + id).last().payload.isEmpty());
     }
 
+    // Another console's take: the owner stores the first taker and tells every console, the
+    // call stays open, a later take changes nothing, and a close names the person who closed.
+    void aTakeIsNotedByTheOwnerAndToldToTheVenue() {
+        START(v);
+        v.f.press(1, "1000");
+        const QString id = v.ownId();
+        v.upstairs->publish("bistro/take/bar/" + id + "/upstairs",
+                            venuemsg::encodeTake("upstairs", "Ayşe"));
+        QTRY_COMPARE(v.f.engine().callList().front()->takenBy(), QStringLiteral("Ayşe"));
+        const auto toldTaker = [&] {
+            const auto told = v.upstairs->on("bistro/calls/bar/" + id);
+            const auto state = told.isEmpty() ? Result<venuemsg::CallState>::failure("none")
+                                              : venuemsg::decodeCallState(told.last().payload);
+            return state.ok() ? state->call->takenBy() : QString();
+        };
+        QTRY_COMPARE(toldTaker(), QStringLiteral("Ayşe"));
+        v.upstairs->publish("bistro/take/bar/" + id + "/upstairs",
+                            venuemsg::encodeTake("upstairs", "Mehmet"));
+        QVERIFY(v.barrier());
+        QCOMPARE(v.f.engine().callList().front()->takenBy(), QStringLiteral("Ayşe"));
+        QCOMPARE(v.rows(), QStringList{"1000 0 x1"});
+        v.upstairs->publish("bistro/close/bar/" + id + "/upstairs",
+                            venuemsg::encodeClose("upstairs", "Mehmet"));
+        QTRY_COMPARE(v.rows(), QStringList{"1000 1 x1"});
+        const Rows closed = v.f.db.peek("SELECT onaylayan, taken_by FROM cagri");
+        QCOMPARE(closed.front().value("onaylayan").toString(), QStringLiteral("Mehmet"));
+        QCOMPARE(closed.front().value("taken_by").toString(), QStringLiteral("Ayşe"));
+    }
+
     void aCloseAskedWhileTheOwnerIsAwayIsActedOnWhenItReturns() {
         START(v);
         v.f.press(1, "1000");
@@ -347,6 +376,11 @@ private slots:
         QTest::newRow("a press naming another console than its sender")
             << "bistro/renew/bar/1-1000-20250305120000000/upstairs"
             << venuemsg::encodeRenew({"terrace", 1, "p1", false});
+        QTest::newRow("a take naming another console than its sender")
+            << "bistro/take/bar/1-1000-20250305120000000/upstairs"
+            << venuemsg::encodeTake("terrace", "Ayşe");
+        QTest::newRow("a take by nobody") << "bistro/take/bar/1-1000-20250305120000000/upstairs"
+                                          << QByteArray(R"({"v":1,"by":"upstairs","person":""})");
         QTest::newRow("a close that is an array")
             << "bistro/close/bar/1-1000-20250305120000000/upstairs" << QByteArray("[]");
     }

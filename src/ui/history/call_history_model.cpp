@@ -145,12 +145,10 @@ QString CallHistoryModel::cellText(const Cagri& call, int column) const {
         return call.takenBy();
     case TakenAt:
         return call.isTaken() ? callTimeText(call.takenAt()) : QString();
-    default: {
-        // The outcome, and who closed it where a signed-in person did.
-        const QString outcome = _getOnaylamaString(translator_, call.durum());
-        const QString closer = closerPerson(call);
-        return closer.isEmpty() ? outcome : outcome + QStringLiteral(" · ") + closer;
-    }
+    case ClosedBy:
+        return closerPerson(call); // where a signed-in person closed it
+    default:
+        return _getOnaylamaString(translator_, call.durum());
     }
 }
 

@@ -25,7 +25,7 @@ class Translator;
 class CallHistoryModel : public TableModel {
     Q_OBJECT
 public:
-    enum Column { Butonkodu, Masaadi, Istek, Zaman, Sure, Onaylayan, TakenBy, TakenAt };
+    enum Column { Butonkodu, Masaadi, Istek, Zaman, Sure, Onaylayan, TakenBy, TakenAt, ClosedBy };
 
     CallHistoryModel(CallHistory& history, Translator& translator, QObject* parent = nullptr);
 

@@ -105,7 +105,14 @@ bool CallHistoryPage::eventFilter(QObject* watched, QEvent* event) {
 void CallHistoryPage::tuneHeader() {
     QHeaderView& header = *table()->horizontalHeader();
     header.setTextElideMode(Qt::ElideNone);
-    const int columns = historyModel_->columnCount();
+    // Who took and who closed a call wait for a wider window: the outcome is the row's point.
+    constexpr int roomForWho = 640;
+    const bool cramped = table()->viewport()->width() < roomForWho;
+    const int who[] = {CallHistoryModel::TakenBy, CallHistoryModel::TakenAt,
+                       CallHistoryModel::ClosedBy};
+    for (int column : who)
+        header.setSectionHidden(column, cramped);
+    const int columns = historyModel_->columnCount() - (cramped ? int(std::size(who)) : 0);
     const int share = table()->viewport()->width() / columns;
     const bool narrow = share < std::max(historyModel_->neededWidth(CallHistoryModel::Zaman),
                                          historyModel_->neededWidth(CallHistoryModel::Onaylayan));

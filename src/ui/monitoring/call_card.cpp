@@ -151,7 +151,7 @@ void paintTaken(QPainter& painter, const QRect& row, const QString& text, const 
     const QString line = QString(QChar(0x2713)) + QLatin1Char(' ') + text;
     painter.save();
     painter.setPen(theme::takenMark);
-    drawLine(painter, row, Qt::AlignCenter, shrunkToFit(font, line, row.width(), 0.75), line);
+    drawLine(painter, row, Qt::AlignCenter, shrunkToFit(font, line, row.width(), 0.6), line);
     painter.restore();
 }
 

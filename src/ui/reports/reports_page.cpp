@@ -74,6 +74,11 @@ ReportsPage::ReportsPage(const Context& context, QWidget* parent)
     connect(exportRunner_.get(), &ReportRunner::failed, this, &ReportsPage::finishExport);
     retranslate();
     localeSubscription_ = translator_.locale.subscribe([this](const QString&) { retranslate(); });
+    // The report shown follows the owner's choices made meanwhile on the settings page.
+    staffFiguresSubscription_ =
+        settings_.of(&Settings::staffFigures).subscribe([this](bool) { refresh(); });
+    silentDaysSubscription_ =
+        settings_.of(&Settings::silentDays).subscribe([this](qint64) { refresh(); });
     periodChoice_->choose(defaultChoice);
     refresh();
 }

@@ -124,6 +124,8 @@ private:
     QLabel* silentList_;
     bool shown_ = false;
     Subscription localeSubscription_;
+    Subscription staffFiguresSubscription_;
+    Subscription silentDaysSubscription_;
     // Last, so they end first: a job under way is dropped before the widgets it reports to.
     std::unique_ptr<ReportRunner> reportRunner_;
     std::unique_ptr<ReportRunner> exportRunner_;
