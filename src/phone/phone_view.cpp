@@ -90,7 +90,14 @@ void PhoneView::onInit() {
     language_ = translator_.locale.subscribe([this](const QString& locale) {
         broadcast(phonemsg::texts(locale, pageTexts(), nowMs()));
     });
+    // Only a change of the tables' names tells the pages anything: a transmitter's last press,
+    // written back every few seconds, would otherwise send every page the whole list each time.
+    tableNames_ = buttonNames();
     tables_ = calls_.buttonList.subscribe([this] {
+        QStringList names = buttonNames();
+        if (names == tableNames_)
+            return;
+        tableNames_ = std::move(names);
         for (Page& page : pages_)
             sendTo(page, snapshotFor(page.session));
     });
@@ -361,11 +368,17 @@ void PhoneView::followBoard(const ListChange& change) {
     }
 }
 
+QStringList PhoneView::buttonNames() const {
+    QStringList names;
+    for (const Row& button : calls_.buttonList())
+        names << button.value(QStringLiteral("btnadi")).toString();
+    return names;
+}
+
 QByteArray PhoneView::snapshotFor(const QByteArray& session) {
     phonemsg::PageState state;
     state.lateSeconds = lateSeconds();
-    for (const Row& button : calls_.buttonList())
-        state.tables << button.value(QStringLiteral("btnadi")).toString();
+    state.tables = tableNames_;
     // "My tables" may follow a table another console holds as well.
     for (const BoardCall& row : calls_.board.calls())
         if (!row.own)

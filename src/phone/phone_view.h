@@ -132,6 +132,7 @@ private:
     void followBoard(const ListChange& change);
     void rememberClosed(const QString& id);
     QByteArray snapshotFor(const QByteArray& session);
+    QStringList buttonNames() const;
     PhoneClose close(const QString& id, const QByteArray& session);
     PhoneTake take(const QString& id, const QByteArray& session);
     /** The signed-in person of `session`; empty when nobody is. */
@@ -188,6 +189,7 @@ private:
     Subscription delaySetting_;
     Subscription language_;
     Subscription tables_;
+    QStringList tableNames_; // the buttons' names, as the pages were last told them
     Subscription staffFeed_;
     const StaffView* staffView_ = nullptr;
     PhonePresence presence_;

@@ -36,7 +36,7 @@ struct CallCardData {
 
 /**
  * What accessibility tools read for a card: what it shows (table, request, elapsed time), that
- * it is late, who is on it, and the console that holds it.
+ * it is late, who is on it, how far its alert went untaken, and the console that holds it.
  */
 QString accessibleText(const CallCardData& card);
 

@@ -8,6 +8,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/toggle_switch.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,13 +99,22 @@ void PhoneSection::build() {
     column->addWidget(phoneList_);
 }
 
-// Each phone by its address, with who uses it: the owner sees whose phone is which.
+// Each phone by its address, with who uses it, and since when it sleeps when it no longer
+// confirms what it is sent: the owner sees whose phone is which, and which would miss a call.
 void PhoneSection::showPhones() {
     QStringList rows;
-    for (const PhoneEntry& phone : phones_.phoneList())
-        rows << phone.address + QStringLiteral(" · ") +
-                    (phone.person.isEmpty() ? translator_.text(QStringLiteral("phones_no_person"))
-                                            : phone.person);
+    for (const PhoneEntry& phone : phones_.phoneList()) {
+        QString row = phone.address + QStringLiteral(" · ") +
+                      (phone.person.isEmpty() ? translator_.text(QStringLiteral("phones_no_person"))
+                                              : phone.person);
+        if (phone.asleepSince > 0)
+            row += QStringLiteral(" · ") +
+                   translator_.text(
+                       QStringLiteral("phones_asleep_since"),
+                       {{QStringLiteral("time"), QDateTime::fromMSecsSinceEpoch(phone.asleepSince)
+                                                     .toString(QStringLiteral("HH:mm"))}});
+        rows << row;
+    }
     phoneRows_->setStringList(rows);
 }
 
