@@ -11,10 +11,12 @@
 // (200 presses at 5 a second: each a new call, which the covering phone takes at once.)
 // Needs root, socat and /dev/ttyS0 (the rig), and chromium. The load of the machine is printed
 // beside the figures.
+#include "bench_options.h"
 #include "console_stack.h"
 #include "fake_receiver.h"
 #include "headless_browser.h"
 #include "latency_run.h"
+#include "machine_load.h"
 #include "page_cards.h"
 #include "press_plan.h"
 #include "press_writer.h"
@@ -39,12 +41,6 @@
 namespace {
 
 const QString code = QStringLiteral("99887766554433221100ffeeddccbbaa");
-
-QString load() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
-                                          : QStringLiteral("?");
-}
 
 /** Ada (the first page's session) covers every table; every other session is a waiter too. */
 struct BenchStaff : StaffView {
@@ -166,23 +162,16 @@ int main(int argc, char** argv) {
     }
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
-    defaultEnvironment("CALLCONSOLE_ASSETS", CALLCONSOLE_BUILD_ASSETS);
     QTextStream out(stdout);
-    consolelog::setSink([](const QString&) {});
     int presses = 200;
     double rate = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QStringLiteral("--presses"))
-            presses = args[i + 1].toInt();
-        else if (args[i] == QStringLiteral("--rate"))
-            rate = args[i + 1].toDouble();
-    }
+    BenchOptions(app.arguments()).number("--presses", presses).number("--rate", rate);
     if (!rigError.isEmpty())
         return out << "bench-routing: not measured: " << rigError << "\n", 1;
-    out << "Load average before (1, 5, 15 min; cores shared with other work): " << load() << "\n\n";
+    out << "Load average before (1, 5, 15 min; cores shared with other work): " << loadAverage()
+        << "\n\n";
     out.flush();
     const int failed = run(presses, rate, out);
-    out << "Load average after: " << load() << "\n";
+    out << "Load average after: " << loadAverage() << "\n";
     return failed;
 }
