@@ -33,6 +33,7 @@ ConsoleGraph::ConsoleGraph(DatabaseHelper& databaseHelper, ConsoleSeams seams)
     , links(ports, calls, settings, std::move(seams.bleClients)) {
     if (Status loaded = staff.load(); !loaded.ok())
         consolelog::line(QStringLiteral("Çalışanlar ve bölümler okunamadı: ") + loaded.error());
+    calls.escalation.setStaffed([this] { return !staff.members().empty(); });
     links.follow();
 }
 

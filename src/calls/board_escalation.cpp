@@ -43,6 +43,8 @@ bool BoardEscalation::isTaken(const QString& key) const {
 }
 
 void BoardEscalation::tick() {
+    if (staffed_ && !staffed_())
+        return;
     const EscalationTimes times{settings_.of(&Settings::escalateAll)(),
                                 settings_.of(&Settings::escalateManagers)()};
     const CallRouting::Tick result =

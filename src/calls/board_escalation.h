@@ -25,6 +25,12 @@ public:
     BoardEscalation(CallBoard& board, const SettingsController& settings, const Clock& clock,
                     Ring ring);
 
+    /**
+     * Whether the venue has staff to take its calls. Without them nobody can be on a call, and
+     * the console keeps to its reminder alone: no escalation, no repeated alert. Unset, the
+     * calls escalate as the settings say.
+     */
+    void setStaffed(std::function<bool()> staffed) { staffed_ = std::move(staffed); }
     /** Once a second: the alerts raised, the console's repeat. */
     void tick();
     /** Whether the board's call `key` has been taken by someone. */
@@ -41,5 +47,6 @@ private:
     const SettingsController& settings_;
     const Clock& clock_;
     Ring ring_;
+    std::function<bool()> staffed_;
     Subscription feed_;
 };

@@ -195,6 +195,24 @@ private slots:
         QCOMPARE(f.db.peek("SELECT id FROM cagri WHERE durum = 3").size(), 2);
         QCOMPARE(f.engine().callHistory.size(), 2);
     }
+
+    // Without staff nobody can be on a call: a call past T1 stays as it was and the console
+    // keeps to its reminder. Once the venue has staff, the same call escalates.
+    void untakenCallsEscalateOnlyWhereThereIsStaff() {
+        EngineFixture f;
+        startWithButtons(f, "0", "0");
+        f.settings().of(&Settings::escalateAll).set(std::chrono::seconds(60));
+        bool staffed = false;
+        f.engine().escalation.setStaffed([&] { return staffed; });
+        f.press(1, "1000");
+        const QString key = f.engine().board.calls().front().key();
+        f.clock.advanceSecs(61);
+        f.engine().escalation.tick();
+        QCOMPARE(f.engine().board.find(key)->alert, CallAlert{});
+        staffed = true;
+        f.engine().escalation.tick();
+        QCOMPARE(f.engine().board.find(key)->alert.level, AlertLevel::Everyone);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCallExpiry)

@@ -173,6 +173,7 @@ private slots:
     void aCallRingsWhoCoversItThenEveryoneThenTheManagers() {
         FakeStaff staff;
         view_->setStaff(&staff);
+        f_->engine().escalation.setStaffed([] { return true; });
         f_->settings().of(&Settings::escalateAll).set(std::chrono::seconds(30));
         f_->settings().of(&Settings::escalateManagers).set(std::chrono::seconds(90));
         Page ada(port_, pairPhone(port_, code));
@@ -223,6 +224,7 @@ private slots:
 
     // With phones served, a call no phone confirms is marked within 5 s and rings everyone.
     void aCallNoPhoneConfirmsIsMarkedAndEscalated() {
+        f_->engine().escalation.setStaffed([] { return true; }); // a venue with staff
         Page page(port_, pairPhone(port_, code));
         QVERIFY(page.waitForMessages(1));
         f_->press(1, "1000");
