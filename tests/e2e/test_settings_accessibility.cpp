@@ -32,10 +32,7 @@ private slots:
         AtspiDesktop desktop;
         const QString failed = desktop.start();
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        for (const QString& variable : desktop.environment()) {
-            const auto split = variable.indexOf('=');
-            qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
-        }
+        desktop.exportEnvironment();
         // Nothing stored yet: the console starts in the system's language.
         const QByteArray system = QString(locale).replace('-', '_').toLatin1() + ".UTF-8";
         qputenv("LC_ALL", system);
@@ -93,10 +90,7 @@ private slots:
         AtspiDesktop desktop;
         const QString failed = desktop.start();
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        for (const QString& variable : desktop.environment()) {
-            const auto split = variable.indexOf('=');
-            qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
-        }
+        desktop.exportEnvironment();
         qputenv("LC_ALL", "tr_TR.UTF-8");
         qputenv("LANG", "tr_TR.UTF-8");
         ConsoleProcess console;

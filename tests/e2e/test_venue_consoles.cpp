@@ -460,10 +460,7 @@ private slots:
     void initTestCase() {
         QString error = desktop.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        for (const QString& variable : desktop.environment()) {
-            const auto split = variable.indexOf('=');
-            qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
-        }
+        desktop.exportEnvironment();
         // The screens read are in English, whatever this machine's language.
         qputenv("LC_ALL", "en_US.UTF-8");
         qputenv("LANG", "en_US.UTF-8");

@@ -111,6 +111,13 @@ QStringList AtspiDesktop::environment() const {
             QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
 }
 
+void AtspiDesktop::exportEnvironment() const {
+    for (const QString& variable : environment()) {
+        const auto split = variable.indexOf('=');
+        qputenv(variable.left(split).toLatin1(), variable.mid(split + 1).toUtf8());
+    }
+}
+
 std::optional<QVariant> AtspiDesktop::call(const AtspiObject& object, const QString& interface,
                                            const QString& method, const QVariantList& args) {
     QDBusMessage message =

@@ -37,6 +37,8 @@ public:
     QString start();
     /** DISPLAY, the session bus and Qt's accessibility switch, as "NAME=value". */
     QStringList environment() const;
+    /** environment() into this process's own, so every program it starts joins the desktop. */
+    void exportEnvironment() const;
 
     /** The accessible application of the process `pid`, waiting up to `timeoutMs`. */
     std::optional<AtspiObject> application(qint64 pid, int timeoutMs);
