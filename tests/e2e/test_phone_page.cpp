@@ -65,6 +65,19 @@ class TestPhonePage : public QObject {
         return session.console.waitForLine(
                    QStringLiteral("Telefon görünümü açık: port %1").arg(port_), 10000, from) >= 0;
     }
+    /** Starts the stopped console again, in `locale` when one is named, and waits for its
+     *  phones' page; "" when it serves them. */
+    QString startAgain(const char* locale = nullptr) {
+        const int from = session.console.log().size();
+        if (locale)
+            qputenv("LC_ALL", locale);
+        const QString started = session.console.start();
+        if (locale)
+            qunsetenv("LC_ALL");
+        if (!started.isEmpty())
+            return started;
+        return waitForPhonesOn(from) ? QString() : QStringLiteral("the phones' page never opened");
+    }
 
 private slots:
     void initTestCase() {
@@ -199,8 +212,7 @@ private slots:
         QVERIFY(db.exec("UPDATE cagri SET durum = 1 WHERE masaadi = 'Teras 6' AND durum = 0").ok());
         db.close();
         const int from = session.console.log().size();
-        QVERIFY(session.console.start().isEmpty());
-        QVERIFY(waitForPhonesOn(from));
+        QVERIFY(startAgain().isEmpty());
         QVERIFY2(browser.waitFor("document.querySelector('#offline').hidden && " +
                                      cardsOf("Masa 5") + ".length === 1 && " + cardsOf("Teras 6") +
                                      ".length === 0",
@@ -272,12 +284,7 @@ private slots:
         shootPage(browser, "50-phone-calls-en.png");
         // A console started in Turkish (nothing stored, a Turkish system).
         session.console.stop();
-        qputenv("LC_ALL", "tr_TR.UTF-8");
-        const int from = session.console.log().size();
-        const QString started = session.console.start();
-        qunsetenv("LC_ALL");
-        QVERIFY(started.isEmpty());
-        QVERIFY(waitForPhonesOn(from));
+        QVERIFY(startAgain("tr_TR.UTF-8").isEmpty());
         QVERIFY2(browser.waitFor("document.querySelector('#title').textContent === "
                                  "'Açık çağrılar' && document.documentElement.lang === 'tr' && "
                                  "document.querySelectorAll('.card').length === 4",
@@ -332,12 +339,8 @@ private slots:
                         {"[\"" + ayse + "\"]", at})
                     .ok());
         db.close();
-        qputenv("LC_ALL", "en_US.UTF-8");
         const int from = session.console.log().size();
-        const QString started = session.console.start();
-        qunsetenv("LC_ALL");
-        QVERIFY(started.isEmpty());
-        QVERIFY(waitForPhonesOn(from));
+        QVERIFY(startAgain("en_US.UTF-8").isEmpty());
         QVERIFY2(browser.waitFor("document.querySelector('#who').open && "
                                  "document.querySelector('#title').textContent === 'Open calls'",
                                  15000),
@@ -380,12 +383,7 @@ private slots:
 
         // A restart of the console signs nobody out.
         session.console.stop();
-        const int restarted = session.console.log().size();
-        qputenv("LC_ALL", "en_US.UTF-8");
-        const QString again = session.console.start();
-        qunsetenv("LC_ALL");
-        QVERIFY(again.isEmpty());
-        QVERIFY(waitForPhonesOn(restarted));
+        QVERIFY(startAgain("en_US.UTF-8").isEmpty());
         QVERIFY2(browser.waitFor("document.querySelector('#offline').hidden && "
                                  "document.querySelector('#person').textContent === 'Ayşe' && "
                                  "!document.querySelector('#who').open",
