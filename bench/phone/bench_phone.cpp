@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // bench-phone: a press on the fake receiver to its card in the phones' page, in headless
 // chromium, beside the same press to the console's own card (the frame that shows it), in one
-// run; with 1 page connected and with 50 (the measured chromium page and 49 WebSocket readers
-// in a process of their own).
+// run; with 1 page connected and with 50 (the measured chromium page and 49 WebSocket readers,
+// each its own phone: a session and an address of its own, in a process of their own).
 //
 //   bench-phone [--presses N] [--rate R] [--busy-minutes M] [--busy-rate B]
 //
@@ -22,9 +22,9 @@
 #include "own_home.h"
 #include "paced_writer.h"
 #include "page_cards.h"
-#include "page_readers.h"
 #include "press_plan.h"
 #include "press_writer.h"
+#include "raw_readers.h"
 #include "resident_memory.h"
 #include "rig_bench_start.h"
 #include "support/phone_client.h"
@@ -154,9 +154,11 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
         << latencyRowOver(QStringLiteral("phone page, 1 page connected"), one.page, one.console)
         << "\n";
     out.flush();
-    PageReaders readers;
-    if (!readers.start(49, port, pairPhone(port, code)) ||
-        !waitFor([&] { return phones.pageCount() == 50; }, 15000))
+    QList<QByteArray> cookies;
+    for (int i = 0; i < 49; ++i)
+        cookies << pairPhone(port, code);
+    RawReaders readers;
+    if (!readers.start(port, cookies) || !waitFor([&] { return phones.pageCount() == 50; }, 15000))
         return out << "not measured with 50 pages: the readers did not connect\n", 1;
     const Runs fifty = measure(stack, receiver, browser, presses, rate);
     out << latencyRowOver(QStringLiteral("console, 50 pages connected"), fifty.console,
@@ -174,11 +176,8 @@ int run(int presses, double rate, int busyMinutes, double busyRate, QTextStream&
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && QByteArray(argv[1]) == "--readers") {
-        QCoreApplication app(argc, argv);
-        return runPageReaders(QByteArray(argv[2]).toInt(), quint16(QByteArray(argv[3]).toInt()),
-                              argv[4]);
-    }
+    if (asReadersProcess(argc, argv))
+        return runRawReaders(argc, argv);
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
     QTextStream out(stdout);

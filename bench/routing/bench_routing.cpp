@@ -153,13 +153,8 @@ int run(int presses, double rate, QTextStream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && QByteArray(argv[1]) == "--raw-readers") {
-        QCoreApplication app(argc, argv);
-        QList<QByteArray> cookies;
-        for (int i = 3; i < argc; ++i)
-            cookies << QByteArray(argv[i]);
-        return runRawReaders(quint16(QByteArray(argv[2]).toInt()), cookies);
-    }
+    if (asReadersProcess(argc, argv))
+        return runRawReaders(argc, argv);
     const QString rigError = prepareRigBench(argv);
     QApplication app(argc, argv);
     QTextStream out(stdout);

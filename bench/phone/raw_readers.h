@@ -23,5 +23,7 @@ private:
     std::unique_ptr<QProcess> process_;
 };
 
-/** The readers' process: runs until its standard input closes. */
-int runRawReaders(quint16 port, const QList<QByteArray>& cookies);
+/** Whether this program was started again as the readers' process (by RawReaders::start). */
+bool asReadersProcess(int argc, char** argv);
+/** The readers' process, from its command line: runs until its standard input closes. */
+int runRawReaders(int argc, char** argv);

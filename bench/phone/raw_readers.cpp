@@ -22,6 +22,23 @@ QByteArray upgradeRequest(quint16 port, const QByteArray& cookie) {
            cookie + "\r\n\r\n";
 }
 
+/** One reader a cookie, a few readers a loopback address, each reading and dropping every byte. */
+std::vector<std::unique_ptr<QTcpSocket>> openReaders(quint16 port,
+                                                     const QList<QByteArray>& cookies) {
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < cookies.size(); ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i / perAddress)));
+        QTcpSocket* raw = socket.get();
+        const QByteArray request = upgradeRequest(port, cookies[i]);
+        QObject::connect(raw, &QTcpSocket::connected, [raw, request] { raw->write(request); });
+        QObject::connect(raw, &QTcpSocket::readyRead, [raw] { raw->readAll(); });
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        sockets.push_back(std::move(socket));
+    }
+    return sockets;
+}
+
 } // namespace
 
 RawReaders::~RawReaders() {
@@ -42,18 +59,16 @@ bool RawReaders::start(quint16 port, const QList<QByteArray>& cookies) {
     return process_->waitForStarted(5000);
 }
 
-int runRawReaders(quint16 port, const QList<QByteArray>& cookies) {
-    std::vector<std::unique_ptr<QTcpSocket>> sockets;
-    for (int i = 0; i < cookies.size(); ++i) {
-        auto socket = std::make_unique<QTcpSocket>();
-        socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i / perAddress)));
-        QTcpSocket* raw = socket.get();
-        const QByteArray request = upgradeRequest(port, cookies[i]);
-        QObject::connect(raw, &QTcpSocket::connected, [raw, request] { raw->write(request); });
-        QObject::connect(raw, &QTcpSocket::readyRead, [raw] { raw->readAll(); });
-        socket->connectToHost(QHostAddress::LocalHost, port);
-        sockets.push_back(std::move(socket));
-    }
+bool asReadersProcess(int argc, char** argv) {
+    return argc > 2 && QByteArray(argv[1]) == "--raw-readers";
+}
+
+int runRawReaders(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QList<QByteArray> cookies;
+    for (int i = 3; i < argc; ++i)
+        cookies << QByteArray(argv[i]);
+    const auto sockets = openReaders(quint16(QByteArray(argv[2]).toInt()), cookies);
     QSocketNotifier stdinClosed(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&stdinClosed, &QSocketNotifier::activated, [] {
         char byte;
