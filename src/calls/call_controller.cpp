@@ -132,7 +132,9 @@ void CallController::storeHeard() {
         consolelog::line(QStringLiteral("Son duyulma zamanları kaydedilemedi: ") + stored.error());
     // Shown all the same: the screen tells what this console heard.
     const auto& buttons = buttonList();
-    for (const auto& [code, at] : heard) {
+    for (const auto& [heardCode, at] : heard) {
+        // A named copy: a structured binding cannot be captured by every compiler we build with.
+        const QString& code = heardCode;
         const auto row = std::find_if(buttons.begin(), buttons.end(), [&code](const Row& button) {
             return button.value(QStringLiteral("btncode")).toString() == code;
         });
