@@ -120,8 +120,8 @@ struct ConsoleFixture {
                                graph.navigator, port,
                                settings,        calls,
                                *graph.dialogs,  *graph.soundPreview,
-                               graph.backups(), graph.shownPeers(), &graph.staff,
-                               &graph.staffPeople};
+                               graph.backups(), graph.shownPeers(),
+                               &graph.staff,    &graph.staffPeople};
     }
 
     /** Stores an open call first pressed `secondsAgo` before the clock's now, and reloads. */
